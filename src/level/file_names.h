@@ -1,0 +1,29 @@
+// Every file the editor opens goes through here. Names are opened bare, in
+// the working directory; only regular files count as existing; a name with
+// no exact match finds a file that differs from it only in case.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace grimlot {
+
+// A bare name: not empty, no path separator, not "." or "..".
+int is_bare_name(const char* name);
+// The name of the regular file in the working directory that `name` stands
+// for, or "" when there is none.
+std::string find_file(const char* name);
+int file_exists(const char* name);
+
+enum class ReadStatus { OK, MISSING, UNREADABLE, TOO_LARGE };
+// Reads the whole file, refusing one larger than `limit` bytes.
+ReadStatus read_file(const char* name, std::vector<uint8_t>& out, size_t limit);
+
+// Replaces the file `name` (or the file that matches it without regard to
+// case) by `bytes`, through a temporary file in the same directory, so a
+// failed write leaves the old file whole. 1 on success.
+int replace_file(const char* name, const std::vector<uint8_t>& bytes);
+
+}  // namespace grimlot

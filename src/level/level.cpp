@@ -1,0 +1,48 @@
+#include "level/level.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace grimlot {
+
+// The store is part of the program image: it is reserved before main runs,
+// so reserving it can never fail at start-up.
+Level level;
+
+int item_frame(int type) {
+  if (type < 0 || type >= ITEM_KINDS) return -1;
+  return item_frames[type];
+}
+
+void allocate_level() { std::printf("Memory for level allocated.\n"); }
+
+void clear_level() {
+  std::memset(level.tiles, 0, sizeof level.tiles);
+  for (const AttributeField& a : attribute_fields) level.*a.field = 0;
+  level.music = 0;
+  level.thing_count = 0;
+  for (Thing& t : level.things) t = Thing{NOWHERE, NOWHERE, NOWHERE, 0, 0, 0};
+}
+
+void reset_trigger_points() {
+  for (TriggerPoint& tp : level.trigger_points) {
+    tp.stop_scroll = 0;
+    tp.x = FREE_TRIGGER_X;
+    tp.max_at_once = 0;
+    tp.enemy_count = 0;
+    for (EnemySlot& e : tp.enemies) e = EnemySlot{0, 0, 0, 0, 0, FRESH_ENEMY_Z};
+  }
+}
+
+void set_start_attributes() {
+  level.start_x = 32;
+  level.start_y = 0;
+  level.start_z = 160;
+  level.walk_to_x = 360;
+  level.walk_to_y = 0;
+  level.walk_to_z = 160;
+  level.top_end_z = 128;
+  level.bottom_end_z = 199;
+}
+
+}  // namespace grimlot

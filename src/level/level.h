@@ -1,0 +1,155 @@
+// The one level in memory: tile map, trigger points, names, attributes,
+// music and things. Every field here is also a field of the map file.
+#pragma once
+
+#include <cstdint>
+
+namespace grimlot {
+
+constexpr int MAX_LEVEL_CELLS = 65535;
+constexpr int VIEW_ROWS = 13;            // tile rows the view shows, and every new level has
+constexpr int START_LENGTH = 20;         // blocks of the start-up level
+constexpr int BLOCK_SIZE = 16;           // pixels per tile side
+constexpr int TILE_COUNT = 254;          // tile numbers 0..253; 254 and 255 are map markers
+constexpr int TRIGGER_POINT_SLOTS = 100;
+constexpr int ENEMY_SLOTS = 16;
+constexpr int THING_SLOTS = 100;
+constexpr int FREE_TRIGGER_X = 9999;
+constexpr int NOWHERE = -9999;           // position of cleared things and hidden actors
+constexpr int FRESH_ENEMY_Z = 128;
+constexpr int NAME_BYTES = 13;           // 12 characters and a terminator
+constexpr int ATTRIBUTE_COUNT = 24;
+
+struct EnemySlot {
+  uint8_t kind;
+  uint8_t entrance;
+  uint8_t difficulty;
+  int16_t x;
+  int16_t y;
+  int16_t z;
+};
+
+struct TriggerPoint {
+  uint8_t stop_scroll;
+  int32_t x;
+  uint8_t max_at_once;
+  uint8_t enemy_count;
+  EnemySlot enemies[ENEMY_SLOTS];
+};
+
+struct Thing {
+  int16_t x;
+  int16_t y;
+  int16_t z;
+  uint8_t type;
+  uint8_t palette;
+  uint8_t contents;
+};
+
+// The attributes are held as ints; `attribute_fields` gives each its
+// storage width in the map file, which is also its allowed range.
+struct Level {
+  uint8_t tiles[MAX_LEVEL_CELLS];
+  int32_t rows;
+  int32_t length;
+  TriggerPoint trigger_points[TRIGGER_POINT_SLOTS];
+  char tile_set_name[NAME_BYTES];
+  char next_scene_name[NAME_BYTES];
+  char background_name[NAME_BYTES];
+  int transparency;
+  int scroll_rate;
+  int rise_rate;
+  int start_x;
+  int start_y;
+  int start_z;
+  int enter_style;
+  int walk_to_x;
+  int walk_to_y;
+  int walk_to_z;
+  int exit_style;
+  int left_end_type;
+  int left_end_slant;
+  int left_end_offset;
+  int right_end_type;
+  int right_end_slant;
+  int right_end_offset;
+  int top_end_type;
+  int top_end_z;
+  int bottom_end_type;
+  int bottom_end_z;
+  int cycle_low;
+  int cycle_high;
+  int cycle_speed;
+  uint8_t music;
+  uint8_t thing_count;
+  Thing things[THING_SLOTS];
+};
+
+enum class AttributeWidth : uint8_t { U8, S8, S16 };
+
+struct AttributeField {
+  const char* label;
+  AttributeWidth width;
+  int Level::*field;
+};
+
+// The 24 attributes in map file order, with the labels the attribute mode shows.
+constexpr AttributeField attribute_fields[ATTRIBUTE_COUNT] = {
+    {"TRANSPARENCY", AttributeWidth::U8, &Level::transparency},
+    {"RELATIVE SCROLL RATE", AttributeWidth::S8, &Level::scroll_rate},
+    {"RISE RATE", AttributeWidth::S8, &Level::rise_rate},
+    {"START SPOT X", AttributeWidth::S16, &Level::start_x},
+    {"START SPOT Y", AttributeWidth::S16, &Level::start_y},
+    {"START SPOT Z", AttributeWidth::S16, &Level::start_z},
+    {"HOW PLAYER ENTERS", AttributeWidth::U8, &Level::enter_style},
+    {"WALK TO SPOT X (REL)", AttributeWidth::S16, &Level::walk_to_x},
+    {"WALK TO SPOT Y", AttributeWidth::S16, &Level::walk_to_y},
+    {"WALK TO SPOT Z", AttributeWidth::S16, &Level::walk_to_z},
+    {"HOW PLAYER EXITS", AttributeWidth::U8, &Level::exit_style},
+    {"LEFT END TYPE", AttributeWidth::U8, &Level::left_end_type},
+    {"LEFT END SLANT", AttributeWidth::S8, &Level::left_end_slant},
+    {"LEFT END OFFSET", AttributeWidth::S16, &Level::left_end_offset},
+    {"RIGHT END TYPE", AttributeWidth::U8, &Level::right_end_type},
+    {"RIGHT END SLANT", AttributeWidth::S8, &Level::right_end_slant},
+    {"RIGHT END OFFSET", AttributeWidth::S16, &Level::right_end_offset},
+    {"TOP END TYPE", AttributeWidth::S8, &Level::top_end_type},
+    {"TOP END Z", AttributeWidth::U8, &Level::top_end_z},
+    {"BOTTOM END TYPE", AttributeWidth::S8, &Level::bottom_end_type},
+    {"BOTTOM END Z", AttributeWidth::U8, &Level::bottom_end_z},
+    {"COLOR CYCLE LOW END", AttributeWidth::U8, &Level::cycle_low},
+    {"COLOR CYCLE HIGH END", AttributeWidth::U8, &Level::cycle_high},
+    {"COLOR CYCLE SPEED", AttributeWidth::U8, &Level::cycle_speed},
+};
+
+struct ItemKind {
+  const char* name;
+  int number;
+  int item_class;
+};
+
+constexpr int ITEM_KINDS = 7;
+constexpr int CONTAINER_CLASS = 3;
+
+constexpr ItemKind item_table[ITEM_KINDS] = {
+    {"NOTHING", 0, 0},  {"RANDOM ITEM", 1, 4}, {"RANDOM FOOD", 2, 4}, {"DRUM", 3, 3},
+    {"SANDWICH", 4, 5}, {"GEM", 5, 4},         {"YOGURT", 6, 5},
+};
+
+// Sprite frame of each item type; -1 draws nothing.
+constexpr int item_frames[ITEM_KINDS] = {-1, 151, 150, 147, 149, 148, 154};
+
+extern Level level;
+
+// Sprite frame of a thing type; -1 for "nothing" and for types a map brought
+// in from outside the table.
+int item_frame(int type);
+
+void allocate_level();
+void clear_level();
+void reset_trigger_points();
+// The start spot, walk-to spot and depth band of a fresh level.
+void set_start_attributes();
+
+inline uint8_t& cell(int row, int column) { return level.tiles[row * level.length + column]; }
+
+}  // namespace grimlot

@@ -1,0 +1,43 @@
+// Tile sets with their draw modes, and the background image.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdint>
+
+#include "level/level.h"
+
+namespace grimlot {
+
+constexpr int TILE_PIXELS = BLOCK_SIZE * BLOCK_SIZE;
+constexpr int TILES_PER_IMAGE_ROW = 16;
+constexpr int TILE_SET_IMAGE_SIZE = 256;
+constexpr const char* START_TILE_MODES_FILE = "kvblox1.tra";
+
+enum TileMode : uint8_t { TILE_SEE_THROUGH = 0, TILE_OPAQUE = 1, TILE_MASKED = 2 };
+
+struct TileSet {
+  uint8_t tile_pixels[TILE_COUNT * TILE_PIXELS];
+  uint8_t tile_modes[TILE_COUNT];
+};
+
+extern TileSet tile_set;
+extern BITMAP* background_image;
+
+// An 8-bit PCX image from the working directory, or nullptr with *problem
+// saying why ("NOT FOUND", "CANNOT BE READ", "IS NOT 8-BIT").
+BITMAP* load_image(const char* file_name, RGB* palette, const char** problem);
+
+// Fills tile_pixels from the image and refills level_palette. When the image
+// cannot be read the previous tiles stay and the problem is returned;
+// nullptr on success. Pixels an image smaller than 256 x 256 lacks are 0.
+const char* load_tile_set(const char* file_name);
+void cut_tile(BITMAP* image, int t);
+void default_tile_modes();
+void read_tile_modes(const char* file_name);
+void load_tile_modes_for(const char* file_name);
+// Replaces background_image; the previous image stays when the new one
+// cannot be read. nullptr on success, else the problem.
+const char* load_background(const char* file_name);
+
+}  // namespace grimlot

@@ -1,0 +1,86 @@
+// The real platform: Allegro's keyboard, mouse and timer drivers, and a
+// window that shows the 320 x 200 frame scaled by a whole factor.
+#include "platform/platform.h"
+
+namespace grimlot {
+namespace {
+
+constexpr int FRAME_WIDTH = 320;
+constexpr int FRAME_HEIGHT = 200;
+constexpr int MAX_SCALE = 4;
+constexpr int FRAMES_PER_SECOND = 70;  // the refresh rate of the game's display mode
+
+int scale = 1;
+volatile int frame_ticks = 0;
+int shown_tick = 0;
+
+void count_frame_tick() { frame_ticks++; }
+END_OF_FUNCTION(count_frame_tick)
+
+int allegro_key_down(int scancode) { return scancode > 0 && scancode < KEY_MAX && key[scancode]; }
+int allegro_mouse_x() { return mouse_x / scale; }
+int allegro_mouse_y() { return mouse_y / scale; }
+int allegro_mouse_buttons() { return mouse_b; }
+int allegro_read_key() { return readkey(); }
+void allegro_clear_key_buffer() { clear_keybuf(); }
+
+// A window has no retrace to wait for, so the pass is paced by a timer
+// tick at the game's frame rate, sleeping rather than spinning.
+void wait_for_frame_tick() {
+  while (frame_ticks == shown_tick) rest(1);
+  shown_tick = frame_ticks;
+  vsync();
+}
+
+void allegro_show_frame(BITMAP* frame, int wait_retrace) {
+  if (wait_retrace) wait_for_frame_tick();
+  acquire_screen();
+  if (scale == 1)
+    blit(frame, screen, 0, 0, 0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+  else
+    stretch_blit(frame, screen, 0, 0, FRAME_WIDTH, FRAME_HEIGHT, 0, 0, FRAME_WIDTH * scale,
+                 FRAME_HEIGHT * scale);
+  release_screen();
+}
+
+void allegro_idle() { rest(1); }
+
+}  // namespace
+
+const Platform allegro_platform = {
+    allegro_key_down,         allegro_mouse_x,   allegro_mouse_y, allegro_mouse_buttons,
+    allegro_read_key,         allegro_clear_key_buffer, allegro_show_frame, allegro_idle,
+};
+
+int pick_scale(int desktop_width, int desktop_height) {
+  int s = MAX_SCALE;
+  while (s > 1 && (FRAME_WIDTH * s > desktop_width || FRAME_HEIGHT * s > desktop_height)) s--;
+  return s;
+}
+
+int open_display(int requested_scale) {
+  scale = requested_scale;
+  if (scale <= 0) {
+    int w = 0, h = 0;
+    scale = get_desktop_resolution(&w, &h) == 0 ? pick_scale(w, h) : 1;
+  }
+  set_color_depth(8);
+  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, 0, 0) != 0 &&
+      set_gfx_mode(GFX_AUTODETECT, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, 0, 0) != 0)
+    return 0;
+  set_window_title("grimlot-editor");
+  return 1;
+}
+
+void install_input_drivers() {
+  install_keyboard();
+  install_timer();
+  install_mouse();
+  LOCK_VARIABLE(frame_ticks);
+  LOCK_FUNCTION(count_frame_tick);
+  install_int_ex(count_frame_tick, BPS_TO_TIMER(FRAMES_PER_SECOND));
+}
+
+int display_scale() { return scale; }
+
+}  // namespace grimlot

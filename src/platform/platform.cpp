@@ -1,0 +1,7 @@
+#include "platform/platform.h"
+
+namespace grimlot {
+
+const Platform* platform = &allegro_platform;
+
+}  // namespace grimlot

@@ -1,0 +1,15 @@
+// The main editing loop: one pass per frame until Esc.
+#pragma once
+
+namespace grimlot {
+
+// One pass after the Esc test: input, commands, painting, frame.
+void editing_pass();
+// Runs passes until Esc goes down.
+void run_editor();
+// Stages the visible things as the pool's actors (pass step 9).
+void stage_thing_actors();
+// The frame of a pass in double_buffer (pass step 11).
+void compose_frame();
+
+}  // namespace grimlot

@@ -1,0 +1,82 @@
+#include "shell/editor_state.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "level/level.h"
+#include "platform/platform.h"
+
+namespace grimlot {
+
+int scroll_x = 0;
+int current_tile = 0;
+int view_width = VIEW_WIDTH_WITH_PANEL;
+uint8_t panel_hidden = 0;
+int key_repeat_count = 0;
+uint8_t key_latch[KEY_SLOTS];
+const char* status_message = BANNER;
+char status_buffer[STATUS_BUFFER_BYTES];
+char map_name[13];
+char file_name_entry[13];
+char mode_line[MODE_LINE_BYTES];
+int pointer_colour = 2;
+Actor cursor_actor;
+Actor actor_pool[ACTOR_POOL_SIZE];
+Actor* actor_order[ACTOR_POOL_SIZE];
+BITMAP* double_buffer = nullptr;
+BITMAP* saved_screen = nullptr;
+DATAFILE* game_datafile = nullptr;
+PALETTE level_palette;
+
+int key_pressed_once(int scancode) {
+  if (scancode <= 0 || scancode >= KEY_SLOTS) return 0;
+  if (!key_down(scancode)) {
+    key_latch[scancode] = 0;
+    return 0;
+  }
+  if (key_latch[scancode]) return 0;
+  key_latch[scancode] = 1;
+  return 1;
+}
+
+void set_status(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(status_buffer, sizeof status_buffer, format, args);
+  va_end(args);
+  status_message = status_buffer;
+}
+
+// A level shorter than the view (only a map file can bring one) does not
+// scroll: the view stays at its left end.
+int max_scroll() {
+  const int m = level.length * BLOCK_SIZE - view_width;
+  return m > 0 ? m : 0;
+}
+
+void reset_editor_state() {
+  scroll_x = 0;
+  current_tile = 0;
+  view_width = VIEW_WIDTH_WITH_PANEL;
+  panel_hidden = 0;
+  key_repeat_count = 0;
+  std::memset(key_latch, 0, sizeof key_latch);
+  status_message = BANNER;
+  std::memset(status_buffer, 0, sizeof status_buffer);
+  std::memset(map_name, 0, sizeof map_name);
+  std::memset(file_name_entry, 0, sizeof file_name_entry);
+  std::memset(mode_line, 0, sizeof mode_line);
+  pointer_colour = 2;
+  cursor_actor = Actor{};
+  init_actor(&cursor_actor);
+  cursor_actor.frame = CURSOR_FRAME;
+  cursor_actor.z = 0;
+  for (int i = 0; i < ACTOR_POOL_SIZE; i++) {
+    actor_pool[i] = Actor{};
+    init_actor(&actor_pool[i]);
+    actor_order[i] = &actor_pool[i];
+  }
+}
+
+}  // namespace grimlot

@@ -1,0 +1,67 @@
+// The editor's global state: the view, the panel, the status line, the
+// current map name, the actors and the two frame buffers.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdint>
+
+#include "draw/actors.h"
+
+namespace grimlot {
+
+constexpr int SCREEN_W = 320;
+constexpr int SCREEN_H = 200;
+constexpr int PANEL_X = 288;              // first column of the side panel
+constexpr int VIEW_WIDTH_WITH_PANEL = 288;
+constexpr int STATUS_Y = 192;             // the status line, the bottom text row
+constexpr int MAX_TILE = 253;
+constexpr int TILE_REPEAT_PASSES = 15;    // a held Up/Down steps once every 15 passes
+constexpr int ACTOR_POOL_SIZE = 30;
+constexpr int CURSOR_FRAME = 36;
+constexpr int KEY_SLOTS = 128;
+constexpr int STATUS_BUFFER_BYTES = 44;
+constexpr int MODE_LINE_BYTES = 100;
+constexpr const char* BANNER = "GRIMLOT VERSION 2.6 BY QUENTARO";
+
+// Datafile objects, by index.
+constexpr int DATAFILE_MARKER_LEFT = 0;
+constexpr int DATAFILE_MARKER_BELOW = 1;
+constexpr int DATAFILE_POINTER = 2;
+constexpr int DATAFILE_FONT = 3;
+constexpr int DATAFILE_OBJECTS = 4;
+
+extern int scroll_x;
+extern int current_tile;
+extern int view_width;
+extern uint8_t panel_hidden;
+extern int key_repeat_count;
+extern uint8_t key_latch[KEY_SLOTS];
+extern const char* status_message;
+extern char status_buffer[STATUS_BUFFER_BYTES];
+extern char map_name[13];
+extern char file_name_entry[13];
+extern char mode_line[MODE_LINE_BYTES];
+extern int pointer_colour;
+extern Actor cursor_actor;
+extern Actor actor_pool[ACTOR_POOL_SIZE];
+extern Actor* actor_order[ACTOR_POOL_SIZE];
+extern BITMAP* double_buffer;
+extern BITMAP* saved_screen;
+extern DATAFILE* game_datafile;
+extern PALETTE level_palette;
+
+// 1 exactly once for each press of the key; the latch is shared by all callers.
+int key_pressed_once(int scancode);
+
+// Formats into status_buffer, cut to fit, and points status_message at it.
+void set_status(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The largest scroll_x for the current length and view_width.
+int max_scroll();
+
+// Puts every piece of editor state back to its start-up value (the level
+// and the assets are left alone).
+void reset_editor_state();
+
+}  // namespace grimlot

@@ -1,0 +1,31 @@
+// The prompt line: every question the editor asks is asked on the status line.
+#pragma once
+
+namespace grimlot {
+
+constexpr int NAME_CHARS = 12;
+constexpr int NUMBER_DIGITS = 5;
+constexpr int NUMBER_ENTRY_BYTES = 7;
+
+extern char number_entry[NUMBER_ENTRY_BYTES];
+
+// Where a prompt's entry starts: one character cell after the question.
+int entry_x(const char* question);
+
+// A file name of up to 12 characters, upper-cased as typed, into `buffer`
+// (at least 13 bytes). Returns buffer.
+char* prompt_text(int x, int y, char* buffer);
+// A signed number of up to 5 digits; 0 when no digit was typed.
+int prompt_number(int x, int y);
+// 1 for yes (Y), 2 for no (N).
+int confirm_yes_no(const char* question);
+void clear_panel();
+
+// Level view, actors and status line, shown at once (no retrace wait).
+void prompt_redraw(int x, int y, const char* entry);
+// The status line drawn over the frame already in double_buffer, shown.
+void show_status();
+// The level view, then the status line, shown.
+void show_question();
+
+}  // namespace grimlot

@@ -1,0 +1,19 @@
+// Start-up: Allegro, the asset files, the empty level and the editor state.
+#pragma once
+
+namespace grimlot {
+
+constexpr const char* DATAFILE_NAME = "grimlot.dat";
+constexpr const char* SPRITE_FILE_NAME = "grimlots.kff";
+constexpr const char* FONT_FILE_NAME = "kvfonts1.pcx";
+constexpr const char* START_TILE_SET = "KVBLOX1.PCX";
+constexpr const char* START_BACKGROUND = "DEFAULTB.PCX";
+constexpr const char* NO_NEXT_SCENE = "END";
+
+// Every start-up step that needs no display, in order. Prints the one-line
+// reason and returns 0 when an asset cannot be used.
+int load_start_up_assets();
+// The whole start-up with the window; 0 when the editor cannot start.
+int start_editor(int scale);
+
+}  // namespace grimlot

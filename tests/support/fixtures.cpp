@@ -1,0 +1,132 @@
+#include "support/fixtures.h"
+
+#include <allegro.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "draw/font.h"
+#include "level/level.h"
+#include "level/sprite_frames.h"
+#include "level/tileset.h"
+#include "shell/editor_state.h"
+#include "shell/startup.h"
+
+namespace grimlot::testing {
+
+void start_headless_allegro() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  install_allegro(SYSTEM_NONE, &errno, atexit);
+  set_color_conversion(COLORCONV_NONE);
+}
+
+namespace {
+void put16(std::vector<uint8_t>& out, int v) {
+  out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+  out.push_back(static_cast<uint8_t>(v & 0xFF));
+}
+}  // namespace
+
+std::vector<uint8_t> make_sprite_file(const std::vector<FrameSpec>& frames,
+                                      const std::vector<std::vector<int16_t>>& remap) {
+  std::vector<uint8_t> out;
+  put16(out, static_cast<int>(frames.size()));
+  for (const FrameSpec& f : frames) {
+    out.push_back(static_cast<uint8_t>(f.x_offset));
+    out.push_back(static_cast<uint8_t>(f.y_offset));
+    out.push_back(static_cast<uint8_t>(f.width));
+    out.push_back(static_cast<uint8_t>(f.height));
+    for (int i = 0; i < 8; i++) out.push_back(0);
+    if (f.pixels.empty())
+      out.insert(out.end(), static_cast<size_t>(f.width * f.height), 7);
+    else
+      out.insert(out.end(), f.pixels.begin(), f.pixels.end());
+  }
+  for (int p = 0; p < REMAP_PALETTES; p++)
+    for (int b = 0; b < REMAP_BANDS; b++)
+      put16(out, p < static_cast<int>(remap.size()) && b < static_cast<int>(remap[p].size())
+                     ? remap[p][b]
+                     : 0);
+  out.insert(out.end(), SPRITE_BLOCK4_BYTES + SPRITE_BLOCK5_BYTES, 0);
+  return out;
+}
+
+std::vector<FrameSpec> default_frames() {
+  std::vector<FrameSpec> frames;
+  for (int i = 0; i < 160; i++) frames.push_back(FrameSpec{-4, 0, 8, 8, {}});
+  std::vector<uint8_t> outline(16 * 16, 0);
+  for (int i = 0; i < 16; i++) {
+    outline[i] = outline[15 * 16 + i] = outline[i * 16] = outline[i * 16 + 15] = 15;
+  }
+  frames[36] = FrameSpec{0, 16, 16, 16, outline};
+  return frames;
+}
+
+void reset_world() {
+  start_headless_allegro();
+  use_scripted_platform();
+  reset_editor_state();
+  clear_level();
+  set_start_attributes();
+  reset_trigger_points();
+  level.rows = VIEW_ROWS;
+  level.length = START_LENGTH;
+  std::snprintf(level.tile_set_name, NAME_BYTES, "%s", START_TILE_SET);
+  std::snprintf(level.next_scene_name, NAME_BYTES, "%s", NO_NEXT_SCENE);
+  std::snprintf(level.background_name, NAME_BYTES, "%s", START_BACKGROUND);
+
+  for (int t = 0; t < TILE_COUNT; t++) {
+    std::memset(&tile_set.tile_pixels[t * TILE_PIXELS], t + 1, TILE_PIXELS);
+    tile_set.tile_modes[t] = TILE_OPAQUE;
+  }
+  if (!background_image) background_image = create_bitmap_ex(8, 640, 200);
+  for (int y = 0; y < 200; y++)
+    for (int x = 0; x < 640; x++) background_image->line[y][x] = static_cast<uint8_t>(x % 320 % 250 + 1);
+  for (int g = 0; g < GLYPH_COUNT; g++)
+    for (int i = 0; i < GLYPH_SIZE * GLYPH_SIZE; i++)
+      font_glyphs[g * 64 + i] = g == 0 ? 0 : ((i + g) % 3 == 0 ? static_cast<uint8_t>(200 + g % 50) : 0);
+
+  if (!frame_pool) reserve_frame_pool();
+  const std::vector<uint8_t> sprites = make_sprite_file(default_frames());
+  EXPECT_EQ(parse_sprite_frames(sprites.data(), sprites.size()), nullptr);
+
+  if (!double_buffer) double_buffer = create_bitmap_ex(8, 320, 200);
+  if (!saved_screen) saved_screen = create_bitmap_ex(8, 320, 200);
+  clear_to_color(double_buffer, 0);
+  clear_to_color(saved_screen, 0);
+}
+
+ScratchDir::ScratchDir() {
+  previous = std::filesystem::current_path().string();
+  std::string templ = (std::filesystem::temp_directory_path() / "grimlot-test-XXXXXX").string();
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  path = mkdtemp(buf.data());
+  std::filesystem::current_path(path);
+}
+
+ScratchDir::~ScratchDir() {
+  std::filesystem::current_path(previous);
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace grimlot::testing

@@ -1,0 +1,54 @@
+// Headless set-up shared by the tests: Allegro without a display, memory
+// bitmaps, a small synthetic tile set, background, font and sprite store,
+// and the start-up level.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/scripted_platform.h"
+
+namespace grimlot::testing {
+
+struct FrameSpec {
+  int x_offset;
+  int y_offset;
+  int width;
+  int height;
+  std::vector<uint8_t> pixels;  // width x height, empty: filled with colour 7
+};
+
+// Allegro with SYSTEM_NONE and no colour conversion; idempotent.
+void start_headless_allegro();
+// The bytes of a sprite frame file with these frames and a zero remap table
+// (blocks 4 and 5 zero too). `remap` may override palette_remap rows.
+std::vector<uint8_t> make_sprite_file(const std::vector<FrameSpec>& frames,
+                                      const std::vector<std::vector<int16_t>>& remap = {});
+// 160 small frames; frame 36 a 16 x 16 outline, the item frames 8 x 8.
+std::vector<FrameSpec> default_frames();
+
+// The start-up state without files or a display: level, editor state, a
+// tile set whose tile t is colour t + 1 (modes all opaque), a 640 x 200
+// background, a font, the default frames, cleared buffers, scripted input.
+void reset_world();
+
+// A fresh folder under the test's temporary directory; the working
+// directory moves there for the test and back in the destructor.
+struct ScratchDir {
+  std::string path;
+  std::string previous;
+  ScratchDir();
+  ~ScratchDir();
+};
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> read_bytes(const std::string& path);
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_world(); }
+};
+
+}  // namespace grimlot::testing

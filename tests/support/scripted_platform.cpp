@@ -1,0 +1,96 @@
+#include "support/scripted_platform.h"
+
+#include <allegro.h>
+
+#include <cstring>
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace grimlot::testing {
+namespace {
+
+std::vector<PassInput> script;
+size_t step = 0;
+std::deque<int> typed;
+std::vector<ShownFrame> frames;
+int clear_calls = 0;
+int idles = 0;
+
+const PassInput& current() {
+  if (step >= script.size()) throw ScriptExhausted("the input script ran out");
+  return script[step];
+}
+
+void advance() {
+  step++;
+  if (step >= script.size()) throw ScriptExhausted("the input script ran out");
+}
+
+int scripted_key_down(int scancode) {
+  for (int k : current().keys)
+    if (k == scancode) return 1;
+  return 0;
+}
+int scripted_mouse_x() { return current().mouse_x; }
+int scripted_mouse_y() { return current().mouse_y; }
+int scripted_mouse_buttons() { return current().mouse_b; }
+
+int scripted_read_key() {
+  if (typed.empty()) throw ScriptExhausted("read_key with no typed key queued");
+  const int k = typed.front();
+  typed.pop_front();
+  return k;
+}
+
+void scripted_clear_key_buffer() { clear_calls++; }
+
+void scripted_show_frame(BITMAP* frame, int wait_retrace) {
+  ShownFrame shown{std::vector<uint8_t>(320 * 200), wait_retrace};
+  for (int y = 0; y < 200; y++) std::memcpy(&shown.pixels[y * 320], frame->line[y], 320);
+  frames.push_back(std::move(shown));
+  advance();
+}
+
+void scripted_idle() {
+  idles++;
+  advance();
+}
+
+const Platform scripted = {
+    scripted_key_down,        scripted_mouse_x,    scripted_mouse_y, scripted_mouse_buttons,
+    scripted_read_key,        scripted_clear_key_buffer, scripted_show_frame, scripted_idle,
+};
+
+}  // namespace
+
+void use_scripted_platform() {
+  script.clear();
+  step = 0;
+  typed.clear();
+  frames.clear();
+  clear_calls = 0;
+  idles = 0;
+  platform = &scripted;
+}
+
+void add_pass(const PassInput& pass) { script.push_back(pass); }
+void add_passes(int count, const PassInput& pass) {
+  for (int i = 0; i < count; i++) script.push_back(pass);
+}
+
+void queue_typed(std::initializer_list<int> keys) {
+  for (int k : keys) typed.push_back(k);
+}
+
+void queue_text(const char* text) {
+  for (const char* p = text; *p; p++) typed.push_back(static_cast<unsigned char>(*p));
+}
+
+const std::vector<ShownFrame>& shown_frames() { return frames; }
+int passes_left() { return static_cast<int>(script.size() - step); }
+int clear_key_buffer_calls() { return clear_calls; }
+int idle_calls() { return idles; }
+size_t typed_left() { return typed.size(); }
+
+}  // namespace grimlot::testing

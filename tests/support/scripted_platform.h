@@ -1,0 +1,49 @@
+// A scripted stand-in for the platform layer: the test sets the key, Shift,
+// Ctrl and mouse states pass by pass, queues typed keys, and reads every
+// frame shown. Running past the script throws ScriptExhausted, so a test
+// fails instead of hanging.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <vector>
+
+namespace grimlot::testing {
+
+struct ScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct PassInput {
+  std::vector<int> keys;  // scancodes held during the pass
+  int mouse_x = 0;
+  int mouse_y = 0;
+  int mouse_b = 0;
+};
+
+struct ShownFrame {
+  std::vector<uint8_t> pixels;  // 320 x 200, row by row
+  int waited_for_retrace;
+  uint8_t at(int x, int y) const { return pixels[y * 320 + x]; }
+};
+
+// Installs the double as `platform` and forgets any earlier script.
+void use_scripted_platform();
+
+// Appends passes. The script advances one step each time a frame is shown
+// or a waiting loop idles; the state seen before the first advance is the
+// first step's.
+void add_pass(const PassInput& pass);
+void add_passes(int count, const PassInput& pass);
+// Typed keys for read_key: Allegro's readkey() value, character in the low byte.
+void queue_typed(std::initializer_list<int> keys);
+void queue_text(const char* text);  // each character, then nothing more
+
+const std::vector<ShownFrame>& shown_frames();
+int passes_left();
+int clear_key_buffer_calls();
+int idle_calls();
+size_t typed_left();
+
+}  // namespace grimlot::testing
