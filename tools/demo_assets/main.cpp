@@ -19,3 +19,4 @@ int main(int argc, char** argv) {
   set_color_conversion(COLORCONV_NONE);
   return grimlot::demo::generate_demo_assets(argv[1]) ? 0 : 1;
 }
+END_OF_MAIN()
