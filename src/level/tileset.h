@@ -29,8 +29,8 @@ extern BITMAP* background_image;
 BITMAP* load_image(const char* file_name, RGB* palette, const char** problem);
 
 // Fills tile_pixels from the image and refills level_palette. When the image
-// cannot be read the previous tiles stay and the problem is returned;
-// nullptr on success. Pixels an image smaller than 256 x 256 lacks are 0.
+// cannot be read, or is smaller than 256 x 256, the previous tiles stay and
+// the problem is returned; nullptr on success.
 const char* load_tile_set(const char* file_name);
 void cut_tile(BITMAP* image, int t);
 void default_tile_modes();

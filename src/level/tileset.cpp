@@ -1,0 +1,102 @@
+#include "level/tileset.h"
+
+#include <cstring>
+#include <vector>
+
+#include "level/file_names.h"
+#include "shell/editor_state.h"
+
+namespace grimlot {
+
+TileSet tile_set;
+BITMAP* background_image = nullptr;
+
+namespace {
+
+constexpr int TILE_NAME_STEM_CHARS = 8;
+constexpr size_t TILE_MODES_FILE_LIMIT = 1 << 20;
+
+// The draw-mode file that goes with a tile set image: the name up to its
+// first full stop, at most 8 characters, then ".TRA".
+void tile_modes_name(const char* image_name, char* out) {
+  int n = 0;
+  while (n < TILE_NAME_STEM_CHARS && n < NAME_BYTES - 1 && image_name[n] && image_name[n] != '.') {
+    out[n] = image_name[n];
+    n++;
+  }
+  std::memcpy(out + n, ".TRA", 5);
+}
+
+}  // namespace
+
+BITMAP* load_image(const char* file_name, RGB* palette, const char** problem) {
+  const std::string found = find_file(file_name);
+  if (found.empty()) {
+    *problem = "NOT FOUND";
+    return nullptr;
+  }
+  BITMAP* image = load_pcx(found.c_str(), palette);
+  if (!image) {
+    *problem = "CANNOT BE READ";
+    return nullptr;
+  }
+  if (bitmap_color_depth(image) != 8) {
+    destroy_bitmap(image);
+    *problem = "IS NOT 8-BIT";
+    return nullptr;
+  }
+  return image;
+}
+
+const char* load_tile_set(const char* file_name) {
+  PALETTE palette;
+  const char* problem = nullptr;
+  BITMAP* image = load_image(file_name, palette, &problem);
+  if (!image) return problem;
+  if (image->w < TILE_SET_IMAGE_SIZE || image->h < TILE_SET_IMAGE_SIZE) {
+    destroy_bitmap(image);
+    return "IS SMALLER THAN 256 X 256";
+  }
+  for (int t = 0; t < TILE_COUNT; t++) cut_tile(image, t);
+  destroy_bitmap(image);
+  std::memcpy(level_palette, palette, sizeof(PALETTE));
+  return nullptr;
+}
+
+void cut_tile(BITMAP* image, int t) {
+  const int left = BLOCK_SIZE * (t % TILES_PER_IMAGE_ROW);
+  const int top = BLOCK_SIZE * (t / TILES_PER_IMAGE_ROW);
+  uint8_t* out = &tile_set.tile_pixels[t * TILE_PIXELS];
+  for (int py = 0; py < BLOCK_SIZE; py++)
+    std::memcpy(out + py * BLOCK_SIZE, image->line[top + py] + left, BLOCK_SIZE);
+}
+
+void default_tile_modes() { std::memset(tile_set.tile_modes, TILE_OPAQUE, sizeof tile_set.tile_modes); }
+
+void read_tile_modes(const char* file_name) {
+  default_tile_modes();
+  std::vector<uint8_t> bytes;
+  if (read_file(file_name, bytes, TILE_MODES_FILE_LIMIT) != ReadStatus::OK) return;
+  std::memcpy(tile_set.tile_modes, bytes.data(), bytes.size() < TILE_COUNT ? bytes.size() : TILE_COUNT);
+}
+
+void load_tile_modes_for(const char* file_name) {
+  char modes_name[NAME_BYTES];
+  tile_modes_name(file_name, modes_name);
+  if (file_exists(modes_name))
+    read_tile_modes(modes_name);
+  else
+    default_tile_modes();
+}
+
+const char* load_background(const char* file_name) {
+  PALETTE unused;  // the screen keeps the palette set at start-up
+  const char* problem = nullptr;
+  BITMAP* image = load_image(file_name, unused, &problem);
+  if (!image) return problem;
+  if (background_image) destroy_bitmap(background_image);
+  background_image = image;
+  return nullptr;
+}
+
+}  // namespace grimlot

@@ -1,0 +1,156 @@
+#include "shell/editing_pass.h"
+
+#include "draw/actors.h"
+#include "draw/font.h"
+#include "draw/level_view.h"
+#include "level/level.h"
+#include "level/sprite_frames.h"
+#include "platform/platform.h"
+#include "shell/editor_state.h"
+#include "shell/key_map.h"
+#include "shell/prompt.h"
+
+namespace grimlot {
+namespace {
+
+constexpr int SHIFT_SCROLL_STEP = 10;
+constexpr int SHIFT_TILE_STEP = 10;
+constexpr int FLASH_PALETTE = 5;
+
+// The pointer as the pass read it: the cursor, painting and the pointer
+// pixel all use this one position.
+int pointer_x = 0;
+int pointer_y = 0;
+
+int clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
+
+void scroll_with_arrow_keys() {
+  const int limit = max_scroll();
+  if (key_down(KEY_LEFT)) {
+    if (shift_held())
+      scroll_x = clamp(scroll_x - SHIFT_SCROLL_STEP, 0, scroll_x);
+    else if (scroll_x > 0)
+      scroll_x--;
+  }
+  if (key_down(KEY_RIGHT)) {
+    if (shift_held()) {
+      scroll_x += SHIFT_SCROLL_STEP;
+      if (scroll_x > limit) scroll_x = limit;
+    } else if (scroll_x < limit) {
+      scroll_x++;
+    }
+  }
+}
+
+// A held Up or Down steps the tile on the pass it goes down, then once
+// every 15 passes.
+void select_tile_with_arrow_keys() {
+  const int up = key_down(KEY_UP);
+  const int down = key_down(KEY_DOWN);
+  if (up) key_repeat_count = (key_repeat_count + 1) % TILE_REPEAT_PASSES;
+  if (down) key_repeat_count = (key_repeat_count + 1) % TILE_REPEAT_PASSES;
+  if (up == down) key_repeat_count = 0;
+  if (down && key_repeat_count == 1) {
+    if (shift_held())
+      current_tile = clamp(current_tile - SHIFT_TILE_STEP, 0, MAX_TILE);
+    else if (current_tile > 0)
+      current_tile--;
+  }
+  if (up && key_repeat_count == 1) {
+    if (shift_held())
+      current_tile = clamp(current_tile + SHIFT_TILE_STEP, 0, MAX_TILE);
+    else if (current_tile < MAX_TILE)
+      current_tile++;
+  }
+}
+
+// Painting and picking act only on cells of the level; a map with fewer
+// than 13 rows has no cells below its last row.
+void paint_or_pick(int column, int row) {
+  if (column < 0 || column >= level.length || row < 0 || row >= level.rows) return;
+  const int buttons = platform->mouse_buttons();
+  if (buttons & 1) cell(row, column) = static_cast<uint8_t>(current_tile);
+  if (buttons & 2) current_tile = cell(row, column);
+}
+
+void flash_pointer_and_cursor() {
+  pointer_colour = pointer_colour == 2 ? 1 : 2;
+  cursor_actor.palette = cursor_actor.palette == 0 ? FLASH_PALETTE : 0;
+}
+
+}  // namespace
+
+void stage_thing_actors() {
+  int count = 0;
+  for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++) {
+    const Thing& thing = level.things[i];
+    if (thing.type == 0) continue;
+    SpriteFrame frame;
+    const int frame_number = item_frame(thing.type);
+    if (!get_sprite_frame(frame_number, &frame)) continue;
+    const int left = thing.x + frame.x_offset;
+    const int visible = left < scroll_x + view_width && left + frame.width - 1 >= scroll_x;
+    if (!visible || count >= ACTOR_POOL_SIZE) continue;
+    Actor& actor = actor_pool[count++];
+    actor.frame = frame_number;
+    place_actor(&actor, thing.x, thing.y, thing.z);
+    actor.palette = thing.palette;
+    actor.flip = 0;
+  }
+  for (; count < ACTOR_POOL_SIZE; count++) {
+    Actor& actor = actor_pool[count];
+    actor.frame = -1;
+    place_actor(&actor, NOWHERE, NOWHERE, NOWHERE);
+    actor.palette = 0;
+    actor.flip = 0;
+  }
+}
+
+void compose_frame() {
+  draw_level_view_full(scroll_x);
+  for (Actor* actor : actor_order) draw_actor(actor);
+  if (panel_hidden) return;
+  clear_panel();
+  draw_text(0, STATUS_Y, status_message);
+  draw_text(0, 0, "X=");
+  draw_number(16, 0, scroll_x);
+  draw_text(PANEL_X, 0, "CURR");
+  draw_text(PANEL_X, 8, "TILE");
+  draw_tile(296, 16, current_tile);
+  draw_number_padded(292, 32, current_tile, 3);
+  draw_actor(&cursor_actor);
+  if (pointer_x >= 0 && pointer_x < SCREEN_W && pointer_y >= 0 && pointer_y < SCREEN_H)
+    double_buffer->line[pointer_y][pointer_x] = static_cast<uint8_t>(pointer_colour);
+}
+
+void editing_pass() {
+  scroll_with_arrow_keys();
+  select_tile_with_arrow_keys();
+  dispatch_command_keys();
+  view_width = panel_hidden ? SCREEN_W : VIEW_WIDTH_WITH_PANEL;
+
+  pointer_x = platform->mouse_x();
+  pointer_y = platform->mouse_y();
+  const int column = (scroll_x + pointer_x) / BLOCK_SIZE;
+  const int row = pointer_y / BLOCK_SIZE;
+  // Actor positions are 16-bit; the cursor's screen column is worked out
+  // in 16 bits too, so past level x 32767 it still lands on its cell.
+  place_actor(&cursor_actor, column * BLOCK_SIZE, row * BLOCK_SIZE, cursor_actor.z);
+
+  dispatch_cell_keys(column, row);
+  paint_or_pick(column, row);
+  if (scroll_x > max_scroll()) scroll_x = max_scroll();
+
+  stage_thing_actors();
+  compute_depth_keys();
+  sort_actors(actor_order, 0, ACTOR_POOL_SIZE - 1);
+  compose_frame();
+  platform->show_frame(double_buffer, 1);
+  flash_pointer_and_cursor();
+}
+
+void run_editor() {
+  while (!key_pressed_once(KEY_ESC)) editing_pass();
+}
+
+}  // namespace grimlot
