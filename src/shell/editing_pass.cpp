@@ -119,7 +119,7 @@ void compose_frame() {
   draw_tile(296, 16, current_tile);
   draw_number_padded(292, 32, current_tile, 3);
   draw_actor(&cursor_actor);
-  if (pointer_x >= 0 && pointer_x < SCREEN_W && pointer_y >= 0 && pointer_y < SCREEN_H)
+  if (pointer_x >= 0 && pointer_x < FRAME_W && pointer_y >= 0 && pointer_y < FRAME_H)
     double_buffer->line[pointer_y][pointer_x] = static_cast<uint8_t>(pointer_colour);
 }
 
@@ -127,7 +127,7 @@ void editing_pass() {
   scroll_with_arrow_keys();
   select_tile_with_arrow_keys();
   dispatch_command_keys();
-  view_width = panel_hidden ? SCREEN_W : VIEW_WIDTH_WITH_PANEL;
+  view_width = panel_hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL;
 
   pointer_x = platform->mouse_x();
   pointer_y = platform->mouse_y();

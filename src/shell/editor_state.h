@@ -10,8 +10,8 @@
 
 namespace grimlot {
 
-constexpr int SCREEN_W = 320;
-constexpr int SCREEN_H = 200;
+constexpr int FRAME_W = 320;
+constexpr int FRAME_H = 200;
 constexpr int PANEL_X = 288;              // first column of the side panel
 constexpr int VIEW_WIDTH_WITH_PANEL = 288;
 constexpr int STATUS_Y = 192;             // the status line, the bottom text row

@@ -17,7 +17,7 @@ void toggle_panel() {
   if (!panel_hidden) {
     panel_hidden = 1;
     status_message = "";
-    view_width = SCREEN_W;
+    view_width = FRAME_W;
   } else {
     panel_hidden = 0;
     view_width = VIEW_WIDTH_WITH_PANEL;

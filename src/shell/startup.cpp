@@ -78,7 +78,7 @@ int load_start_up_assets() {
   cursor_actor.frame = CURSOR_FRAME;
   cursor_actor.z = 0;
   status_message = BANNER;
-  double_buffer = create_bitmap_ex(8, SCREEN_W, SCREEN_H);
+  double_buffer = create_bitmap_ex(8, FRAME_W, FRAME_H);
   if (!double_buffer) {
     std::printf("Error: Could not allocate double buffer\n");
     return 0;
@@ -99,7 +99,7 @@ int start_editor(int scale) {
     std::printf("Error: Could not set a 320 x 200 graphics mode: %s\n", allegro_error);
     return 0;
   }
-  saved_screen = create_bitmap_ex(8, SCREEN_W, SCREEN_H);
+  saved_screen = create_bitmap_ex(8, FRAME_W, FRAME_H);
   if (!saved_screen) {
     std::printf("Error: Could not allocate saved screen\n");
     return 0;
