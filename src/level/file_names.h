@@ -20,6 +20,9 @@ int file_exists(const char* name);
 enum class ReadStatus { OK, MISSING, UNREADABLE, TOO_LARGE };
 // Reads the whole file, refusing one larger than `limit` bytes.
 ReadStatus read_file(const char* name, std::vector<uint8_t>& out, size_t limit);
+// The first `limit` bytes of the file (all of a shorter one), for a reader
+// that ignores whatever follows them.
+ReadStatus read_file_start(const char* name, std::vector<uint8_t>& out, size_t limit);
 
 // Replaces the file `name` (or the file that matches it without regard to
 // case) by `bytes`, through a temporary file in the same directory, so a
