@@ -22,9 +22,11 @@ const PassInput& current() {
   return script[step];
 }
 
+// The last step may show its frame; anything after that, a read of input
+// or another frame, has run past the script.
 void advance() {
-  step++;
   if (step >= script.size()) throw ScriptExhausted("the input script ran out");
+  step++;
 }
 
 int scripted_key_down(int scancode) {

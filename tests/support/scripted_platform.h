@@ -33,7 +33,8 @@ void use_scripted_platform();
 
 // Appends passes. The script advances one step each time a frame is shown
 // or a waiting loop idles; the state seen before the first advance is the
-// first step's.
+// first step's. Reading input after the last step, or showing a second
+// frame after it, throws.
 void add_pass(const PassInput& pass);
 void add_passes(int count, const PassInput& pass);
 // Typed keys for read_key: Allegro's readkey() value, character in the low byte.
