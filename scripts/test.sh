@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Sets up and runs every test: the headless suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the fuzzers for a bounded time, then the whole
+# suite with the end-to-end tests under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+
+echo "== Sanitizers: headless suite under ASan and UBSan"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DGRIMLOT_SANITIZE=ON -DGRIMLOT_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j"$jobs" --target grimlot-tests
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build-sanitize/grimlot-tests --gtest_brief=1
+
+echo "== Fuzzing the map reader and the sprite frame loader"
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRIMLOT_FUZZ=ON \
+  -DGRIMLOT_TESTS=OFF -DGRIMLOT_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz-map_reader fuzz-sprite_frames
+for target in map_reader sprite_frames; do
+  work=$(mktemp -d)
+  cp tests/fuzz/corpus/"$target"/* "$work"/
+  build-fuzz/fuzz-"$target" -max_total_time="${FUZZ_SECONDS:-30}" -rss_limit_mb=2048 \
+    -print_final_stats=0 "$work" 2>&1 | tail -n 3
+  rm -rf "$work"
+done
+
+echo "== The whole suite, with the end-to-end tests under Xvfb"
+cd build
+ctest --output-on-failure -j"$jobs"
