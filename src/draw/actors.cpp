@@ -27,12 +27,12 @@ int draw_frame(const Actor* actor, const int16_t* remap) {
   // Positions wrap like the game's 16-bit position fields.
   const int c0 = static_cast<int16_t>(actor->x - scroll_x + (mirrored ? -(w + f.x_offset) : f.x_offset));
   const int r0 = static_cast<int16_t>(actor->y + actor->z + f.y_offset - h);
-  if (c0 >= view_width || r0 >= SCREEN_H || c0 <= -w || r0 <= -h) return 0;
+  if (c0 >= view_width || r0 >= FRAME_H || c0 <= -w || r0 <= -h) return 0;
 
   const int c_first = std::max(c0, 0);
   const int c_end = std::min(c0 + w, view_width);
   const int r_first = std::max(r0, 0);
-  const int r_end = std::min(r0 + h, SCREEN_H);
+  const int r_end = std::min(r0 + h, FRAME_H);
   for (int r = r_first; r < r_end; r++) {
     const uint8_t* row = f.pixels + (r - r0) * w;
     uint8_t* out = double_buffer->line[r];

@@ -66,9 +66,9 @@ void draw_char(int x, int y, int c) {
   if (c < FIRST_GLYPH_CODE || c > LAST_GLYPH_CODE) return;
   const uint8_t* glyph = &font_glyphs[(c - FIRST_GLYPH_CODE) * GLYPH_BYTES];
   const int r_first = std::max(0, -y);
-  const int r_end = std::min(GLYPH_SIZE, SCREEN_H - y);
+  const int r_end = std::min(GLYPH_SIZE, FRAME_H - y);
   const int c_first = std::max(0, -x);
-  const int c_end = std::min(GLYPH_SIZE, SCREEN_W - x);
+  const int c_end = std::min(GLYPH_SIZE, FRAME_W - x);
   for (int r = r_first; r < r_end; r++) {
     uint8_t* out = double_buffer->line[y + r];
     const uint8_t* row = glyph + r * GLYPH_SIZE;

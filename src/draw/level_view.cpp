@@ -22,7 +22,7 @@ constexpr uint8_t NOTHING_COLOUR = 0;
 // repeated into `repeated`, so no read leaves the image.
 struct BackgroundRow {
   const uint8_t* pixels;
-  uint8_t repeated[SCREEN_W];
+  uint8_t repeated[FRAME_W];
 };
 
 void find_background_row(BackgroundRow& bg, int i, int bgx, int w) {
@@ -32,7 +32,7 @@ void find_background_row(BackgroundRow& bg, int i, int bgx, int w) {
     bg.pixels = bg.repeated;
     return;
   }
-  if (image->h >= SCREEN_H && image->w >= bgx + w) {
+  if (image->h >= FRAME_H && image->w >= bgx + w) {
     bg.pixels = image->line[i] + bgx;
     return;
   }
@@ -74,7 +74,7 @@ void draw_view(int scroll, int w) {
   const bool transparent = level.transparency != 0;
   const int bgx = background_image ? background_offset(scroll, level.scroll_rate, background_image->w) : 0;
   BackgroundRow bg{};
-  for (int i = 0; i < SCREEN_H; i++) {
+  for (int i = 0; i < FRAME_H; i++) {
     const int tr = i / BLOCK_SIZE;
     const int pr = i % BLOCK_SIZE;
     const int cells = cells_in_row(tr);
@@ -109,7 +109,7 @@ int background_offset(int scroll_x, int scroll_rate, int background_width) {
   return bgx;
 }
 
-void draw_level_view_full(int scroll_x) { draw_view(scroll_x, SCREEN_W); }
+void draw_level_view_full(int scroll_x) { draw_view(scroll_x, FRAME_W); }
 
 void draw_level_view(int scroll_x) { draw_view(scroll_x, view_width); }
 
@@ -118,9 +118,9 @@ void draw_tile(int x, int y, int t) {
   if (t < 0 || t >= TILE_COUNT) return;
   const uint8_t* tile = &tile_set.tile_pixels[t * TILE_PIXELS];
   const int r_first = std::max(0, -y);
-  const int r_end = std::min(BLOCK_SIZE, SCREEN_H - y);
+  const int r_end = std::min(BLOCK_SIZE, FRAME_H - y);
   const int c_first = std::max(0, -x);
-  const int c_end = std::min(BLOCK_SIZE, SCREEN_W - x);
+  const int c_end = std::min(BLOCK_SIZE, FRAME_W - x);
   for (int r = r_first; r < r_end; r++) {
     uint8_t* out = double_buffer->line[y + r];
     const uint8_t* row = tile + r * BLOCK_SIZE;
