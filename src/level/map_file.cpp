@@ -1,0 +1,192 @@
+#include "level/map_file.h"
+
+#include <cstring>
+
+namespace grimlot {
+namespace {
+
+// The bytes from the end of the tile data to the music byte, inclusive.
+constexpr size_t BYTES_TO_MUSIC =
+    TRIGGER_POINT_SLOTS * TRIGGER_RECORD_BYTES + 3 * NAME_RECORD_BYTES + ATTRIBUTE_BYTES + 1;
+constexpr size_t THING_SECTION_BYTES = THING_SLOTS * THING_RECORD_BYTES;
+
+// Reads fixed sections; every caller has checked that the bytes are there.
+struct MapReader {
+  const uint8_t* data;
+  size_t pos;
+  uint8_t u8() { return data[pos++]; }
+  int u16() {
+    const int high = data[pos];
+    const int low = data[pos + 1];
+    pos += 2;
+    return (high << 8) | low;
+  }
+  int s16() { return static_cast<int16_t>(static_cast<uint16_t>(u16())); }
+  int s8() { return static_cast<int8_t>(u8()); }
+};
+
+void put8(std::vector<uint8_t>& out, int v) { out.push_back(static_cast<uint8_t>(v & 0xFF)); }
+void put16(std::vector<uint8_t>& out, int v) {
+  put8(out, v >> 8);
+  put8(out, v);
+}
+
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The three names in file order.
+constexpr char (Level::*name_fields[])[NAME_BYTES] = {&Level::tile_set_name, &Level::next_scene_name,
+                                                     &Level::background_name};
+
+// The tile rows up to the 254 marker: every row ends with 255 and all rows
+// have the same number of cells.
+MapDamage read_tiles(const uint8_t* data, size_t size, size_t* pos, Level& out) {
+  int cells = 0;
+  int row_start = 0;
+  int rows = 0;
+  int length = 0;
+  for (;;) {
+    if (*pos >= size) return MapDamage::NO_END_OF_TILES;
+    const uint8_t b = data[(*pos)++];
+    if (b == MAP_END_OF_TILES) break;
+    if (b == MAP_END_OF_ROW) {
+      if (rows > 0 && cells - row_start != length) return MapDamage::UNEQUAL_ROWS;
+      length = cells - row_start;
+      rows++;
+      row_start = cells;
+      continue;
+    }
+    if (cells >= MAX_LEVEL_CELLS) return MapDamage::TOO_MANY_CELLS;
+    out.tiles[cells++] = b;
+  }
+  if (cells != row_start) return MapDamage::UNEQUAL_ROWS;  // cells after the last row end
+  if (rows == 0 || length == 0) return MapDamage::NO_CELLS;
+  out.rows = rows;
+  out.length = length;
+  return MapDamage::NONE;
+}
+
+MapDamage read_trigger_points(MapReader& in, Level& out) {
+  for (TriggerPoint& tp : out.trigger_points) {
+    tp.stop_scroll = in.u8();
+    tp.x = in.u16();
+    tp.max_at_once = in.u8();
+    tp.enemy_count = in.u8();
+    if (tp.enemy_count > ENEMY_SLOTS) return MapDamage::TOO_MANY_ENEMIES;
+    for (EnemySlot& e : tp.enemies) {
+      e.kind = in.u8();
+      e.entrance = in.u8();
+      e.difficulty = in.u8();
+      e.x = static_cast<int16_t>(in.s16());
+      e.y = static_cast<int16_t>(in.s16());
+      e.z = static_cast<int16_t>(in.s16());
+    }
+  }
+  return MapDamage::NONE;
+}
+
+void read_names_and_attributes(MapReader& in, Level& out) {
+  for (auto field : name_fields) {
+    char* name = out.*field;
+    for (int b = 0; b < NAME_RECORD_BYTES; b++) name[b] = static_cast<char>(in.u8());
+    name[NAME_BYTES - 1] = 0;
+  }
+  for (const AttributeField& a : attribute_fields) {
+    switch (a.width) {
+      case AttributeWidth::U8: out.*a.field = in.u8(); break;
+      case AttributeWidth::S8: out.*a.field = in.s8(); break;
+      case AttributeWidth::S16: out.*a.field = in.s16(); break;
+    }
+  }
+  out.music = in.u8();
+}
+
+void read_things(MapReader& in, Level& out) {
+  for (Thing& t : out.things) {
+    t.x = static_cast<int16_t>(in.s16());
+    t.y = static_cast<int16_t>(in.s16());
+    t.z = static_cast<int16_t>(in.s16());
+    t.type = in.u8();
+    t.palette = in.u8();
+    t.contents = in.u8();
+  }
+}
+
+}  // namespace
+
+MapDamage parse_map(const uint8_t* data, size_t size, Level& out) {
+  std::memset(out.tiles, 0, sizeof out.tiles);
+  out.thing_count = 0;
+  for (Thing& t : out.things) t = Thing{NOWHERE, NOWHERE, NOWHERE, 0, 0, 0};
+
+  size_t pos = 0;
+  MapDamage damage = read_tiles(data, size, &pos, out);
+  if (damage != MapDamage::NONE) return damage;
+  if (size - pos < BYTES_TO_MUSIC) return MapDamage::ENDS_EARLY;
+  MapReader in{data, pos};
+  damage = read_trigger_points(in, out);
+  if (damage != MapDamage::NONE) return damage;
+  read_names_and_attributes(in, out);
+
+  // A map that ends after the music byte, or marks the end with 255, has no things.
+  if (in.pos == size || data[in.pos] == MAP_NO_THINGS) return MapDamage::NONE;
+  const uint8_t count = in.u8();
+  if (count > THING_SLOTS) return MapDamage::TOO_MANY_THINGS;
+  if (size - in.pos < THING_SECTION_BYTES) return MapDamage::THINGS_CUT_SHORT;
+  out.thing_count = count;
+  read_things(in, out);
+  return MapDamage::NONE;
+}
+
+std::vector<uint8_t> encode_map(const Level& lvl) {
+  std::vector<uint8_t> out;
+  out.reserve(static_cast<size_t>(lvl.rows) * (lvl.length + 1) + 1 + BYTES_TO_MUSIC + 1 +
+              THING_SECTION_BYTES);
+  for (int r = 0; r < lvl.rows; r++) {
+    const uint8_t* row = &lvl.tiles[r * lvl.length];
+    out.insert(out.end(), row, row + lvl.length);
+    out.push_back(MAP_END_OF_ROW);
+  }
+  out.push_back(MAP_END_OF_TILES);
+
+  for (const TriggerPoint& tp : lvl.trigger_points) {
+    put8(out, tp.stop_scroll);
+    put16(out, tp.x);  // the format keeps the low 16 bits
+    put8(out, tp.max_at_once);
+    put8(out, tp.enemy_count);
+    for (const EnemySlot& e : tp.enemies) {
+      put8(out, e.kind);
+      put8(out, e.entrance);
+      put8(out, e.difficulty);
+      put16(out, e.x);
+      put16(out, e.y);
+      put16(out, e.z);
+    }
+  }
+
+  for (auto field : name_fields) {
+    const char* name = lvl.*field;
+    for (int b = 0; b < NAME_BYTES - 1; b++) out.push_back(static_cast<uint8_t>(ascii_upper(name[b])));
+    out.push_back(0);
+  }
+
+  for (const AttributeField& a : attribute_fields) {
+    if (a.width == AttributeWidth::S16)
+      put16(out, lvl.*a.field);
+    else
+      put8(out, lvl.*a.field);
+  }
+  put8(out, lvl.music);
+  put8(out, lvl.thing_count);
+
+  for (const Thing& t : lvl.things) {
+    put16(out, t.x);
+    put16(out, t.y);
+    put16(out, t.z);
+    put8(out, t.type);
+    put8(out, t.palette);
+    put8(out, t.contents);
+  }
+  return out;
+}
+
+}  // namespace grimlot
