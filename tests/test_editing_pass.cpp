@@ -4,6 +4,7 @@
 
 #include "level/level.h"
 #include "level/sprite_frames.h"
+#include "platform/platform.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
@@ -228,7 +229,7 @@ TEST_F(EditingPassTest, WithThePanelHiddenTheLevelFillsTheFrame) {
   cell(0, 19) = 5;
   pass(PassInput{{}, 100, 50, 0});
   const ShownFrame& frame = shown_frames().back();
-  EXPECT_EQ(frame.at(300, 0), 6);   // tile 5, not the panel
+  EXPECT_EQ(frame.at(305, 0), 6);   // tile 5, not the panel
   EXPECT_EQ(frame.at(100, 50), 1);  // no pointer pixel: tile 0 is colour 1
   EXPECT_EQ(frame.at(0, 195), 1);   // no status line over tile row 12
 }
