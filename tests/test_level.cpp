@@ -1,0 +1,61 @@
+// Clearing the level and resetting its trigger points.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "level/level.h"
+#include "support/fixtures.h"
+
+namespace grimlot::testing {
+namespace {
+
+TEST_F(EditorTest, ClearLevelEmptiesCellsAttributesAndThingsButKeepsSizeNamesAndTriggers) {
+  std::memset(level.tiles, 7, sizeof level.tiles);
+  for (const AttributeField& a : attribute_fields) level.*a.field = 5;
+  level.music = 3;
+  level.thing_count = 2;
+  level.things[99] = Thing{1, 2, 3, 4, 5, 6};
+  level.rows = 4;
+  level.length = 300;
+  level.trigger_points[7].x = 640;
+  clear_level();
+  for (int i = 0; i < MAX_LEVEL_CELLS; i++) ASSERT_EQ(level.tiles[i], 0) << i;
+  for (const AttributeField& a : attribute_fields) EXPECT_EQ(level.*a.field, 0) << a.label;
+  EXPECT_EQ(level.music, 0);
+  EXPECT_EQ(level.thing_count, 0);
+  for (const Thing& t : level.things) {
+    EXPECT_EQ(t.x, NOWHERE);
+    EXPECT_EQ(t.y, NOWHERE);
+    EXPECT_EQ(t.z, NOWHERE);
+    EXPECT_EQ(t.type + t.palette + t.contents, 0);
+  }
+  EXPECT_EQ(level.rows, 4);
+  EXPECT_EQ(level.length, 300);
+  EXPECT_STREQ(level.tile_set_name, "KVBLOX1.PCX");
+  EXPECT_EQ(level.trigger_points[7].x, 640);
+}
+
+TEST_F(EditorTest, ResetTriggerPointsFreesEverySlot) {
+  level.trigger_points[3] = TriggerPoint{1, 320, 4, 2, {}};
+  level.trigger_points[3].enemies[15] = EnemySlot{5, 6, 2, -40, -3, 150};
+  reset_trigger_points();
+  for (const TriggerPoint& tp : level.trigger_points) {
+    EXPECT_EQ(tp.x, FREE_TRIGGER_X);
+    EXPECT_EQ(tp.stop_scroll + tp.max_at_once + tp.enemy_count, 0);
+    for (const EnemySlot& e : tp.enemies) {
+      EXPECT_EQ(e.z, 128);
+      EXPECT_EQ(e.kind + e.entrance + e.difficulty + e.x + e.y, 0);
+    }
+  }
+}
+
+TEST(ItemFrames, TypesOutsideTheItemTableHaveNoSprite) {
+  EXPECT_EQ(item_frame(3), 147);
+  EXPECT_EQ(item_frame(6), 154);
+  EXPECT_EQ(item_frame(0), -1);
+  EXPECT_EQ(item_frame(7), -1);
+  EXPECT_EQ(item_frame(255), -1);
+}
+
+}  // namespace
+}  // namespace grimlot::testing
