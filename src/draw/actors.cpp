@@ -14,9 +14,11 @@ namespace {
 constexpr int DEPTH_KEY_SCALE = 1000;  // more than the pool's size, so keys stay unique
 constexpr int COLOURS_PER_BAND = 16;
 
+// The remap row of a sprite drawn in its own colours.
+constexpr int16_t OWN_COLOURS[REMAP_BANDS] = {};
+
 // Draws the actor's frame, recoloured through `remap` (one palette row of
-// palette_remap), or in its own colours when `remap` is null. A frame
-// number that is not in the store draws nothing.
+// palette_remap). A frame number that is not in the store draws nothing.
 int draw_frame(const Actor* actor, const int16_t* remap) {
   if (!actor || actor->frame == -1) return 0;
   SpriteFrame f;
@@ -33,13 +35,15 @@ int draw_frame(const Actor* actor, const int16_t* remap) {
   const int c_end = std::min(c0 + w, view_width);
   const int r_first = std::max(r0, 0);
   const int r_end = std::min(r0 + h, FRAME_H);
+  // A mirrored row is read from its right end leftward.
+  const int step = mirrored ? -1 : 1;
+  const int first_pixel = mirrored ? w - 1 - (c_first - c0) : c_first - c0;
   for (int r = r_first; r < r_end; r++) {
-    const uint8_t* row = f.pixels + (r - r0) * w;
+    const uint8_t* pixel = f.pixels + (r - r0) * w + first_pixel;
     uint8_t* out = double_buffer->line[r];
-    for (int c = c_first; c < c_end; c++) {
-      const int k = row[mirrored ? w - 1 - (c - c0) : c - c0];
-      if (k == 0) continue;
-      out[c] = remap ? static_cast<uint8_t>(k + remap[k / COLOURS_PER_BAND]) : static_cast<uint8_t>(k);
+    for (int c = c_first; c < c_end; c++, pixel += step) {
+      const int k = *pixel;
+      if (k != 0) out[c] = static_cast<uint8_t>(k + remap[k / COLOURS_PER_BAND]);
     }
   }
   return 1;
@@ -65,10 +69,10 @@ void place_actor(Actor* actor, int x, int y, int z) {
 // the frame's own colours.
 int draw_actor(const Actor* actor) {
   if (!actor) return 0;
-  return draw_frame(actor, actor->palette < REMAP_PALETTES ? palette_remap[actor->palette] : nullptr);
+  return draw_frame(actor, actor->palette < REMAP_PALETTES ? palette_remap[actor->palette] : OWN_COLOURS);
 }
 
-int draw_actor_plain(const Actor* actor) { return draw_frame(actor, nullptr); }
+int draw_actor_plain(const Actor* actor) { return draw_frame(actor, OWN_COLOURS); }
 
 void compute_depth_keys() {
   for (int i = 0; i < ACTOR_POOL_SIZE; i++) actor_pool[i].depth_key = actor_pool[i].z * DEPTH_KEY_SCALE + i;

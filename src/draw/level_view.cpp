@@ -43,7 +43,7 @@ void find_background_row(BackgroundRow& bg, int i, int bgx, int w) {
 
 // One span: n screen columns from sx of the row `out`, showing the cell
 // pixels `tile` (null where there is no tile to show) in draw mode `mode`.
-void draw_span(uint8_t* out, const uint8_t* tile, int mode, const BackgroundRow& bg, int sx, int n) {
+inline void draw_span(uint8_t* out, const uint8_t* tile, int mode, const BackgroundRow& bg, int sx, int n) {
   if (!tile) {
     std::memset(out + sx, NOTHING_COLOUR, n);
     return;
@@ -92,7 +92,11 @@ void draw_view(int scroll, int w) {
       // With transparency off every tile is drawn opaque and the
       // background is never read.
       const int mode = transparent && tile ? tile_set.tile_modes[t] : static_cast<int>(TILE_OPAQUE);
-      draw_span(out, tile, mode, bg, sx, n);
+      // Whole tiles, the most of every row, get a copy of fixed size.
+      if (n == BLOCK_SIZE)
+        draw_span(out, tile, mode, bg, sx, BLOCK_SIZE);
+      else
+        draw_span(out, tile, mode, bg, sx, n);
       sx += n;
     }
   }
