@@ -86,6 +86,7 @@ void draw_view(int scroll, int w) {
     int pc = scroll % BLOCK_SIZE;
     for (int sx = 0; sx < w; column++, pc = 0) {
       const int n = std::min(BLOCK_SIZE - pc, w - sx);
+      // A cell outside the level counts as a tile number no tile set has.
       const int t = column < cells ? row_cells[column] : TILE_COUNT;
       const uint8_t* tile =
           t < TILE_COUNT ? &tile_set.tile_pixels[t * TILE_PIXELS + pr * BLOCK_SIZE + pc] : nullptr;
