@@ -1,20 +1,20 @@
 #include "level/file_names.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/fixtures.h"
 
 namespace grimlot {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::read_bytes;
 using testing::ScratchDir;
 using testing::write_bytes;
@@ -122,23 +122,6 @@ TEST(FileNames, ReplaceRefusesANameThatCannotBeAFile) {
   EXPECT_EQ(read_bytes("X.MAP/inside"), (std::vector<uint8_t>{1}));
   EXPECT_EQ(folder_entries(), (std::set<std::string>{"X.MAP"}));  // no temporary file left
 }
-
-// A full disk, imitated with a file size limit (which holds for root too).
-struct FileSizeLimit {
-  rlimit before;
-  void (*old_handler)(int);
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before);
-    old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, old_handler);
-  }
-};
 
 TEST(FileNames, AWriteThatFailsLeavesTheOldFileWhole) {
   ScratchDir dir;

@@ -6,6 +6,8 @@ namespace grimlot {
 constexpr int NAME_CHARS = 12;
 constexpr int NUMBER_DIGITS = 5;
 constexpr int NUMBER_ENTRY_BYTES = 7;
+constexpr int ANSWER_YES = 1;  // the answers of confirm_yes_no
+constexpr int ANSWER_NO = 2;
 
 extern char number_entry[NUMBER_ENTRY_BYTES];
 

@@ -1,0 +1,127 @@
+#include "level/map_commands.h"
+
+#include <cstring>
+#include <vector>
+
+#include "level/file_names.h"
+#include "level/map_file.h"
+#include "level/tileset.h"
+#include "platform/platform.h"
+#include "shell/editor_state.h"
+#include "shell/prompt.h"
+#include "shell/startup.h"
+
+namespace grimlot {
+namespace {
+
+// The map is read into here and checked before it replaces the level.
+Level scratch_level;
+
+// Waits for Y or N without redrawing; N wins when both go down together.
+int overwrite_confirmed() {
+  set_status("%s EXISTS. OVERWRITE? Y/N", map_name);
+  prompt_redraw(0, 0, nullptr);
+  for (;;) {
+    const int yes = key_pressed_once(KEY_Y);
+    const int no = key_pressed_once(KEY_N);
+    if (no) return 0;
+    if (yes) return 1;
+    platform->idle();
+  }
+}
+
+void cancel_save() {
+  status_message = "SAVE CANCELLED.";
+  std::memcpy(map_name, file_name_entry, NAME_BYTES);
+}
+
+}  // namespace
+
+int read_map(const char* file_name) {
+  // Everything after the largest sound map is ignored, so a longer file is
+  // read only that far.
+  std::vector<uint8_t> bytes;
+  const ReadStatus read = read_file_start(file_name, bytes, MAX_MAP_FILE_BYTES);
+  if (read == ReadStatus::MISSING) {
+    set_status("FILE %s NOT FOUND.", file_name);
+    return 0;
+  }
+  if (read != ReadStatus::OK) {
+    set_status("CAN'T READ %s.", file_name);
+    return 0;
+  }
+  if (parse_map(bytes.data(), bytes.size(), scratch_level) != MapDamage::NONE) {
+    set_status("MAP %s IS DAMAGED.", file_name);
+    return 0;
+  }
+  level = scratch_level;
+  // An image that is missing or cannot be decoded keeps the previous one in use.
+  if (file_exists(level.tile_set_name)) load_tile_set(level.tile_set_name);
+  if (file_exists(level.background_name)) load_background(level.background_name);
+  load_tile_modes_for(level.tile_set_name);
+  return 1;
+}
+
+void load_map() {
+  char before[NAME_BYTES];
+  std::memcpy(before, map_name, NAME_BYTES);
+  status_message = "LOAD FILENAME:";
+  show_question();
+  prompt_text(entry_x(status_message), STATUS_Y, map_name);
+  if (!map_name[0]) {
+    status_message = "LOAD CANCELLED.";
+    return;
+  }
+  if (!file_exists(map_name)) {
+    set_status("FILE %s NOT FOUND.", map_name);
+  } else if (read_map(map_name)) {
+    set_status("LOADED MAP %s.", map_name);
+  } else {
+    // A refused map keeps the old name, so a quick save cannot overwrite the damaged file.
+    std::memcpy(map_name, before, NAME_BYTES);
+  }
+  show_status();
+}
+
+void go_to_next_scene() {
+  if (std::strcmp(level.next_scene_name, NO_NEXT_SCENE) == 0) {
+    status_message = "NO NEXT SCENE.";
+    return;
+  }
+  if (confirm_yes_no("GO TO NEXT") != ANSWER_YES) {
+    status_message = "GO TO NEXT SCENE CANCELLED.";
+    return;
+  }
+  // The new map names its own next scene, so keep this one's name.
+  char next[NAME_BYTES];
+  std::memcpy(next, level.next_scene_name, NAME_BYTES);
+  if (!file_exists(next)) {
+    set_status("FILE %s NOT FOUND.", next);
+    return;
+  }
+  if (!read_map(next)) return;
+  set_status("NEXT SCENE %s LOADED.", next);
+  std::memcpy(map_name, next, NAME_BYTES);
+  scroll_x = 0;
+}
+
+void save_map(int quick) {
+  if (!quick) {
+    std::memcpy(file_name_entry, map_name, NAME_BYTES);
+    status_message = "SAVE FILENAME:";
+    show_question();
+    prompt_text(entry_x(status_message), STATUS_Y, map_name);
+    if (!map_name[0] || (file_exists(map_name) && !overwrite_confirmed())) {
+      cancel_save();
+      return;
+    }
+  }
+  // A save that fails keeps the typed name, so Shift+S can try it again.
+  if (replace_file(map_name, encode_map(level)))
+    set_status("MAP SAVED AS %s.", map_name);
+  else
+    set_status("CAN'T SAVE %s.", map_name);
+  show_status();
+}
+
+}  // namespace grimlot

@@ -1,0 +1,127 @@
+#include "shell/prompt.h"
+
+#include <cstring>
+
+#include "draw/actors.h"
+#include "draw/font.h"
+#include "draw/level_view.h"
+#include "platform/platform.h"
+#include "shell/editor_state.h"
+
+namespace grimlot {
+
+char number_entry[NUMBER_ENTRY_BYTES];
+
+namespace {
+
+constexpr int KEY_CODE_MASK = 0xFF;  // readkey(): the character in the low byte
+constexpr int CODE_ENTER = 13;
+constexpr int CODE_BACKSPACE = 8;
+constexpr int CODE_FULL_STOP = 46;
+constexpr int FIRST_NAME_CODE = 48;  // "0"
+constexpr int LAST_NAME_CODE = 122;  // "z"
+
+int read_code() { return platform->read_key() & KEY_CODE_MASK; }
+
+char ascii_upper(int c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+
+int name_character(int c) { return c == CODE_FULL_STOP || (c >= FIRST_NAME_CODE && c <= LAST_NAME_CODE); }
+
+// The Enter that ended the prompt sets its latch, so it cannot act again
+// in the caller while it is still held.
+void swallow_enter() { key_pressed_once(KEY_ENTER); }
+
+int entry_value(const char* entry) {
+  int sign = 1;
+  if (*entry == '-') {
+    sign = -1;
+    entry++;
+  }
+  int value = 0;
+  for (; *entry >= '0' && *entry <= '9'; entry++) value = value * 10 + (*entry - '0');
+  return sign * value;
+}
+
+}  // namespace
+
+int entry_x(const char* question) { return GLYPH_SIZE * (static_cast<int>(std::strlen(question)) + 1); }
+
+void prompt_redraw(int x, int y, const char* entry) {
+  compute_depth_keys();
+  sort_actors(actor_order, 0, ACTOR_POOL_SIZE - 1);
+  draw_level_view(scroll_x);
+  for (const Actor* actor : actor_order) draw_actor(actor);
+  draw_text(0, STATUS_Y, status_message);
+  if (entry) draw_text(x, y, entry);
+  platform->show_frame(double_buffer, 0);
+}
+
+char* prompt_text(int x, int y, char* buffer) {
+  platform->clear_key_buffer();
+  std::memset(buffer, ' ', NAME_CHARS);
+  buffer[NAME_CHARS] = 0;
+  int n = 0;
+  prompt_redraw(x, y, buffer);
+  for (int c = read_code(); c != CODE_ENTER; c = read_code()) {
+    if (c == CODE_BACKSPACE && n > 0)
+      buffer[--n] = ' ';
+    else if (name_character(c) && n < NAME_CHARS)
+      buffer[n++] = ascii_upper(c);
+    prompt_redraw(x, y, buffer);
+  }
+  buffer[n] = 0;
+  swallow_enter();
+  return buffer;
+}
+
+int prompt_number(int x, int y) {
+  platform->clear_key_buffer();
+  std::memset(number_entry, ' ', NUMBER_ENTRY_BYTES - 1);
+  number_entry[NUMBER_ENTRY_BYTES - 1] = 0;
+  int n = 0;
+  int limit = NUMBER_DIGITS;
+  prompt_redraw(x, y, number_entry);
+  for (int c = read_code(); c != CODE_ENTER; c = read_code()) {
+    if (c == CODE_BACKSPACE && n > 0) {
+      number_entry[--n] = ' ';
+      if (n == 0) limit = NUMBER_DIGITS;
+    } else if (c == '-' && n == 0) {
+      number_entry[n++] = '-';
+      limit = NUMBER_DIGITS + 1;  // the minus does not take a digit's place
+    } else if (c >= '0' && c <= '9' && n < limit) {
+      number_entry[n++] = static_cast<char>(c);
+    }
+    prompt_redraw(x, y, number_entry);
+  }
+  number_entry[n] = 0;
+  swallow_enter();
+  return entry_value(number_entry);
+}
+
+// Polls the key states, redrawing every spin; it yields between spins so
+// that waiting for the answer does not keep a processor busy.
+int confirm_yes_no(const char* question) {
+  set_status("%s: ARE YOU SURE? (Y/N)", question);
+  int answer = 0;
+  for (;;) {
+    if (key_pressed_once(KEY_Y)) answer = ANSWER_YES;
+    if (key_pressed_once(KEY_N)) answer = ANSWER_NO;
+    prompt_redraw(0, 0, nullptr);
+    if (answer) return answer;
+    platform->idle();
+  }
+}
+
+void clear_panel() { rectfill(double_buffer, PANEL_X, 0, FRAME_W - 1, FRAME_H - 1, 0); }
+
+void show_status() {
+  draw_text(0, STATUS_Y, status_message);
+  platform->show_frame(double_buffer, 0);
+}
+
+void show_question() {
+  draw_level_view(scroll_x);
+  show_status();
+}
+
+}  // namespace grimlot
