@@ -1,0 +1,147 @@
+#include "demo_assets/datafile.h"
+
+#include <allegro.h>
+
+#include <string>
+
+#include "demo_assets/palette.h"
+#include "demo_assets/small_font.h"
+
+namespace grimlot::demo {
+
+namespace {
+
+constexpr int FILL = BAND_AMBER * BAND_SIZE + 13;
+constexpr int EDGE = BAND_NIGHT * BAND_SIZE;
+constexpr int WHITE = BAND_PALE * BAND_SIZE + 15;
+
+// Pictures drawn as text: '#' fill, 'o' edge, '.' clear.
+Picture from_rows(const std::vector<std::string>& rows, int fill) {
+  Picture p{static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), {}};
+  for (const std::string& row : rows) {
+    for (char ch : row) p.pixels.push_back(static_cast<uint8_t>(ch == '#' ? fill : ch == 'o' ? EDGE : 0));
+  }
+  return p;
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>((v >> shift) & 0xff));
+}
+
+void put16(std::vector<uint8_t>& out, int v) {
+  out.push_back(static_cast<uint8_t>((v >> 8) & 0xff));
+  out.push_back(static_cast<uint8_t>(v & 0xff));
+}
+
+void put_object(std::vector<uint8_t>& out, const char* name, uint32_t type, const std::vector<uint8_t>& data) {
+  std::string n(name);
+  put32(out, DAT_PROPERTY);
+  put32(out, DAT_NAME);
+  put32(out, static_cast<uint32_t>(n.size()));
+  out.insert(out.end(), n.begin(), n.end());
+  put32(out, type);
+  put32(out, static_cast<uint32_t>(data.size()));
+  put32(out, static_cast<uint32_t>(data.size()));
+  out.insert(out.end(), data.begin(), data.end());
+}
+
+std::vector<uint8_t> bitmap_data(const Picture& p) {
+  std::vector<uint8_t> data;
+  put16(data, 8);
+  put16(data, p.width);
+  put16(data, p.height);
+  data.insert(data.end(), p.pixels.begin(), p.pixels.end());
+  return data;
+}
+
+// One range of colour glyphs (the "8" flag), the newer font layout.
+std::vector<uint8_t> font_data() {
+  std::vector<uint8_t> data;
+  put16(data, 0);
+  put16(data, 1);
+  data.push_back(8);
+  put32(data, SMALL_FONT_FIRST);
+  put32(data, SMALL_FONT_LAST);
+  for (int code = SMALL_FONT_FIRST; code <= SMALL_FONT_LAST; ++code) {
+    put16(data, SMALL_GLYPH_WIDTH);
+    put16(data, SMALL_GLYPH_HEIGHT);
+    std::vector<uint8_t> glyph = small_glyph(code);
+    data.insert(data.end(), glyph.begin(), glyph.end());
+  }
+  return data;
+}
+
+}  // namespace
+
+Picture marker_left() {
+  return from_rows({"....oo......",
+                    "...o#o......",
+                    "..o##oooooo.",
+                    ".o#########o",
+                    "o##########o",
+                    "o##########o",
+                    ".o#########o",
+                    "..o##oooooo.",
+                    "...o#o......",
+                    "....oo......",
+                    "............"},
+                   FILL);
+}
+
+Picture marker_below() {
+  return from_rows({"....ooooo......",
+                    "....o###o......",
+                    "....o###o......",
+                    "....o###o......",
+                    "....o###o......",
+                    "oooo#####oooo..",
+                    ".o##########o..",
+                    "..o########o...",
+                    "...o######o....",
+                    "....o####o.....",
+                    ".....o##o......",
+                    "......oo......."},
+                   FILL);
+}
+
+Picture mouse_pointer() {
+  return from_rows({"o.........",
+                    "oo........",
+                    "o#o.......",
+                    "o##o......",
+                    "o###o.....",
+                    "o####o....",
+                    "o#####o...",
+                    "o######o..",
+                    "o#######o.",
+                    "o####oooo.",
+                    "o#o##o....",
+                    "oo.o##o...",
+                    "o..o##o...",
+                    "....o##o..",
+                    ".....oo..."},
+                   WHITE);
+}
+
+std::vector<uint8_t> encode_datafile() {
+  std::vector<uint8_t> out;
+  put32(out, DAT_MAGIC);
+  put32(out, 4);
+  put_object(out, "MARKER_LEFT", DAT_BITMAP, bitmap_data(marker_left()));
+  put_object(out, "MARKER_BELOW", DAT_BITMAP, bitmap_data(marker_below()));
+  put_object(out, "POINTER", DAT_BITMAP, bitmap_data(mouse_pointer()));
+  put_object(out, "CHOOSER_FONT", DAT_FONT, font_data());
+  return out;
+}
+
+int write_datafile(const char* path) {
+  std::vector<uint8_t> body = encode_datafile();
+  PACKFILE* f = pack_fopen(path, F_WRITE_NOPACK);
+  if (!f) return 0;
+  long written = pack_fwrite(body.data(), static_cast<long>(body.size()), f);
+  bool failed = pack_ferror(f) != 0;
+  bool closed = pack_fclose(f) == 0;
+  return written == static_cast<long>(body.size()) && !failed && closed;
+}
+
+}  // namespace grimlot::demo
