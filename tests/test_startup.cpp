@@ -1,0 +1,144 @@
+// Start-up on the generated demo assets, and every way it can refuse them.
+#include <allegro.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "demo_assets/demo_assets.h"
+#include "level/level.h"
+#include "level/tileset.h"
+#include "platform/platform.h"
+#include "shell/editor_state.h"
+#include "shell/startup.h"
+#include "support/fixtures.h"
+
+namespace grimlot::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class StartUpTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    ::testing::internal::CaptureStdout();
+    const int made = demo::generate_demo_assets(".");
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(made);
+  }
+  // Runs the start-up steps that need no display; returns what they printed.
+  std::string start(int* started) {
+    ::testing::internal::CaptureStdout();
+    *started = load_start_up_assets();
+    return ::testing::internal::GetCapturedStdout();
+  }
+  ScratchDir dir;
+};
+
+void write_pcx(const char* name, int w, int h) {
+  BITMAP* image = create_bitmap_ex(8, w, h);
+  clear_to_color(image, 3);
+  PALETTE palette = {};
+  save_pcx(name, image, palette);
+  destroy_bitmap(image);
+}
+
+TEST_F(StartUpTest, TheDemoAssetsGiveTheStartUpLevel) {
+  int started = 0;
+  const std::string out = start(&started);
+  ASSERT_EQ(started, 1) << out;
+  EXPECT_THAT(out, HasSubstr("Memory for level allocated.\n"));
+  EXPECT_EQ(level.rows, 13);
+  EXPECT_EQ(level.length, 20);
+  EXPECT_STREQ(level.tile_set_name, "KVBLOX1.PCX");
+  EXPECT_STREQ(level.next_scene_name, "END");
+  EXPECT_STREQ(level.background_name, "DEFAULTB.PCX");
+  EXPECT_EQ(level.start_x, 32);
+  EXPECT_EQ(level.walk_to_x, 360);
+  EXPECT_EQ(level.bottom_end_z, 199);
+  EXPECT_EQ(level.trigger_points[99].x, FREE_TRIGGER_X);
+  EXPECT_EQ(cursor_actor.frame, CURSOR_FRAME);
+  EXPECT_STREQ(status_message, BANNER);
+  EXPECT_STREQ(map_name, "");
+  ASSERT_NE(double_buffer, nullptr);
+  EXPECT_EQ(double_buffer->w, 320);
+  const std::vector<uint8_t> modes = read_bytes("kvblox1.tra");
+  EXPECT_EQ(std::vector<uint8_t>(tile_set.tile_modes, tile_set.tile_modes + TILE_COUNT), modes);
+}
+
+TEST_F(StartUpTest, AMissingDrawModeFileLeavesEveryTileOpaque) {
+  std::remove("kvblox1.tra");
+  int started = 0;
+  start(&started);
+  ASSERT_EQ(started, 1);
+  for (int t = 0; t < TILE_COUNT; t++) ASSERT_EQ(tile_set.tile_modes[t], TILE_OPAQUE) << t;
+}
+
+TEST_F(StartUpTest, NamesThatDifferOnlyInCaseAreFound) {
+  std::rename("KVBLOX1.PCX", "kvblox1.pcx");
+  std::rename("grimlot.dat", "GRIMLOT.DAT");
+  int started = 0;
+  const std::string out = start(&started);
+  EXPECT_EQ(started, 1) << out;
+}
+
+TEST_F(StartUpTest, AnAssetThatCannotBeUsedEndsStartUpWithOneLineNamingIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* line;
+  } cases[] = {
+      {"no datafile", [] { std::remove("grimlot.dat"); }, "Error: grimlot.dat not found.\n"},
+      {"a datafile of rubbish", [] { write_bytes("grimlot.dat", {'s', 'l', 'h', '.', 1, 2}); },
+       "Error: grimlot.dat cannot be read.\n"},
+      {"no background", [] { std::remove("DEFAULTB.PCX"); }, "Error: DEFAULTB.PCX not found.\n"},
+      {"a background of rubbish", [] { write_bytes("DEFAULTB.PCX", {10, 5, 1}); },
+       "Error: DEFAULTB.PCX cannot be read.\n"},
+      {"no tile set", [] { std::remove("KVBLOX1.PCX"); }, "Error: KVBLOX1.PCX not found.\n"},
+      {"a small tile set", [] { write_pcx("KVBLOX1.PCX", 256, 128); },
+       "Error: KVBLOX1.PCX is smaller than 256 x 256.\n"},
+      {"no font", [] { std::remove("kvfonts1.pcx"); }, "Error: kvfonts1.pcx not found.\n"},
+      {"a small font", [] { write_pcx("kvfonts1.pcx", 200, 32); },
+       "Error: kvfonts1.pcx is smaller than 208 x 32.\n"},
+      {"no sprite frames", [] { std::remove("grimlots.kff"); }, "Error: grimlots.kff not found.\n"},
+      {"short sprite frames",
+       [] {
+         std::vector<uint8_t> bytes = read_bytes("grimlots.kff");
+         bytes.resize(bytes.size() - 1);
+         write_bytes("grimlots.kff", bytes);
+       },
+       "Error: grimlots.kff is shorter than its frames say.\n"},
+      {"too many frames",
+       [] {
+         std::vector<uint8_t> bytes = read_bytes("grimlots.kff");
+         bytes[0] = 1001 >> 8;
+         bytes[1] = 1001 & 0xFF;
+         write_bytes("grimlots.kff", bytes);
+       },
+       "Error: grimlots.kff holds more than 1000 frames.\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir fresh;
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(demo::generate_demo_assets("."));
+    ::testing::internal::GetCapturedStdout();
+    c.damage();
+    int started = 1;
+    const std::string out = start(&started);
+    EXPECT_EQ(started, 0) << c.what;
+    EXPECT_THAT(out, HasSubstr(c.line)) << c.what;
+  }
+}
+
+TEST(WindowScale, TheLargestWholeFactorThatFitsTheDesktopUpToFour) {
+  struct Case {
+    int w, h, scale;
+  } cases[] = {{1920, 1080, 4}, {1280, 800, 4}, {1279, 800, 3}, {1024, 768, 3},
+               {640, 400, 2},   {639, 400, 1},  {320, 200, 1},  {100, 100, 1}};
+  for (const Case& c : cases) EXPECT_EQ(pick_scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+}  // namespace
+}  // namespace grimlot::testing
