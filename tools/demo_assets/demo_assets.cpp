@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "demo_assets/background.h"
@@ -54,6 +56,12 @@ int write_image(const char* dir, const char* name, BITMAP* image, PALETTE pal) {
 }  // namespace
 
 int generate_demo_assets(const char* dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) {
+    std::printf("Error: Could not create the folder %s\n", dir);
+    return 0;
+  }
   PALETTE pal;
   build_palette(pal);
   uint8_t modes[TILE_COUNT] = {};
