@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The real grimlot-editor in a real window under Xvfb, driven with xdotool:
 # paint a tile with the mouse, save, load a demo map, save it again under
-# its own name, and leave with Esc.
+# its own name, and leave with Esc. The third argument is the window scale.
 set -euo pipefail
 editor=$(realpath "$1")
 generator=$(realpath "$2")
+scale=${3:-1}
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -17,6 +18,8 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
+  # E2E_ARTIFACTS names a folder that keeps the screenshots of a failed run.
+  [[ -n ${E2E_ARTIFACTS:-} ]] && cp "$work"/*.png "$E2E_ARTIFACTS"/ 2>/dev/null
   [[ -f $work/editor.log ]] && sed 's/^/editor: /' "$work/editor.log"
   exit 1
 }
@@ -33,7 +36,7 @@ done
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 cd "$work"
-"$editor" --scale 1 >"$work/editor.log" 2>&1 &
+"$editor" --scale "$scale" >"$work/editor.log" 2>&1 &
 editor_pid=$!
 
 window=""
@@ -46,47 +49,58 @@ done
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 sleep 0.5
 
-# The editor polls command keys once per frame: hold each for a few frames.
+# The editor polls keys and buttons once per frame: hold each for a few frames.
+# Input goes through XTEST to the focused window, as a real keyboard's would.
 press() {
-  xdotool keydown --window "$window" "$@"
+  xdotool keydown "$@"
   sleep 0.12
-  xdotool keyup --window "$window" "$@"
+  xdotool keyup "$@"
   sleep 0.12
 }
 type_name() {
-  xdotool type --window "$window" --delay 60 "$1"
+  xdotool type --delay 60 "$1"
   sleep 0.2
   press Return
 }
-shot() { import -window "$window" "$1"; }
+# The window shows each frame pixel as a square of scale x scale; a
+# screenshot is sampled back to the 320 x 200 frame.
+shot() {
+  import -window "$window" "$work/window.png"
+  convert "$work/window.png" -sample 320x200 "$1"
+}
+point_at() { xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)); }
 # Prints the colours of a 16 x 16 cell at (x, y) of an image, one per line.
 cell_colours() { convert "$1" -crop "16x16+$2+$3" +repage -depth 8 txt:- | tail -n +2 | awk '{print $3}'; }
 
-# Tile 1 becomes current (Up steps the tile on the pass it goes down).
-press Up
+# Tile 20, a brick wall, becomes current: Shift+Up steps 10 tiles on the
+# pass it goes down.
+press shift+Up
+press shift+Up
 # Paint the cell at column 4, row 5 (frame pixels 64..79, 80..95).
-xdotool mousemove --window "$window" 72 88
+point_at 72 88
 sleep 0.2
-xdotool click --window "$window" 1
+xdotool mousedown 1
+sleep 0.12
+xdotool mouseup 1
 sleep 0.2
 # Move the pointer and its cursor well away before looking.
-xdotool mousemove --window "$window" 200 20
+point_at 200 20
 sleep 0.3
 shot "$work/painted.png"
 
-# The painted cell shows tile 1 of the tile set, pixel for pixel; its
+# The painted cell shows tile 20 of the tile set, pixel for pixel; its
 # neighbour still shows tile 0. The screen converts the palette's 6-bit
 # colours, so colours are compared within a small tolerance.
-convert KVBLOX1.PCX -crop 16x16+16+0 +repage "$work/tile1.png"
+convert KVBLOX1.PCX -crop 16x16+64+16 +repage "$work/tile20.png"
 convert KVBLOX1.PCX -crop 16x16+0+0 +repage "$work/tile0.png"
 convert "$work/painted.png" -crop 16x16+64+80 +repage "$work/cell.png"
 convert "$work/painted.png" -crop 16x16+96+80 +repage "$work/neighbour.png"
 differing() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 || true; }
-[[ $(differing "$work/cell.png" "$work/tile1.png") == 0 ]] ||
-  fail "the painted cell does not show tile 1 ($(differing "$work/cell.png" "$work/tile1.png") pixels differ)"
+[[ $(differing "$work/cell.png" "$work/tile20.png") == 0 ]] ||
+  fail "the painted cell does not show tile 20 ($(differing "$work/cell.png" "$work/tile20.png") pixels differ)"
 [[ $(differing "$work/neighbour.png" "$work/tile0.png") == 0 ]] ||
   fail "the cell beside the painted one changed"
-[[ $(differing "$work/tile0.png" "$work/tile1.png") != 0 ]] || fail "tiles 0 and 1 look the same"
+[[ $(differing "$work/tile0.png" "$work/tile20.png") != 0 ]] || fail "tiles 0 and 20 look the same"
 
 # S, a typed name and Enter write the 16147-byte map of the 20-block level.
 press s
@@ -94,8 +108,8 @@ type_name "painted.map"
 sleep 0.5
 [[ -f PAINTED.MAP ]] || fail "S did not write PAINTED.MAP"
 [[ $(stat -c %s PAINTED.MAP) == 16147 ]] || fail "PAINTED.MAP is $(stat -c %s PAINTED.MAP) bytes, not 16147"
-# Cell (row 5, column 4) of the file holds tile 1.
-[[ $(od -An -tu1 -j $((5 * 21 + 4)) -N1 PAINTED.MAP | tr -d ' ') == 1 ]] || fail "the saved cell is not tile 1"
+# Cell (row 5, column 4) of the file holds tile 20.
+[[ $(od -An -tu1 -j $((5 * 21 + 4)) -N1 PAINTED.MAP | tr -d ' ') == 20 ]] || fail "the saved cell is not tile 20"
 
 # L loads a demo map; Shift+S saves it again under its own name, through a
 # new file (a new inode) with the same bytes.
