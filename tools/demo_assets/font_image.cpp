@@ -9,7 +9,7 @@ namespace grimlot::demo {
 bool is_descender(int code) { return code != 0 && std::strchr("gpqyj", code) != nullptr; }
 
 BITMAP* paint_font_image() {
-  BITMAP* image = create_bitmap_ex(8, FONT_IMAGE_WIDTH, FONT_IMAGE_HEIGHT);
+  BITMAP* image = create_bitmap_ex(8, FONT_IMAGE_MIN_W, FONT_IMAGE_MIN_H);
   BITMAP* glyph = create_bitmap_ex(8, GLYPH_SIZE, GLYPH_SIZE);
   if (!image || !glyph) {
     if (image) destroy_bitmap(image);
@@ -22,9 +22,9 @@ BITMAP* paint_font_image() {
     char text[2] = {static_cast<char>(code), 0};
     clear_to_color(glyph, 0);
     textout_ex(glyph, font, text, 0, 0, 1, -1);
-    int x0 = (g % GLYPHS_PER_ROW) * GLYPH_SIZE;
-    int y0 = (g / GLYPHS_PER_ROW) * GLYPH_SIZE;
-    int raise = is_descender(code) ? DESCENDER_RAISE : 0;
+    int x0 = (g % GLYPHS_PER_IMAGE_ROW) * GLYPH_SIZE;
+    int y0 = (g / GLYPHS_PER_IMAGE_ROW) * GLYPH_SIZE;
+    int raise = is_descender(code) ? DESCENDER_DROP : 0;
     for (int y = 0; y < GLYPH_SIZE; ++y) {
       for (int x = 0; x < GLYPH_SIZE; ++x) {
         int ty = y - raise;

@@ -4,16 +4,12 @@
 
 #include <allegro.h>
 
+#include "draw/font.h"
+
 namespace grimlot::demo {
 
-constexpr int FONT_IMAGE_WIDTH = 208;
-constexpr int FONT_IMAGE_HEIGHT = 32;
-constexpr int GLYPH_SIZE = 8;
-constexpr int GLYPHS_PER_ROW = 26;
-constexpr int FIRST_GLYPH_CODE = 32;
-constexpr int GLYPH_COUNT = 92;
-// The editor draws these 2 pixels lower, so the image holds them 2 higher.
-constexpr int DESCENDER_RAISE = 2;
+// The editor draws these DESCENDER_DROP pixels lower, so the image holds
+// them as much higher.
 bool is_descender(int code);
 
 // nullptr if no bitmap.
