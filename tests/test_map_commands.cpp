@@ -44,14 +44,6 @@ class MapCommandTest : public EditorTest {
   ScratchDir dir;
   std::vector<uint8_t> tiles_before;
 
-  // reset_world fills the background it expects, 640 x 200; a loaded map
-  // may have brought another.
-  void TearDown() override {
-    if (background_image->w == 640 && background_image->h == 200) return;
-    destroy_bitmap(background_image);
-    background_image = create_bitmap_ex(8, 640, 200);
-  }
-
   // The rich level as a file on disk, under `name`.
   Bytes write_sample(const char* name) {
     make_rich_level(sample);

@@ -38,19 +38,7 @@ Bytes with_tiles(const Bytes& tiles, const Bytes& file) {
 
 MapDamage parse(const Bytes& b) { return parse_map(b.data(), b.size(), scratch); }
 
-// Start-up clears the name buffers before it sets the names; reset_world
-// only sets them, leaving what an earlier test loaded after the terminator.
-class MapFileTest : public testing::EditorTest {
- protected:
-  void SetUp() override {
-    EditorTest::SetUp();
-    for (char* name : {level.tile_set_name, level.next_scene_name, level.background_name}) {
-      const std::string kept = name;
-      std::memset(name, 0, NAME_BYTES);
-      std::memcpy(name, kept.data(), kept.size());
-    }
-  }
-};
+using MapFileTest = testing::EditorTest;
 
 TEST_F(MapFileTest, TheStartUpLevelIsTheFileOf16147Bytes) {
   Bytes expected;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "draw/font.h"
 #include "level/level.h"
@@ -79,13 +80,23 @@ void reset_world() {
   reset_trigger_points();
   level.rows = VIEW_ROWS;
   level.length = START_LENGTH;
-  std::snprintf(level.tile_set_name, NAME_BYTES, "%s", START_TILE_SET);
-  std::snprintf(level.next_scene_name, NAME_BYTES, "%s", NO_NEXT_SCENE);
-  std::snprintf(level.background_name, NAME_BYTES, "%s", START_BACKGROUND);
+  // As at start-up, the bytes after each name's terminator are 0: they are
+  // saved with the map.
+  for (auto [name, value] : {std::pair{level.tile_set_name, START_TILE_SET},
+                             std::pair{level.next_scene_name, NO_NEXT_SCENE},
+                             std::pair{level.background_name, START_BACKGROUND}}) {
+    std::memset(name, 0, NAME_BYTES);
+    std::snprintf(name, NAME_BYTES, "%s", value);
+  }
 
   for (int t = 0; t < TILE_COUNT; t++) {
     std::memset(&tile_set.tile_pixels[t * TILE_PIXELS], t + 1, TILE_PIXELS);
     tile_set.tile_modes[t] = TILE_OPAQUE;
+  }
+  // A test may have loaded a background of another size.
+  if (background_image && (background_image->w != 640 || background_image->h != 200)) {
+    destroy_bitmap(background_image);
+    background_image = nullptr;
   }
   if (!background_image) background_image = create_bitmap_ex(8, 640, 200);
   for (int y = 0; y < 200; y++)
