@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake pkg-config liballegro4-dev libgtest-dev libbenchmark-dev
+packages=(build-essential cmake liballegro4-dev libgtest-dev libgmock-dev libbenchmark-dev
           clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils)
 missing=()
 for p in "${packages[@]}"; do
