@@ -72,13 +72,17 @@ int open_display(int requested_scale) {
   return 1;
 }
 
-void install_input_drivers() {
-  install_keyboard();
-  install_timer();
+// Without a mouse the editor still loads, saves and scrolls; without the
+// keyboard or the timer it cannot run at all.
+const char* install_input_drivers() {
+  if (install_keyboard() != 0) return "Could not install the keyboard";
+  if (install_timer() != 0) return "Could not install the timer";
   install_mouse();
   LOCK_VARIABLE(frame_ticks);
   LOCK_FUNCTION(count_frame_tick);
-  install_int_ex(count_frame_tick, BPS_TO_TIMER(FRAMES_PER_SECOND));
+  if (install_int_ex(count_frame_tick, BPS_TO_TIMER(FRAMES_PER_SECOND)) != 0)
+    return "Could not install the frame timer";
+  return nullptr;
 }
 
 int display_scale() { return scale; }

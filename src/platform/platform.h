@@ -26,7 +26,8 @@ extern const Platform* platform;
 // can be set; scale 0 picks the largest whole factor that fits the desktop.
 extern const Platform allegro_platform;
 int open_display(int scale);
-void install_input_drivers();
+// nullptr when the keyboard, timer and mouse are in place, else the problem.
+const char* install_input_drivers();
 int display_scale();
 int pick_scale(int desktop_width, int desktop_height);
 

@@ -104,7 +104,10 @@ int start_editor(int scale) {
     std::printf("Error: Could not allocate saved screen\n");
     return 0;
   }
-  install_input_drivers();
+  if (const char* problem = install_input_drivers()) {
+    std::printf("Error: %s\n", problem);
+    return 0;
+  }
   set_palette(level_palette);
   RGB black = {0, 0, 0, 0};
   set_color(0, &black);
