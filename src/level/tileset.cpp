@@ -14,7 +14,6 @@ BITMAP* background_image = nullptr;
 namespace {
 
 constexpr int TILE_NAME_STEM_CHARS = 8;
-constexpr size_t TILE_MODES_FILE_LIMIT = 1 << 20;
 
 // The draw-mode file that goes with a tile set image: the name up to its
 // first full stop, at most 8 characters, then ".TRA".
@@ -76,7 +75,8 @@ void default_tile_modes() { std::memset(tile_set.tile_modes, TILE_OPAQUE, sizeof
 void read_tile_modes(const char* file_name) {
   default_tile_modes();
   std::vector<uint8_t> bytes;
-  if (read_file(file_name, bytes, TILE_MODES_FILE_LIMIT) != ReadStatus::OK) return;
+  // Bytes after the 254th are not read.
+  if (read_file_start(file_name, bytes, TILE_COUNT) != ReadStatus::OK) return;
   std::memcpy(tile_set.tile_modes, bytes.data(), bytes.size() < TILE_COUNT ? bytes.size() : TILE_COUNT);
 }
 
