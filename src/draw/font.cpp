@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "draw/masked_square.h"
 #include "level/tileset.h"
 #include "shell/editor_state.h"
 
@@ -64,17 +65,7 @@ void cut_glyph(BITMAP* image, int g) {
 // part that does not fit.
 void draw_char(int x, int y, int c) {
   if (c < FIRST_GLYPH_CODE || c > LAST_GLYPH_CODE) return;
-  const uint8_t* glyph = &font_glyphs[(c - FIRST_GLYPH_CODE) * GLYPH_BYTES];
-  const int r_first = std::max(0, -y);
-  const int r_end = std::min(GLYPH_SIZE, FRAME_H - y);
-  const int c_first = std::max(0, -x);
-  const int c_end = std::min(GLYPH_SIZE, FRAME_W - x);
-  for (int r = r_first; r < r_end; r++) {
-    uint8_t* out = double_buffer->line[y + r];
-    const uint8_t* row = glyph + r * GLYPH_SIZE;
-    for (int k = c_first; k < c_end; k++)
-      if (row[k] != 0) out[x + k] = row[k];
-  }
+  draw_masked_square(&font_glyphs[(c - FIRST_GLYPH_CODE) * GLYPH_BYTES], GLYPH_SIZE, x, y);
 }
 
 void draw_text(int x, int y, const char* text) {

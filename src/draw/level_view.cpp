@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "draw/masked_square.h"
 #include "level/level.h"
 #include "level/tileset.h"
 #include "shell/editor_state.h"
@@ -121,17 +122,7 @@ void draw_level_view(int scroll_x) { draw_view(scroll_x, view_width); }
 // Tile numbers outside the set and pixels outside the buffer are skipped.
 void draw_tile(int x, int y, int t) {
   if (t < 0 || t >= TILE_COUNT) return;
-  const uint8_t* tile = &tile_set.tile_pixels[t * TILE_PIXELS];
-  const int r_first = std::max(0, -y);
-  const int r_end = std::min(BLOCK_SIZE, FRAME_H - y);
-  const int c_first = std::max(0, -x);
-  const int c_end = std::min(BLOCK_SIZE, FRAME_W - x);
-  for (int r = r_first; r < r_end; r++) {
-    uint8_t* out = double_buffer->line[y + r];
-    const uint8_t* row = tile + r * BLOCK_SIZE;
-    for (int c = c_first; c < c_end; c++)
-      if (row[c] != 0) out[x + c] = row[c];
-  }
+  draw_masked_square(&tile_set.tile_pixels[t * TILE_PIXELS], BLOCK_SIZE, x, y);
 }
 
 }  // namespace grimlot
