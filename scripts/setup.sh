@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the editor and its tests need on a Debian machine (only the
-# packages that are missing), then builds into build/.
+# packages that are missing), then builds into build/: the targets named as
+# arguments, or everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,4 +20,6 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j"$(nproc)" "${targets[@]}"
