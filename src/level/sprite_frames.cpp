@@ -20,9 +20,9 @@ namespace {
 constexpr int COUNT_BYTES = 2;
 constexpr int REMAP_BLOCK_BYTES = REMAP_PALETTES * REMAP_BANDS * 2;
 constexpr size_t TABLE_BYTES = REMAP_BLOCK_BYTES + SPRITE_BLOCK4_BYTES + SPRITE_BLOCK5_BYTES;
-// The largest file that can hold a full pool; a little room is left for a
-// file that carries a few bytes after its last block.
-constexpr size_t SPRITE_FILE_LIMIT = COUNT_BYTES + FRAME_POOL_BYTES + TABLE_BYTES + 4096;
+// The largest sound file: a full pool and the tables. Bytes after block 5
+// are never read.
+constexpr size_t SPRITE_FILE_LIMIT = COUNT_BYTES + FRAME_POOL_BYTES + TABLE_BYTES;
 
 constexpr const char* FILE_TOO_SHORT = "IS SHORTER THAN ITS FRAMES SAY";
 constexpr const char* TOO_MANY_FRAMES = "HOLDS MORE THAN 1000 FRAMES";
@@ -101,20 +101,10 @@ void reserve_frame_pool() {
 const char* load_sprite_frames(const char* file_name) {
   reserve_frame_pool();
   std::vector<uint8_t> bytes;
-  switch (read_file(file_name, bytes, SPRITE_FILE_LIMIT)) {
-    case ReadStatus::OK:
-      return parse_sprite_frames(bytes.data(), bytes.size());
-    case ReadStatus::MISSING:
-      clear_store();
-      return FILE_NOT_FOUND;
-    case ReadStatus::TOO_LARGE:
-      clear_store();
-      return TOO_MANY_FRAME_BYTES;
-    case ReadStatus::UNREADABLE:
-      break;
-  }
+  const ReadStatus read = read_file_start(file_name, bytes, SPRITE_FILE_LIMIT);
+  if (read == ReadStatus::OK) return parse_sprite_frames(bytes.data(), bytes.size());
   clear_store();
-  return FILE_UNREADABLE;
+  return read == ReadStatus::MISSING ? FILE_NOT_FOUND : FILE_UNREADABLE;
 }
 
 const char* parse_sprite_frames(const uint8_t* data, size_t size) {
