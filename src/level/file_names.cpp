@@ -22,8 +22,6 @@ int is_regular_file(const char* name) {
   return stat(name, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 int same_ignoring_case(const char* a, const char* b) {
   for (; *a && *b; a++, b++)
     if (ascii_upper(*a) != ascii_upper(*b)) return 0;

@@ -10,6 +10,10 @@
 
 namespace grimlot {
 
+// Names are upper case: typed names are up-cased as they are typed, and
+// the map writer up-cases them again.
+inline char ascii_upper(int c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+
 // A bare name: not empty, no path separator, not "." or "..".
 int is_bare_name(const char* name);
 // The name of the regular file in the working directory that `name` stands

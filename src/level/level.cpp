@@ -16,12 +16,12 @@ int item_frame(int type) {
 
 void allocate_level() { std::printf("Memory for level allocated.\n"); }
 
-void clear_level() {
-  std::memset(level.tiles, 0, sizeof level.tiles);
-  for (const AttributeField& a : attribute_fields) level.*a.field = 0;
-  level.music = 0;
-  level.thing_count = 0;
-  for (Thing& t : level.things) t = Thing{NOWHERE, NOWHERE, NOWHERE, 0, 0, 0};
+void clear_level(Level& lvl) {
+  std::memset(lvl.tiles, 0, sizeof lvl.tiles);
+  for (const AttributeField& a : attribute_fields) lvl.*a.field = 0;
+  lvl.music = 0;
+  lvl.thing_count = 0;
+  for (Thing& t : lvl.things) t = Thing{NOWHERE, NOWHERE, NOWHERE, 0, 0, 0};
 }
 
 void reset_trigger_points() {

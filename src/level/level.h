@@ -145,7 +145,10 @@ extern Level level;
 int item_frame(int type);
 
 void allocate_level();
-void clear_level();
+// Empties the cells, attributes, music and things of `lvl`; its size, names
+// and trigger points stay.
+void clear_level(Level& lvl);
+inline void clear_level() { clear_level(level); }
 void reset_trigger_points();
 // The start spot, walk-to spot and depth band of a fresh level.
 void set_start_attributes();

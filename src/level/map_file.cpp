@@ -1,6 +1,6 @@
 #include "level/map_file.h"
 
-#include <cstring>
+#include "level/file_names.h"
 
 namespace grimlot {
 namespace {
@@ -30,8 +30,6 @@ void put16(std::vector<uint8_t>& out, int v) {
   put8(out, v >> 8);
   put8(out, v);
 }
-
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The three names in file order.
 constexpr char (Level::*name_fields[])[NAME_BYTES] = {&Level::tile_set_name, &Level::next_scene_name,
@@ -114,9 +112,7 @@ void read_things(MapReader& in, Level& out) {
 }  // namespace
 
 MapDamage parse_map(const uint8_t* data, size_t size, Level& out) {
-  std::memset(out.tiles, 0, sizeof out.tiles);
-  out.thing_count = 0;
-  for (Thing& t : out.things) t = Thing{NOWHERE, NOWHERE, NOWHERE, 0, 0, 0};
+  clear_level(out);
 
   size_t pos = 0;
   MapDamage damage = read_tiles(data, size, &pos, out);

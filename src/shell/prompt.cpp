@@ -5,6 +5,7 @@
 #include "draw/actors.h"
 #include "draw/font.h"
 #include "draw/level_view.h"
+#include "level/file_names.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 
@@ -22,8 +23,6 @@ constexpr int FIRST_NAME_CODE = 48;  // "0"
 constexpr int LAST_NAME_CODE = 122;  // "z"
 
 int read_code() { return platform->read_key() & KEY_CODE_MASK; }
-
-char ascii_upper(int c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
 int name_character(int c) { return c == CODE_FULL_STOP || (c >= FIRST_NAME_CODE && c <= LAST_NAME_CODE); }
 
