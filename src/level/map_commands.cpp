@@ -55,9 +55,10 @@ int read_map(const char* file_name) {
     return 0;
   }
   level = scratch_level;
-  // An image that is missing or cannot be decoded keeps the previous one in use.
-  if (file_exists(level.tile_set_name)) load_tile_set(level.tile_set_name);
-  if (file_exists(level.background_name)) load_background(level.background_name);
+  // An image that is missing or cannot be decoded keeps the previous one in
+  // use, under the new name.
+  load_tile_set(level.tile_set_name);
+  load_background(level.background_name);
   load_tile_modes_for(level.tile_set_name);
   return 1;
 }

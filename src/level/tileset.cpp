@@ -83,10 +83,7 @@ void read_tile_modes(const char* file_name) {
 void load_tile_modes_for(const char* file_name) {
   char modes_name[NAME_BYTES];
   tile_modes_name(file_name, modes_name);
-  if (file_exists(modes_name))
-    read_tile_modes(modes_name);
-  else
-    default_tile_modes();
+  read_tile_modes(modes_name);  // all opaque when there is no such file
 }
 
 const char* load_background(const char* file_name) {
