@@ -78,13 +78,11 @@ void BM_LevelViewFull(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelViewFull);
 
-// What an editing pass does to build its frame: depth keys, sort, then the
-// composition (view, actors, panel, status line, cursor).
+// What an editing pass does to build its frame: the view, depth keys and
+// sort, the actors, panel, status line and cursor.
 void BM_EditingPassFrame(benchmark::State& state) {
   build_scene();
   for (auto _ : state) {
-    compute_depth_keys();
-    sort_actors(actor_order, 0, ACTOR_POOL_SIZE - 1);
     compose_frame();
     benchmark::ClobberMemory();
   }

@@ -108,7 +108,7 @@ void stage_thing_actors() {
 
 void compose_frame() {
   draw_level_view_full(scroll_x);
-  for (Actor* actor : actor_order) draw_actor(actor);
+  draw_actor_pool();
   if (panel_hidden) return;
   clear_panel();
   draw_text(0, STATUS_Y, status_message);
@@ -142,8 +142,6 @@ void editing_pass() {
   if (scroll_x > max_scroll()) scroll_x = max_scroll();
 
   stage_thing_actors();
-  compute_depth_keys();
-  sort_actors(actor_order, 0, ACTOR_POOL_SIZE - 1);
   compose_frame();
   platform->show_frame(double_buffer, 1);
   flash_pointer_and_cursor();

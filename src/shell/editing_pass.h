@@ -7,9 +7,10 @@ namespace grimlot {
 void editing_pass();
 // Runs passes until Esc goes down.
 void run_editor();
-// Stages the visible things as the pool's actors (pass step 9).
+// Stages the visible things as the pool's actors.
 void stage_thing_actors();
-// The frame of a pass in double_buffer (pass step 11).
+// The frame of a pass in double_buffer: the view, the pool's actors in
+// depth order, then the panel.
 void compose_frame();
 
 }  // namespace grimlot

@@ -46,10 +46,8 @@ int entry_value(const char* entry) {
 int entry_x(const char* question) { return GLYPH_SIZE * (static_cast<int>(std::strlen(question)) + 1); }
 
 void prompt_redraw(int x, int y, const char* entry) {
-  compute_depth_keys();
-  sort_actors(actor_order, 0, ACTOR_POOL_SIZE - 1);
   draw_level_view(scroll_x);
-  for (const Actor* actor : actor_order) draw_actor(actor);
+  draw_actor_pool();
   draw_text(0, STATUS_Y, status_message);
   if (entry) draw_text(x, y, entry);
   platform->show_frame(double_buffer, 0);
