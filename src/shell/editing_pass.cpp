@@ -1,5 +1,7 @@
 #include "shell/editing_pass.h"
 
+#include <algorithm>
+
 #include "draw/actors.h"
 #include "draw/font.h"
 #include "draw/level_view.h"
@@ -22,23 +24,19 @@ constexpr int FLASH_PALETTE = 5;
 int pointer_x = 0;
 int pointer_y = 0;
 
-int clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
-
 void scroll_with_arrow_keys() {
   const int limit = max_scroll();
   if (key_down(KEY_LEFT)) {
     if (shift_held())
-      scroll_x = clamp(scroll_x - SHIFT_SCROLL_STEP, 0, scroll_x);
+      scroll_x = std::max(scroll_x - SHIFT_SCROLL_STEP, 0);
     else if (scroll_x > 0)
       scroll_x--;
   }
   if (key_down(KEY_RIGHT)) {
-    if (shift_held()) {
-      scroll_x += SHIFT_SCROLL_STEP;
-      if (scroll_x > limit) scroll_x = limit;
-    } else if (scroll_x < limit) {
+    if (shift_held())
+      scroll_x = std::min(scroll_x + SHIFT_SCROLL_STEP, limit);
+    else if (scroll_x < limit)
       scroll_x++;
-    }
   }
 }
 
@@ -52,13 +50,13 @@ void select_tile_with_arrow_keys() {
   if (up == down) key_repeat_count = 0;
   if (down && key_repeat_count == 1) {
     if (shift_held())
-      current_tile = clamp(current_tile - SHIFT_TILE_STEP, 0, MAX_TILE);
+      current_tile = std::max(current_tile - SHIFT_TILE_STEP, 0);
     else if (current_tile > 0)
       current_tile--;
   }
   if (up && key_repeat_count == 1) {
     if (shift_held())
-      current_tile = clamp(current_tile + SHIFT_TILE_STEP, 0, MAX_TILE);
+      current_tile = std::min(current_tile + SHIFT_TILE_STEP, MAX_TILE);
     else if (current_tile < MAX_TILE)
       current_tile++;
   }
