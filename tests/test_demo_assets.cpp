@@ -25,7 +25,7 @@ class DemoAssetsTest : public ::testing::Test {
   ScratchDir scratch;
 };
 
-struct ImageSpec {
+struct ExpectedImage {
   const char* name;
   int width;
   int height;
@@ -45,14 +45,14 @@ int colour_distance(const RGB& a, const RGB& b) {
 }
 
 TEST_F(DemoAssetsTest, ImagesAreEightBitAndOfTheirSizes) {
-  const ImageSpec images[] = {{"KVBLOX1.PCX", 256, 256}, {"DEFAULTB.PCX", 640, 200}, {"kvfonts1.pcx", 208, 32}};
-  for (const ImageSpec& spec : images) {
+  const ExpectedImage images[] = {{"KVBLOX1.PCX", 256, 256}, {"DEFAULTB.PCX", 640, 200}, {"kvfonts1.pcx", 208, 32}};
+  for (const ExpectedImage& expected : images) {
     PALETTE pal;
-    BITMAP* b = load(spec.name, pal);
+    BITMAP* b = load(expected.name, pal);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(bitmap_color_depth(b), 8) << spec.name;
-    EXPECT_EQ(b->w, spec.width) << spec.name;
-    EXPECT_EQ(b->h, spec.height) << spec.name;
+    EXPECT_EQ(bitmap_color_depth(b), 8) << expected.name;
+    EXPECT_EQ(b->w, expected.width) << expected.name;
+    EXPECT_EQ(b->h, expected.height) << expected.name;
     destroy_bitmap(b);
   }
 }
@@ -219,7 +219,7 @@ TEST_F(DemoAssetsTest, DatafileHoldsMarkersPointerAndAColourFont) {
   unload_datafile(d);
 }
 
-struct MapSpec {
+struct ExpectedMap {
   const char* name;
   const char* next_scene;
 };
@@ -228,12 +228,12 @@ TEST_F(DemoAssetsTest, DemoMapsAreDesignedLevels) {
   static Level map;
   std::vector<uint8_t> modes = read_bytes("kvblox1.tra");
   ASSERT_EQ(modes.size(), 254u);
-  const MapSpec maps[] = {{"DEMO1.MAP", "DEMO2.MAP"}, {"DEMO2.MAP", "END"}};
-  for (const MapSpec& spec : maps) {
-    SCOPED_TRACE(spec.name);
-    std::vector<uint8_t> bytes = read_bytes(spec.name);
+  const ExpectedMap maps[] = {{"DEMO1.MAP", "DEMO2.MAP"}, {"DEMO2.MAP", "END"}};
+  for (const ExpectedMap& expected : maps) {
+    SCOPED_TRACE(expected.name);
+    std::vector<uint8_t> bytes = read_bytes(expected.name);
     ASSERT_EQ(parse_map(bytes.data(), bytes.size(), map), MapDamage::NONE);
-    EXPECT_STREQ(map.next_scene_name, spec.next_scene);
+    EXPECT_STREQ(map.next_scene_name, expected.next_scene);
     EXPECT_STREQ(map.tile_set_name, "KVBLOX1.PCX");
     EXPECT_STREQ(map.background_name, "DEFAULTB.PCX");
     EXPECT_EQ(map.rows, 13);
