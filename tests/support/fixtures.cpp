@@ -12,6 +12,7 @@
 #include <iterator>
 #include <utility>
 
+#include "demo_assets/sprites.h"
 #include "draw/font.h"
 #include "level/level.h"
 #include "level/sprite_frames.h"
@@ -29,35 +30,19 @@ void start_headless_allegro() {
   set_color_conversion(COLORCONV_NONE);
 }
 
-namespace {
-void put16(std::vector<uint8_t>& out, int v) {
-  out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-  out.push_back(static_cast<uint8_t>(v & 0xFF));
-}
-}  // namespace
-
 std::vector<uint8_t> make_sprite_file(const std::vector<FrameSpec>& frames,
                                       const std::vector<std::vector<int16_t>>& remap) {
-  std::vector<uint8_t> out;
-  put16(out, static_cast<int>(frames.size()));
+  std::vector<demo::DemoFrame> encoded;
   for (const FrameSpec& f : frames) {
-    out.push_back(static_cast<uint8_t>(f.x_offset));
-    out.push_back(static_cast<uint8_t>(f.y_offset));
-    out.push_back(static_cast<uint8_t>(f.width));
-    out.push_back(static_cast<uint8_t>(f.height));
-    for (int i = 0; i < 8; i++) out.push_back(0);
-    if (f.pixels.empty())
-      out.insert(out.end(), static_cast<size_t>(f.width * f.height), 7);
-    else
-      out.insert(out.end(), f.pixels.begin(), f.pixels.end());
+    std::vector<uint8_t> pixels = f.pixels;
+    if (pixels.empty()) pixels.assign(static_cast<size_t>(f.width * f.height), 7);
+    encoded.push_back(demo::DemoFrame{f.x_offset, f.y_offset, f.width, f.height, pixels});
   }
+  static demo::RemapTable table;
   for (int p = 0; p < REMAP_PALETTES; p++)
     for (int b = 0; b < REMAP_BANDS; b++)
-      put16(out, p < static_cast<int>(remap.size()) && b < static_cast<int>(remap[p].size())
-                     ? remap[p][b]
-                     : 0);
-  out.insert(out.end(), SPRITE_BLOCK4_BYTES + SPRITE_BLOCK5_BYTES, 0);
-  return out;
+      table[p][b] = p < static_cast<int>(remap.size()) && b < static_cast<int>(remap[p].size()) ? remap[p][b] : 0;
+  return demo::encode_sprite_file(encoded, table);
 }
 
 std::vector<FrameSpec> default_frames() {

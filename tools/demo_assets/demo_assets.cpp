@@ -76,7 +76,9 @@ int generate_demo_assets(const char* dir) {
     std::printf("Error: Could not make the sprite frames for %s\n", path_in(dir, "grimlots.kff").c_str());
     return 0;
   }
-  if (!write_bytes(dir, "grimlots.kff", encode_sprite_file(frames))) return 0;
+  static RemapTable remap;
+  fill_remap_table(remap);
+  if (!write_bytes(dir, "grimlots.kff", encode_sprite_file(frames, remap))) return 0;
   std::string datafile = path_in(dir, "grimlot.dat");
   if (!write_datafile(datafile.c_str())) {
     std::printf("Error: Could not write %s\n", datafile.c_str());

@@ -107,6 +107,21 @@ void put16(std::vector<uint8_t>& out, int v) {
   out.push_back(static_cast<uint8_t>(v & 0xff));
 }
 
+// Entry (palette, band) of the remap table.
+int remap_entry(int palette, int band) {
+  if (palette == 0) return 0;
+  int shift_even = 1 + palette % (RECOLOURABLE - 1);
+  int shift_odd = 1 + (palette / (RECOLOURABLE - 1)) % (RECOLOURABLE - 1);
+  for (int i = 0; i < RECOLOURABLE; ++i) {
+    if (recolourable[i] != band) continue;
+    int target = recolourable[(i + (i % 2 ? shift_odd : shift_even)) % RECOLOURABLE];
+    return (target - band) * BAND_SIZE;
+  }
+  // Skin stays skin, except in every seventh palette, which tans it.
+  if (band == BAND_SKIN && palette % 7 == 3) return (BAND_WOOD - BAND_SKIN) * BAND_SIZE;
+  return 0;
+}
+
 }  // namespace
 
 std::vector<DemoFrame> draw_frames() {
@@ -136,21 +151,12 @@ std::vector<DemoFrame> draw_frames() {
   return frames;
 }
 
-int remap_entry(int palette, int band) {
-  if (palette == 0) return 0;
-  int shift_even = 1 + palette % (RECOLOURABLE - 1);
-  int shift_odd = 1 + (palette / (RECOLOURABLE - 1)) % (RECOLOURABLE - 1);
-  for (int i = 0; i < RECOLOURABLE; ++i) {
-    if (recolourable[i] != band) continue;
-    int target = recolourable[(i + (i % 2 ? shift_odd : shift_even)) % RECOLOURABLE];
-    return (target - band) * BAND_SIZE;
-  }
-  // Skin stays skin, except in every seventh palette, which tans it.
-  if (band == BAND_SKIN && palette % 7 == 3) return (BAND_WOOD - BAND_SKIN) * BAND_SIZE;
-  return 0;
+void fill_remap_table(RemapTable& table) {
+  for (int p = 0; p < REMAP_PALETTES; ++p)
+    for (int band = 0; band < REMAP_BANDS; ++band) table[p][band] = static_cast<int16_t>(remap_entry(p, band));
 }
 
-std::vector<uint8_t> encode_sprite_file(const std::vector<DemoFrame>& frames) {
+std::vector<uint8_t> encode_sprite_file(const std::vector<DemoFrame>& frames, const RemapTable& remap) {
   std::vector<uint8_t> out;
   put16(out, static_cast<int>(frames.size()));
   for (const DemoFrame& f : frames) {
@@ -162,7 +168,7 @@ std::vector<uint8_t> encode_sprite_file(const std::vector<DemoFrame>& frames) {
     out.insert(out.end(), f.pixels.begin(), f.pixels.end());
   }
   for (int p = 0; p < REMAP_PALETTES; ++p) {
-    for (int band = 0; band < REMAP_BANDS; ++band) put16(out, remap_entry(p, band));
+    for (int band = 0; band < REMAP_BANDS; ++band) put16(out, remap[p][band]);
   }
   out.insert(out.end(), SPRITE_BLOCK4_BYTES + SPRITE_BLOCK5_BYTES, 0);
   return out;

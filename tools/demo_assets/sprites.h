@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "level/sprite_frames.h"
+
 namespace grimlot::demo {
 
 constexpr int DEMO_FRAME_COUNT = 160;
@@ -20,9 +22,12 @@ struct DemoFrame {
 
 // Every frame of the file, by number. Empty if a scratch bitmap could not be made.
 std::vector<DemoFrame> draw_frames();
-// Entry (p, band) of the remap table: 0 for palette 0.
-int remap_entry(int palette, int band);
-// The whole file.
-std::vector<uint8_t> encode_sprite_file(const std::vector<DemoFrame>& frames);
+using RemapTable = int16_t[REMAP_PALETTES][REMAP_BANDS];
+
+// The demo pack's remap table: palette 0 all zero, the others moving the
+// clothing bands to other ramps.
+void fill_remap_table(RemapTable& table);
+// The whole file: the frames, the remap table, then blocks 4 and 5 as zeros.
+std::vector<uint8_t> encode_sprite_file(const std::vector<DemoFrame>& frames, const RemapTable& remap);
 
 }  // namespace grimlot::demo
