@@ -56,6 +56,8 @@ void set_name(char* name, const char* value) {
 }  // namespace
 
 int load_start_up_assets() {
+  // The editor state at start-up: the view, the banner, the cursor actor on
+  // frame 36 and the hidden pool.
   reset_editor_state();
   set_name(level.tile_set_name, START_TILE_SET);
   set_name(level.next_scene_name, NO_NEXT_SCENE);
@@ -75,9 +77,6 @@ int load_start_up_assets() {
   level.length = START_LENGTH;
   if (const char* problem = load_font(FONT_FILE_NAME)) return refuse(FONT_FILE_NAME, problem);
   if (const char* problem = load_sprite_frames(SPRITE_FILE_NAME)) return refuse(SPRITE_FILE_NAME, problem);
-  cursor_actor.frame = CURSOR_FRAME;
-  cursor_actor.z = 0;
-  status_message = BANNER;
   double_buffer = create_bitmap_ex(8, FRAME_W, FRAME_H);
   if (!double_buffer) {
     std::printf("Error: Could not allocate double buffer\n");
