@@ -12,6 +12,7 @@
 #include <iterator>
 #include <utility>
 
+#include "demo_assets/datafile.h"
 #include "demo_assets/sprites.h"
 #include "draw/font.h"
 #include "level/level.h"
@@ -56,6 +57,18 @@ std::vector<FrameSpec> default_frames() {
   return frames;
 }
 
+// The demo pack's datafile: the markers, the pointer and the colour font
+// the choosers and modes draw with. Nothing changes it, so it is read once.
+void load_demo_datafile() {
+  if (game_datafile) return;
+  const std::string path = 
+      (std::filesystem::temp_directory_path() / ("grimlot-fixture-" + std::to_string(getpid()) + ".dat")).string();
+  ASSERT_EQ(demo::write_datafile(path.c_str()), 1);
+  game_datafile = load_datafile(path.c_str());
+  ASSERT_NE(game_datafile, nullptr);
+  std::remove(path.c_str());
+}
+
 void reset_world() {
   start_headless_allegro();
   use_scripted_platform();
@@ -94,6 +107,7 @@ void reset_world() {
   const std::vector<uint8_t> sprites = make_sprite_file(default_frames());
   EXPECT_EQ(parse_sprite_frames(sprites.data(), sprites.size()), nullptr);
 
+  load_demo_datafile();
   if (!double_buffer) double_buffer = create_bitmap_ex(8, 320, 200);
   if (!saved_screen) saved_screen = create_bitmap_ex(8, 320, 200);
   clear_to_color(double_buffer, 0);

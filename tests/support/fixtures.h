@@ -30,9 +30,13 @@ std::vector<uint8_t> make_sprite_file(const std::vector<FrameSpec>& frames,
 // 160 small frames; frame 36 a 16 x 16 outline, the item frames 8 x 8.
 std::vector<FrameSpec> default_frames();
 
+// The demo pack's datafile ("grimlot.dat") as game_datafile, read once.
+void load_demo_datafile();
+
 // The start-up state without files or a display: level, editor state, a
 // tile set whose tile t is colour t + 1 (modes all opaque), a 640 x 200
-// background, a font, the default frames, cleared buffers, scripted input.
+// background, a font, the default frames, the demo datafile, cleared
+// buffers, scripted input.
 void reset_world();
 
 // A fresh folder under the test's temporary directory; the working
