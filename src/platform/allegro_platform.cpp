@@ -12,10 +12,15 @@ constexpr int FRAMES_PER_SECOND = 70;  // the refresh rate of the game's display
 
 int scale = 1;
 volatile int frame_ticks = 0;
+volatile int close_button_used = 0;
 int shown_tick = 0;
 
 void count_frame_tick() { frame_ticks++; }
 END_OF_FUNCTION(count_frame_tick)
+
+// Allegro calls this from its own thread: it only raises a flag that the
+// editor's loops read.
+void note_close_button() { close_button_used = 1; }
 
 int allegro_key_down(int scancode) { return scancode > 0 && scancode < KEY_MAX && key[scancode]; }
 int allegro_mouse_x() { return mouse_x / scale; }
@@ -44,12 +49,16 @@ void allegro_show_frame(BITMAP* frame, int wait_retrace) {
 }
 
 void allegro_idle() { rest(1); }
+int allegro_close_requested() { return close_button_used; }
+void allegro_set_title(const char* title) { set_window_title(title); }
+int allegro_mouse_wheel() { return mouse_z; }
 
 }  // namespace
 
 const Platform allegro_platform = {
     allegro_key_down,         allegro_mouse_x,   allegro_mouse_y, allegro_mouse_buttons,
     allegro_read_key,         allegro_clear_key_buffer, allegro_show_frame, allegro_idle,
+    allegro_close_requested,  allegro_set_title,  allegro_mouse_wheel,
 };
 
 int pick_scale(int desktop_width, int desktop_height) {
@@ -69,6 +78,7 @@ int open_display(int requested_scale) {
       set_gfx_mode(GFX_AUTODETECT, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, 0, 0) != 0)
     return 0;
   set_window_title("grimlot-editor");
+  set_close_button_callback(note_close_button);
   return 1;
 }
 

@@ -64,11 +64,16 @@ void select_tile_with_arrow_keys() {
 
 // Painting and picking act only on cells of the level; a map with fewer
 // than 13 rows has no cells below its last row.
-void paint_or_pick(int column, int row) {
-  if (column < 0 || column >= level.length || row < 0 || row >= level.rows) return;
-  const int buttons = platform->mouse_buttons();
-  if (buttons & 1) cell(row, column) = static_cast<uint8_t>(current_tile);
-  if (buttons & 2) current_tile = cell(row, column);
+int in_level(int column, int row) { return column >= 0 && column < level.length && row >= 0 && row < level.rows; }
+
+// The left button paints the current tile into the cell under the pointer.
+void paint_tile(int column, int row) {
+  if (in_level(column, row) && (platform->mouse_buttons() & 1)) cell(row, column) = static_cast<uint8_t>(current_tile);
+}
+
+// The right button makes the cell's tile the current one.
+void pick_tile(int column, int row) {
+  if (in_level(column, row) && (platform->mouse_buttons() & 2)) current_tile = cell(row, column);
 }
 
 void flash_pointer_and_cursor() {
@@ -136,7 +141,8 @@ void editing_pass() {
   place_actor(&cursor_actor, column * BLOCK_SIZE, row * BLOCK_SIZE, cursor_actor.z);
 
   dispatch_cell_keys(column, row);
-  paint_or_pick(column, row);
+  paint_tile(column, row);
+  pick_tile(column, row);
   if (scroll_x > max_scroll()) scroll_x = max_scroll();
 
   stage_thing_actors();

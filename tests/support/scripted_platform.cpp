@@ -16,6 +16,7 @@ std::deque<int> typed;
 std::vector<ShownFrame> frames;
 int clear_calls = 0;
 int idles = 0;
+std::vector<std::string> titles;
 
 const PassInput& current() {
   if (step >= script.size()) throw ScriptExhausted("the input script ran out");
@@ -59,9 +60,19 @@ void scripted_idle() {
   advance();
 }
 
+// A close request, once made, stays made, like the real window's flag.
+int scripted_close_requested() {
+  for (size_t i = 0; i <= step && i < script.size(); i++)
+    if (script[i].close) return 1;
+  return 0;
+}
+void scripted_set_title(const char* title) { titles.emplace_back(title); }
+int scripted_mouse_wheel() { return current().wheel; }
+
 const Platform scripted = {
     scripted_key_down,        scripted_mouse_x,    scripted_mouse_y, scripted_mouse_buttons,
     scripted_read_key,        scripted_clear_key_buffer, scripted_show_frame, scripted_idle,
+    scripted_close_requested, scripted_set_title,  scripted_mouse_wheel,
 };
 
 }  // namespace
@@ -73,6 +84,7 @@ void use_scripted_platform() {
   frames.clear();
   clear_calls = 0;
   idles = 0;
+  titles.clear();
   platform = &scripted;
 }
 
@@ -94,5 +106,6 @@ int passes_left() { return static_cast<int>(script.size() - step); }
 int clear_key_buffer_calls() { return clear_calls; }
 int idle_calls() { return idles; }
 size_t typed_left() { return typed.size(); }
+const std::vector<std::string>& window_titles() { return titles; }
 
 }  // namespace grimlot::testing

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace grimlot::testing {
@@ -20,6 +21,8 @@ struct PassInput {
   int mouse_x = 0;
   int mouse_y = 0;
   int mouse_b = 0;
+  int wheel = 0;       // the wheel's position (mouse_z) during the pass
+  int close = 0;       // 1: the window's close button has been used by this pass
 };
 
 struct ShownFrame {
@@ -46,5 +49,7 @@ int passes_left();
 int clear_key_buffer_calls();
 int idle_calls();
 size_t typed_left();
+// Every title the editor gave the window, in order.
+const std::vector<std::string>& window_titles();
 
 }  // namespace grimlot::testing
