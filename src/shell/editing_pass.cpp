@@ -40,27 +40,31 @@ void scroll_with_arrow_keys() {
   }
 }
 
+}  // namespace
+
 // A held Up or Down steps the tile on the pass it goes down, then once
 // every 15 passes.
-void select_tile_with_arrow_keys() {
+void select_tile_with_arrow_keys(int steps_of_ten) {
   const int up = key_down(KEY_UP);
   const int down = key_down(KEY_DOWN);
   if (up) key_repeat_count = (key_repeat_count + 1) % TILE_REPEAT_PASSES;
   if (down) key_repeat_count = (key_repeat_count + 1) % TILE_REPEAT_PASSES;
   if (up == down) key_repeat_count = 0;
   if (down && key_repeat_count == 1) {
-    if (shift_held())
+    if (steps_of_ten)
       current_tile = std::max(current_tile - SHIFT_TILE_STEP, 0);
     else if (current_tile > 0)
       current_tile--;
   }
   if (up && key_repeat_count == 1) {
-    if (shift_held())
+    if (steps_of_ten)
       current_tile = std::min(current_tile + SHIFT_TILE_STEP, MAX_TILE);
     else if (current_tile < MAX_TILE)
       current_tile++;
   }
 }
+
+namespace {
 
 // Painting and picking act only on cells of the level; a map with fewer
 // than 13 rows has no cells below its last row.
@@ -109,10 +113,7 @@ void stage_thing_actors() {
   }
 }
 
-void compose_frame() {
-  draw_level_view_full(scroll_x);
-  draw_actor_pool();
-  if (panel_hidden) return;
+void draw_side_panel() {
   clear_panel();
   draw_text(0, STATUS_Y, status_message);
   draw_text(0, 0, "X=");
@@ -121,6 +122,13 @@ void compose_frame() {
   draw_text(PANEL_X, 8, "TILE");
   draw_tile(296, 16, current_tile);
   draw_number_padded(292, 32, current_tile, 3);
+}
+
+void compose_frame() {
+  draw_level_view_full(scroll_x);
+  draw_actor_pool();
+  if (panel_hidden) return;
+  draw_side_panel();
   draw_actor(&cursor_actor);
   if (pointer_x >= 0 && pointer_x < FRAME_W && pointer_y >= 0 && pointer_y < FRAME_H)
     double_buffer->line[pointer_y][pointer_x] = static_cast<uint8_t>(pointer_colour);
@@ -128,7 +136,7 @@ void compose_frame() {
 
 void editing_pass() {
   scroll_with_arrow_keys();
-  select_tile_with_arrow_keys();
+  select_tile_with_arrow_keys(shift_held());
   dispatch_command_keys();
   view_width = panel_hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL;
 

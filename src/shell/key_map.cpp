@@ -2,7 +2,10 @@
 
 #include <allegro.h>
 
+#include "level/image_commands.h"
 #include "level/map_commands.h"
+#include "modes/level_commands.h"
+#include "modes/tile_pattern.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 
@@ -42,25 +45,25 @@ constexpr KeyBinding key_map[] = {
     {KEY_F, toggle_panel, nullptr, nullptr},
     {KEY_S, save_asking_name, save_under_map_name, nullptr},
     {KEY_L, load_and_scroll_to_start, nullptr, nullptr},
-    {KEY_C, nullptr, nullptr, nullptr},
-    {KEY_X, nullptr, nullptr, nullptr},
-    {KEY_B, nullptr, nullptr, nullptr},
-    {KEY_N, nullptr, nullptr, nullptr},
-    {KEY_R, nullptr, nullptr, nullptr},
+    {KEY_C, change_tile_set, show_tile_set, nullptr},
+    {KEY_X, set_next_scene, show_next_scene, nullptr},
+    {KEY_B, change_background, show_background, nullptr},
+    {KEY_N, new_level, nullptr, nullptr},
+    {KEY_R, resize_level, nullptr, nullptr},
     {KEY_G, go_to_next_scene, nullptr, nullptr},
     {KEY_T, nullptr, nullptr, nullptr},
     {KEY_BACKSLASH, nullptr, nullptr, nullptr},
     {KEY_O, nullptr, nullptr, nullptr},
     {KEY_DEL, nullptr, nullptr, nullptr},
     {KEY_E, nullptr, nullptr, nullptr},
-    {KEY_J, nullptr, nullptr, nullptr},
+    {KEY_J, jump_to_x, nullptr, nullptr},
     {KEY_A, nullptr, nullptr, nullptr},
     {KEY_M, nullptr, nullptr, nullptr},
     {KEY_I, nullptr, nullptr, nullptr},
 };
 
 constexpr CellKeyBinding cell_key_map[] = {
-    {KEY_P, nullptr},
+    {KEY_P, lay_tile_pattern},
 };
 
 Command command_for(const KeyBinding& binding) {

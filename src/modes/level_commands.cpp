@@ -1,0 +1,113 @@
+#include "modes/level_commands.h"
+
+#include <cstring>
+
+#include "level/level.h"
+#include "shell/editor_state.h"
+#include "shell/prompt.h"
+
+namespace grimlot {
+namespace {
+
+// The prompt frame: the question over the level view, then the number.
+int ask_number(const char* question) {
+  status_message = question;
+  show_question();
+  return prompt_number(entry_x(status_message), STATUS_Y);
+}
+
+void refuse_too_big() { set_status("TOO BIG. MAX SIZE= %d BLOCKS.", max_level_length()); }
+
+}  // namespace
+
+int max_level_length() { return MAX_LEVEL_CELLS / level.rows; }
+
+void new_level() {
+  const int n = ask_number("LENGTH OF NEW LEVEL:");
+  if (n < MIN_LEVEL_LENGTH) {
+    status_message = "MINIMUM LEVEL LENGTH IS 20 BLOCKS.";
+    return;
+  }
+  if (n > max_level_length()) {
+    refuse_too_big();
+    return;
+  }
+  level.length = n;
+  clear_level();
+  reset_trigger_points();
+  set_start_attributes();
+  scroll_x = 0;
+  status_message = "NEW LEVEL STARTED.";
+  show_question();
+}
+
+void resize_level() {
+  const int n = ask_number("NEW LEVEL LENGTH:");
+  if (n == 0) {
+    status_message = "RESIZE LEVEL CANCELLED.";
+  } else if (n < MIN_LEVEL_LENGTH) {
+    status_message = "MINIMUM LEVEL LENGTH IS 20 BLOCKS.";
+  } else if (n > max_level_length()) {
+    refuse_too_big();
+  } else if (n == level.length) {
+    status_message = "LEVEL IS ALREADY THAT SIZE.";
+  } else {
+    if (n > level.length)
+      grow_level(n);
+    else
+      shrink_level(n);
+    status_message = "LEVEL RESIZED.";
+  }
+}
+
+// Working down from the last cell, each cell moves to a higher index that
+// no cell still to be moved occupies.
+void grow_level(int n) {
+  const int old_length = level.length;
+  for (int i = level.rows * old_length - 1; i >= 0; i--)
+    level.tiles[i + (i / old_length) * (n - old_length)] = level.tiles[i];
+  for (int r = 0; r < level.rows; r++) std::memset(&level.tiles[r * n + old_length], 0, n - old_length);
+  level.length = n;
+}
+
+// Working up from cell 0, each cell takes one from an index at or above
+// its own, which has not been overwritten yet. The store behind the last
+// row keeps stale bytes: they belong to no cell, and growing clears every
+// column it adds.
+void shrink_level(int n) {
+  const int old_length = level.length;
+  for (int i = 0; i < level.rows * n; i++) level.tiles[i] = level.tiles[i + (old_length - n) * (i / n)];
+  level.length = n;
+}
+
+void jump_to_x() {
+  const int x = ask_number("NEW X-LOCATION:");
+  if (x < 0) {
+    status_message = "CAN'T JUMP TO NEGATIVE X-LOCATION.";
+  } else if (x > level.length * BLOCK_SIZE - FRAME_W) {
+    // The limit is that of the view without the panel, so with the panel
+    // shown the arrow keys reach 32 pixels further.
+    status_message = "TOO FAR TO THE RIGHT.";
+  } else {
+    scroll_x = x;
+    set_status("JUMPED TO X=%d.", x);
+  }
+}
+
+void set_next_scene() {
+  std::memcpy(file_name_entry, level.next_scene_name, NAME_BYTES);
+  status_message = "NEXT SCENE FILENAME:";
+  show_question();
+  prompt_text(entry_x(status_message), STATUS_Y, level.next_scene_name);
+  if (!level.next_scene_name[0]) {
+    std::memcpy(level.next_scene_name, file_name_entry, NAME_BYTES);
+    status_message = "CHANGE NEXT SCENE CANCELLED.";
+    return;
+  }
+  set_status("NEXT SCENE SET TO %s.", level.next_scene_name);
+  show_status();
+}
+
+void show_next_scene() { set_status("NEXT SCENE IS %s.", level.next_scene_name); }
+
+}  // namespace grimlot

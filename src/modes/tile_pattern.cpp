@@ -1,0 +1,66 @@
+#include "modes/tile_pattern.h"
+
+#include <allegro.h>
+
+#include <cstdint>
+
+#include "draw/level_view.h"
+#include "level/level.h"
+#include "platform/platform.h"
+#include "shell/editing_pass.h"
+#include "shell/editor_state.h"
+#include "shell/prompt.h"
+
+namespace grimlot {
+namespace {
+
+// One element: the designer steps current_tile with Up and Down and takes
+// it with Enter. No key cancels; only the left Shift steps by 10.
+int pick_pattern_tile(int k) {
+  set_status("PICK PATTERN TILE #%d", k + 1);
+  while (!key_pressed_once(KEY_ENTER)) {
+    select_tile_with_arrow_keys(key_down(KEY_LSHIFT));
+    draw_level_view(scroll_x);
+    draw_side_panel();
+    platform->show_frame(double_buffer, 1);
+  }
+  return current_tile;
+}
+
+// The run is tested cell by cell before each write, so an element equal to
+// the run's tile does not end it early.
+void lay_along_run(int column, int row, const uint8_t* pattern, int n) {
+  // Right of the level's end, or below the last row of a map with fewer
+  // than 13 rows, there is no cell to start from.
+  if (column >= level.length || row >= level.rows) return;
+  const int start = row * level.length + column;
+  const int row_end = (row + 1) * level.length;
+  const uint8_t run_tile = level.tiles[start];
+  for (int p = start; p < row_end && level.tiles[p] == run_tile; p++) level.tiles[p] = pattern[(p - start) % n];
+}
+
+}  // namespace
+
+void lay_tile_pattern(int column, int row) {
+  status_message = "PATTERN LENGTH:";
+  show_question();
+  const int n = prompt_number(entry_x(status_message), STATUS_Y);
+  if (n < 0) {
+    status_message = "CAN'T ENTER A NEGATIVE VALUE.";
+    return;
+  }
+  if (n == 0) {
+    status_message = "PATTERN LENGTH CAN'T BE ZERO.";
+    return;
+  }
+  if (n > MAX_PATTERN_LENGTH) {
+    status_message = "PATTERN LENGTH CAN'T EXCEED 8.";
+    return;
+  }
+  uint8_t pattern[MAX_PATTERN_LENGTH];
+  for (int k = 0; k < n; k++) pattern[k] = static_cast<uint8_t>(pick_pattern_tile(k));
+  lay_along_run(column, row, pattern, n);
+  status_message = "PATTERN COMPLETED.";
+}
+
+}  // namespace grimlot
