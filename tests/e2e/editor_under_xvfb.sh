@@ -125,6 +125,90 @@ cmp -s DEMO1.MAP "$work/demo1.orig" || fail "DEMO1.MAP changed in a load and sav
 shot "$work/demo1.png"
 [[ $(differing "$work/demo1.png" "$work/painted.png") != 0 ]] || fail "the loaded map is not shown"
 
+# A level shaped as a whole: N starts a 30-block level, R makes it 45 blocks,
+# P lays the pattern (20, 0) along row 6 from column 2, X names the next
+# scene, and S saves it.
+press n
+type_name "30"
+press r
+type_name "45"
+point_at 40 104
+sleep 0.2
+press p
+type_name "2"
+press Return  # the current tile, 20
+# Held for many passes, Shift+Down steps 20, 10 and 0, and stops at 0
+# however slow the machine.
+xdotool keydown shift+Down
+sleep 1
+xdotool keyup shift+Down
+sleep 0.12
+press Return
+press x
+type_name "demo2.map"
+press s
+type_name "shaped.map"
+sleep 0.5
+[[ -f SHAPED.MAP ]] || fail "S did not write SHAPED.MAP"
+# 13 rows of 45 tiles, each row ended by 255, then 254: 13 x 25 bytes more
+# than the 20-block map.
+[[ $(stat -c %s SHAPED.MAP) == $((16147 + 13 * 25)) ]] || fail "SHAPED.MAP is $(stat -c %s SHAPED.MAP) bytes"
+mapfile -t cells < <(od -An -tu1 -v -N $((13 * 46 + 1)) SHAPED.MAP | tr -s ' ' '\n' | sed '/^$/d')
+for ((r = 0; r < 13; r++)); do
+  for ((c = 0; c <= 45; c++)); do
+    expected=0
+    ((c == 45)) && expected=255
+    ((r == 6 && c >= 2 && c < 45 && c % 2 == 0)) && expected=20
+    [[ ${cells[r * 46 + c]} == "$expected" ]] ||
+      fail "saved cell (row $r, column $c) is ${cells[r * 46 + c]}, not $expected"
+  done
+done
+[[ ${cells[13 * 46]} == 254 ]] || fail "the tile rows of SHAPED.MAP do not end with 254"
+# The names follow the 100 trigger points: tile set, next scene, background.
+names_at=$((13 * 46 + 1 + 100 * 149))
+saved_name() { dd if="$1" bs=1 skip=$((names_at + 13 * $2)) count=13 2>/dev/null | tr '\0' '\n' | head -n 1; }
+[[ $(saved_name SHAPED.MAP 1) == DEMO2.MAP ]] || fail "the next scene saved is '$(saved_name SHAPED.MAP 1)'"
+
+# C changes the tile set to a second image, each tile one place on: the
+# pattern's tile 20 now shows what was tile 19, and Shift+C names the set.
+convert KVBLOX1.PCX -roll +16+0 TILES2.PCX
+point_at 250 150
+sleep 0.3
+shot "$work/before_c.png"
+press c
+type_name "tiles2.pcx"
+sleep 0.3
+shot "$work/after_c.png"
+convert "$work/before_c.png" -crop 16x16+32+96 +repage "$work/cell_before.png"
+convert "$work/after_c.png" -crop 16x16+32+96 +repage "$work/cell_after.png"
+convert TILES2.PCX -crop 16x16+64+16 +repage "$work/new_tile20.png"
+[[ $(differing "$work/cell_before.png" "$work/cell_after.png") != 0 ]] || fail "C did not change the cells shown"
+[[ $(differing "$work/cell_after.png" "$work/new_tile20.png") == 0 ]] ||
+  fail "the cell does not show tile 20 of the new tile set"
+press shift+c
+sleep 0.3
+shot "$work/show_c.png"
+# The status line shows a text when the editor font's glyphs, cut from
+# kvfonts1.pcx with their blank pixels made transparent, change nothing
+# laid over it.
+blank=$(convert kvfonts1.pcx -format '%[pixel:p{0,0}]' info:)
+status_shows() {
+  local text=$2 glyphs=() k code
+  for ((k = 0; k < ${#text}; k++)); do
+    printf -v code '%d' "'${text:k:1}"
+    glyphs+=("(" kvfonts1.pcx -crop "8x8+$(((code - 32) % 26 * 8))+$(((code - 32) / 26 * 8))" +repage ")")
+  done
+  convert "${glyphs[@]}" +append -transparent "$blank" "$work/text.png"
+  convert "$1" -crop "$((8 * ${#text}))x8+0+192" +repage "$work/line.png"
+  convert "$work/line.png" "$work/text.png" -composite "$work/line_text.png"
+  [[ $(differing "$work/line.png" "$work/line_text.png") == 0 ]]
+}
+status_shows "$work/show_c.png" "TILE SET IS TILES2.PCX." || fail "Shift+C does not name TILES2.PCX"
+status_shows "$work/show_c.png" "TILE SET IS KVBLOX1.PCX." && fail "the status line check cannot tell two names apart"
+press shift+s
+sleep 0.5
+[[ $(saved_name SHAPED.MAP 0) == TILES2.PCX ]] || fail "the tile set saved is '$(saved_name SHAPED.MAP 0)'"
+
 # Esc ends the editor with status 0.
 press Escape
 status=0
