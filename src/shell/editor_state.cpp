@@ -28,7 +28,10 @@ BITMAP* double_buffer = nullptr;
 BITMAP* saved_screen = nullptr;
 DATAFILE* game_datafile = nullptr;
 PALETTE level_palette;
-int wheel_seen = 0;
+
+namespace {
+int wheel_seen = 0;  // the wheel position wheel_turned last reported
+}  // namespace
 
 int key_pressed_once(int scancode) {
   if (scancode <= 0 || scancode >= KEY_SLOTS) return 0;

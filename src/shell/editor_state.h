@@ -50,7 +50,6 @@ extern BITMAP* double_buffer;
 extern BITMAP* saved_screen;
 extern DATAFILE* game_datafile;
 extern PALETTE level_palette;
-extern int wheel_seen;  // the wheel position wheel_turned last reported
 
 // 1 exactly once for each press of the key; the latch is shared by all callers.
 int key_pressed_once(int scancode);

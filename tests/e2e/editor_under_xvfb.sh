@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real grimlot-editor in a real window under Xvfb, driven with xdotool:
 # paint a tile with the mouse, save, load a demo map, save it again under
-# its own name, and leave with Esc. The third argument is the window scale.
+# its own name, pick a tile in the tile chooser and paint it, and leave with
+# Esc. The third argument is the window scale.
 set -euo pipefail
 editor=$(realpath "$1")
 generator=$(realpath "$2")
