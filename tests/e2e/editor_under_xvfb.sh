@@ -171,7 +171,8 @@ convert "$work/painted37.png" -crop 16x16+96+48 +repage "$work/cell37.png"
 [[ $(differing "$work/cell37.png" "$work/tile37.png") == 0 ]] ||
   fail "the painted cell does not show tile 37 ($(differing "$work/cell37.png" "$work/tile37.png") pixels differ)"
 # Each tile row of the map ends with a 255, so a row takes length + 1 bytes.
-row_bytes=$(od -An -tu1 -v DEMO1.MAP | tr -s ' ' '\n' | grep -v '^$' | grep -n -m 1 '^255$' | cut -d: -f1)
+# The whole dump is read, so no command of the pipe ends early.
+row_bytes=$(od -An -tu1 -v DEMO1.MAP | awk '{ for (i = 1; i <= NF; i++) { n++; if ($i == 255 && !row) row = n } } END { print row }')
 saved_cell() { od -An -tu1 -j $((3 * row_bytes + 6)) -N1 DEMO1.MAP | tr -d ' '; }
 press shift+s
 for _ in $(seq 30); do
