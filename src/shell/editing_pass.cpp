@@ -16,6 +16,8 @@ namespace grimlot {
 namespace {
 
 constexpr int SHIFT_SCROLL_STEP = 10;
+constexpr int WHEEL_SCROLL_STEP = 16;  // one notch, one block
+constexpr int SHIFT_WHEEL_SCROLL_STEP = 160;
 constexpr int SHIFT_TILE_STEP = 10;
 constexpr int FLASH_PALETTE = 5;
 
@@ -38,6 +40,19 @@ void scroll_with_arrow_keys() {
     else if (scroll_x < limit)
       scroll_x++;
   }
+}
+
+// Turning the wheel towards the user scrolls on along the level, away from
+// the user back towards its start; clamped as the Shift-arrows are.
+void scroll_with_wheel() {
+  const int notches = wheel_turned();
+  if (notches == 0) return;
+  const int step = shift_held() ? SHIFT_WHEEL_SCROLL_STEP : WHEEL_SCROLL_STEP;
+  const long long moved = static_cast<long long>(scroll_x) - static_cast<long long>(notches) * step;
+  if (notches > 0)
+    scroll_x = static_cast<int>(std::max<long long>(moved, 0));
+  else
+    scroll_x = static_cast<int>(std::min<long long>(moved, max_scroll()));
 }
 
 }  // namespace
@@ -136,6 +151,7 @@ void compose_frame() {
 
 void editing_pass() {
   scroll_with_arrow_keys();
+  scroll_with_wheel();
   select_tile_with_arrow_keys(shift_held());
   dispatch_command_keys();
   view_width = panel_hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL;

@@ -29,6 +29,10 @@ BITMAP* saved_screen = nullptr;
 DATAFILE* game_datafile = nullptr;
 PALETTE level_palette;
 
+namespace {
+int wheel_seen = 0;  // the wheel position wheel_turned last reported
+}  // namespace
+
 int key_pressed_once(int scancode) {
   if (scancode <= 0 || scancode >= KEY_SLOTS) return 0;
   if (!key_down(scancode)) {
@@ -38,6 +42,13 @@ int key_pressed_once(int scancode) {
   if (key_latch[scancode]) return 0;
   key_latch[scancode] = 1;
   return 1;
+}
+
+int wheel_turned() {
+  const int position = platform->mouse_wheel();
+  const int turned = position - wheel_seen;
+  wheel_seen = position;
+  return turned;
 }
 
 void set_status(const char* format, ...) {
@@ -62,6 +73,7 @@ void reset_editor_state() {
   panel_hidden = 0;
   key_repeat_count = 0;
   std::memset(key_latch, 0, sizeof key_latch);
+  wheel_seen = 0;
   status_message = BANNER;
   std::memset(status_buffer, 0, sizeof status_buffer);
   std::memset(map_name, 0, sizeof map_name);

@@ -53,6 +53,10 @@ extern PALETTE level_palette;
 
 // 1 exactly once for each press of the key; the latch is shared by all callers.
 int key_pressed_once(int scancode);
+// The notches the mouse wheel turned since any caller last asked, positive
+// away from the user; like the latch, shared by all callers, so a turn is
+// reported once.
+int wheel_turned();
 
 // Formats into status_buffer, cut to fit, and points status_message at it.
 void set_status(const char* format, ...) __attribute__((format(printf, 1, 2)));

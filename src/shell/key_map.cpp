@@ -4,7 +4,9 @@
 
 #include "level/image_commands.h"
 #include "level/map_commands.h"
+#include "modes/key_help.h"
 #include "modes/level_commands.h"
+#include "modes/tile_chooser.h"
 #include "modes/tile_pattern.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
@@ -60,6 +62,8 @@ constexpr KeyBinding key_map[] = {
     {KEY_A, nullptr, nullptr, nullptr},
     {KEY_M, nullptr, nullptr, nullptr},
     {KEY_I, nullptr, nullptr, nullptr},
+    {KEY_F1, show_key_help, nullptr, nullptr},
+    {KEY_TAB, choose_tile, nullptr, nullptr},
 };
 
 constexpr CellKeyBinding cell_key_map[] = {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real grimlot-editor in a real window under Xvfb, driven with xdotool:
 # paint a tile with the mouse, save, load a demo map, save it again under
-# its own name, and leave with Esc. The third argument is the window scale.
+# its own name, pick a tile in the tile chooser and paint it, and leave with
+# Esc. The third argument is the window scale.
 set -euo pipefail
 editor=$(realpath "$1")
 generator=$(realpath "$2")
@@ -209,6 +210,64 @@ press shift+s
 sleep 0.5
 [[ $(saved_name SHAPED.MAP 0) == TILES2.PCX ]] || fail "the tile set saved is '$(saved_name SHAPED.MAP 0)'"
 
+# A click held long enough to be seen by a pass even on a busy machine.
+click_held() {
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+# Back on DEMO1.MAP and its tile set. Tab opens the tile chooser. PgUp shows its first rows, and two notches of
+# the wheel towards the user scroll it on by two rows, so tile 37 (row 2,
+# column 5 of the tile set) stands first in the grid's first shown row. It
+# is drawn there at its size; a click on it makes it the current tile and
+# closes the chooser, and the next click paints it into the level.
+convert KVBLOX1.PCX -crop 16x16+80+32 +repage "$work/tile37.png"
+press l
+type_name "demo1.map"
+sleep 0.3
+press Tab
+press Prior
+point_at 300 185
+xdotool click 5
+sleep 0.1
+xdotool click 5
+sleep 0.3
+shot "$work/chooser.png"
+convert "$work/chooser.png" -crop 16x16+$((16 + 5 * 18 + 1))+$((20 + 1)) +repage "$work/chooser_cell.png"
+[[ $(differing "$work/chooser_cell.png" "$work/tile37.png") == 0 ]] ||
+  fail "the tile chooser does not show tile 37 in its first shown row"
+point_at $((16 + 5 * 18 + 8)) $((20 + 8))
+sleep 0.4
+click_held
+point_at 200 20
+sleep 0.3
+shot "$work/picked.png"
+convert "$work/picked.png" -crop 16x16+296+16 +repage "$work/panel_tile.png"
+[[ $(differing "$work/panel_tile.png" "$work/tile37.png") == 0 ]] ||
+  fail "the chooser did not close with tile 37 as the current tile"
+# Paint the cell at column 6, row 3 (frame pixels 96..111, 48..63).
+point_at 104 56
+sleep 0.4
+click_held
+point_at 200 20
+sleep 0.3
+shot "$work/painted37.png"
+convert "$work/painted37.png" -crop 16x16+96+48 +repage "$work/cell37.png"
+[[ $(differing "$work/cell37.png" "$work/tile37.png") == 0 ]] ||
+  fail "the painted cell does not show tile 37 ($(differing "$work/cell37.png" "$work/tile37.png") pixels differ)"
+# Each tile row of the map ends with a 255, so a row takes length + 1 bytes.
+# The whole dump is read, so no command of the pipe ends early.
+row_bytes=$(od -An -tu1 -v DEMO1.MAP | awk '{ for (i = 1; i <= NF; i++) { n++; if ($i == 255 && !row) row = n } } END { print row }')
+saved_cell() { od -An -tu1 -j $((3 * row_bytes + 6)) -N1 DEMO1.MAP | tr -d ' '; }
+press shift+s
+for _ in $(seq 30); do
+  [[ $(saved_cell) == 37 ]] && break
+  sleep 0.1
+done
+[[ $(saved_cell) == 37 ]] || fail "the saved cell is not tile 37"
+
 # Esc ends the editor with status 0.
 press Escape
 status=0
@@ -220,4 +279,4 @@ kill -0 "$editor_pid" 2>/dev/null && fail "Esc did not end the editor"
 wait "$editor_pid" || status=$?
 editor_pid=""
 [[ $status == 0 ]] || fail "the editor ended with status $status"
-echo "end-to-end: paint, save, load, quick save and Esc all work"
+echo "end-to-end: paint, save, load, quick save, the tile chooser and Esc all work"

@@ -1,0 +1,54 @@
+// The key help (F1): every key of the editing pass, in groups, drawn in the
+// editor's font over the frozen picture, a page at a time.
+#pragma once
+
+namespace grimlot {
+
+struct KeyHelpRow {
+  const char* group;
+  const char* key;
+  const char* plain;
+  const char* with_shift;  // "" when Shift changes nothing
+};
+
+// The one list of the editing pass's keys. README.md's key table says the
+// same, group by group and row by row; a test holds the two together.
+constexpr KeyHelpRow key_help_rows[] = {
+    {"View", "Left / Right", "scroll 1 pixel", "scroll 10 pixels"},
+    {"View", "Mouse wheel", "scroll 16 pixels a notch", "scroll 160 pixels a notch"},
+    {"View", "Home / End", "go to the start / end of the level", ""},
+    {"View", "J", "jump the view to a typed x position", ""},
+    {"View", "F", "hide / show the side panel", ""},
+    {"Tiles", "Up / Down", "next / previous tile (repeats while held)", "10 tiles on"},
+    {"Tiles", "Tab", "choose a tile from the tile set", ""},
+    {"Tiles", "Left mouse button", "paint the current tile (drag for a trail)", ""},
+    {"Tiles", "Right mouse button", "pick the tile under the pointer", ""},
+    {"Tiles", "P", "lay a pattern of up to 8 tiles (Up/Down, Enter) along the run of equal tiles from the pointer", ""},
+    {"Tiles", "C", "change the tile set", "show the tile set name"},
+    {"Files", "S", "save the map under a typed name", "save again under its own name"},
+    {"Files", "L", "load a map", ""},
+    {"Files", "G", "go to the next scene", ""},
+    {"Level", "N", "start an empty level of a typed length (asks no confirmation)", ""},
+    {"Level", "R", "resize the level to a typed length, keeping the columns both share", ""},
+    {"Level", "X", "set the next scene", "show the next scene"},
+    {"Level", "B", "change the background", "show the background name"},
+    {"Level", "M", "choose the music", "show the music"},
+    {"Level", "A", "edit the level attributes", ""},
+    {"Trigger points", "T", "add a trigger point (Ctrl+T: go to one by number)", "step through the trigger points"},
+    {"Trigger points", "\\", "reset all trigger points", ""},
+    {"Trigger points", "O", "report the trigger point here", ""},
+    {"Trigger points", "Del", "delete the trigger point here", ""},
+    {"Trigger points", "E", "edit the trigger point here", ""},
+    {"Things", "I", "edit the things (items)", ""},
+    {"Other", "Ctrl+Z", "undo the last change", "redo (Ctrl+Shift+Z)"},
+    {"Other", "Ctrl+Y", "redo", ""},
+    {"Other", "/", "blank the status line", ""},
+    {"Other", "F1", "show the keys", ""},
+    {"Other", "Esc", "quit (unsaved changes are kept in RECOVER.MAP)", ""},
+};
+
+// Runs until Esc, F1 or Enter; Up/Down and PgUp/PgDn turn the pages. The
+// caller's picture is left as it was.
+void show_key_help();
+
+}  // namespace grimlot

@@ -1,0 +1,132 @@
+#include "modes/tile_chooser.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "draw/level_view.h"
+#include "level/level.h"
+#include "level/tileset.h"
+#include "modes/chooser_frame.h"
+#include "platform/platform.h"
+#include "shell/editor_state.h"
+
+namespace grimlot {
+namespace {
+
+constexpr int BOX_LEFT = 8;
+constexpr int BOX_TOP = 8;
+constexpr int BOX_RIGHT = 311;
+constexpr int BOX_BOTTOM = 191;
+constexpr int TITLE_Y = 11;
+constexpr int NUMBER_Y = BLOCK_SIZE + 1;  // below the tile, inside the cell
+constexpr int INFO_Y = 170;
+constexpr int HINT_Y = 180;
+constexpr int ROWS_X = 240;  // room for "ROWS 11-16 OF 16" before the box's edge
+constexpr int TEXT_BYTES = 48;
+constexpr const char* TITLE = "CHOOSE TILE";
+constexpr const char* HINT = "WHEEL, UP/DOWN, PGUP/PGDN: SCROLL    ESC: CANCEL";
+constexpr int BLACK = 0;
+
+// By TileMode value.
+constexpr const char* tile_mode_names[] = {"SEE-THROUGH", "OPAQUE", "MASKED"};
+
+int cell_left(int column) { return TILE_GRID_X + column * TILE_CELL_W; }
+int cell_top(int shown_row) { return TILE_GRID_Y + shown_row * TILE_CELL_H; }
+
+// "TILE 20: MASKED"; a draw-mode file may hold values no mode has.
+void describe_tile(const char* label, int t, char* text) {
+  const int mode = tile_set.tile_modes[t];
+  if (mode < static_cast<int>(sizeof tile_mode_names / sizeof *tile_mode_names))
+    std::snprintf(text, TEXT_BYTES, "%s %d: %s", label, t, tile_mode_names[mode]);
+  else
+    std::snprintf(text, TEXT_BYTES, "%s %d: MODE %d", label, t, mode);
+}
+
+// Each tile as its image is, colour 0 black, whatever its draw mode; the
+// current tile framed in the border colour.
+void draw_grid(int top_row) {
+  char text[TEXT_BYTES];
+  for (int r = 0; r < TILE_GRID_SHOWN_ROWS; r++)
+    for (int c = 0; c < TILE_GRID_COLUMNS; c++) {
+      const int t = (top_row + r) * TILE_GRID_COLUMNS + c;
+      if (t >= TILE_COUNT) continue;
+      const int x = cell_left(c) + 1;
+      const int y = cell_top(r) + 1;
+      if (t == current_tile) rect(double_buffer, x - 1, y - 1, x + BLOCK_SIZE, y + BLOCK_SIZE, CHOOSER_BORDER_COLOUR);
+      rectfill(double_buffer, x, y, x + BLOCK_SIZE - 1, y + BLOCK_SIZE - 1, BLACK);
+      draw_tile(x, y, t);
+      std::snprintf(text, sizeof text, "%d", t);
+      draw_datafile_text_centre(x + BLOCK_SIZE / 2, cell_top(r) + NUMBER_Y, text);
+    }
+}
+
+void draw_chooser(int top_row, int hover) {
+  restore_caller_picture();
+  draw_chooser_box(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM);
+  if (hover != -1) {
+    const int c = hover % TILE_GRID_COLUMNS;
+    const int r = hover / TILE_GRID_COLUMNS - top_row;
+    draw_highlight(cell_left(c), cell_top(r), cell_left(c) + TILE_CELL_W - 1, cell_top(r) + TILE_CELL_H - 1);
+  }
+  draw_grid(top_row);
+  draw_datafile_text_centre(FRAME_W / 2, TITLE_Y, TITLE);
+  char text[TEXT_BYTES];
+  if (hover != -1)
+    describe_tile("TILE", hover, text);
+  else
+    describe_tile("CURRENT TILE", current_tile, text);
+  draw_datafile_text(TILE_GRID_X, INFO_Y, text);
+  std::snprintf(text, sizeof text, "ROWS %d-%d OF %d", top_row + 1, top_row + TILE_GRID_SHOWN_ROWS, TILE_GRID_ROWS);
+  draw_datafile_text(ROWS_X, INFO_Y, text);
+  draw_datafile_text_centre(FRAME_W / 2, HINT_Y, HINT);
+}
+
+int scrolled(int top_row) {
+  top_row -= wheel_turned();
+  if (key_pressed_once(KEY_UP)) top_row--;
+  if (key_pressed_once(KEY_DOWN)) top_row++;
+  if (key_pressed_once(KEY_PGUP)) top_row -= TILE_GRID_SHOWN_ROWS;
+  if (key_pressed_once(KEY_PGDN)) top_row += TILE_GRID_SHOWN_ROWS;
+  return std::clamp(top_row, 0, TILE_GRID_MAX_TOP_ROW);
+}
+
+}  // namespace
+
+int tile_at(int x, int y, int top_row) {
+  if (x < TILE_GRID_X || y < TILE_GRID_Y) return -1;
+  const int c = (x - TILE_GRID_X) / TILE_CELL_W;
+  const int r = (y - TILE_GRID_Y) / TILE_CELL_H;
+  if (c >= TILE_GRID_COLUMNS || r >= TILE_GRID_SHOWN_ROWS) return -1;
+  const int t = (top_row + r) * TILE_GRID_COLUMNS + c;
+  return t < TILE_COUNT ? t : -1;
+}
+
+// A pick completes when the button comes up, so the click that chose a
+// tile cannot also paint it into the level under the chooser; a click
+// beside the grid is waited out and ignored, as a button held on entry is.
+void choose_tile() {
+  freeze_caller_picture();
+  int top_row = std::clamp(current_tile / TILE_GRID_COLUMNS, 0, TILE_GRID_MAX_TOP_ROW);
+  int hover = -1;
+  for (;;) {
+    if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_TAB) || platform->close_requested()) break;
+    if (platform->mouse_buttons() & 1) {
+      while ((platform->mouse_buttons() & 1) && !platform->close_requested()) platform->idle();
+      if (hover != -1) {
+        current_tile = hover;
+        break;
+      }
+    }
+    top_row = scrolled(top_row);
+    const int mx = platform->mouse_x();
+    const int my = platform->mouse_y();
+    hover = tile_at(mx, my, top_row);
+    draw_chooser(top_row, hover);
+    show_chooser_frame(mx, my);
+  }
+  restore_caller_picture();
+}
+
+}  // namespace grimlot
