@@ -9,11 +9,6 @@
 namespace grimlot {
 namespace {
 
-constexpr ListChooser entrance_chooser = {
-    "CHOOSE ENTRANCE TYPE", entrance_names, ENTRANCE_COUNT, 1, ENTRANCE_COUNT, 124, 8, PickOn::PRESS};
-constexpr ListChooser music_chooser = {
-    "CHOOSE MUSIC", music_names, MUSIC_COUNT, 1, MUSIC_COUNT, 86, 8, PickOn::RELEASE};
-
 constexpr int BOX_PADDING = 8;  // beside the list, right of the margin
 constexpr int TITLE_DROP = 8;   // title below the box top
 constexpr int LIST_DROP = 20;   // first name below the box top
