@@ -356,6 +356,24 @@ TEST_F(TriggerModeFrameTest, ABlankEntryIsDrawnNowhereVisible) {
     for (int x = 0; x < PANEL_X; x++) ASSERT_EQ(with.at(x, y), without.at(x, y)) << x << "," << y;
 }
 
+// In the enemy row the selected enemy is hidden for 10 of every 20 passes.
+TEST_F(TriggerModeFrameTest, TheSelectedEnemyBlinksInTheEnemyRow) {
+  tp().enemy_count = 2;
+  tp().enemies[0] = EnemySlot{0, 0, 0, 100, 0, 150};
+  tp().enemies[1] = EnemySlot{0, 0, 0, 60, 0, 150};
+  rights(3);
+  add_passes(20, PassInput{});
+  run();
+  std::string selected, other;
+  for (const ShownFrame& f : shown_frames()) {
+    selected += f.at(99, 145) == 7 ? 'o' : '.';
+    other += f.at(59, 145) == 7 ? 'o' : '.';
+  }
+  // Frames 0..3 in the lower rows; frame 4 is the enemy row's first (count 1).
+  EXPECT_EQ(selected, std::string(13, 'o') + std::string(10, '.') + std::string(4, 'o'));
+  EXPECT_EQ(other, std::string(shown_frames().size(), 'o'));
+}
+
 TEST_F(TriggerModeFrameTest, EnemiesRightOfTheMiddleAreMirrored) {
   tp().enemy_count = 3;
   tp().enemies[0] = EnemySlot{8, 0, 0, 144, 0, 150};
