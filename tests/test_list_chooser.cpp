@@ -1,6 +1,4 @@
 // The list chooser and its entrance and music instances; the music keys.
-#include "modes/list_chooser.h"
-
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "level/level.h"
+#include "modes/list_chooser.h"
 #include "modes/music.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
@@ -66,11 +65,11 @@ TEST_F(ListChooserTest, PickFindsTheNameUnderThePointer) {
     const ListChooser* chooser;
     int x, y, expected;
   } cases[] = {
-      {&music_chooser, 101, 79, 0},    {&music_chooser, 100, 79, -1},  {&music_chooser, 101, 78, -1},
-      {&music_chooser, 186, 84, 0},    {&music_chooser, 187, 84, -1},  // the second column has no names
-      {&music_chooser, 101, 85, 1},    {&music_chooser, 101, 131, 8},  {&music_chooser, 101, 132, -1},
-      {&music_chooser, 150, 60, -1},   // the title
-      {&entrance_chooser, 82, 67, 0},  {&entrance_chooser, 205, 143, 12}, {&entrance_chooser, 82, 144, -1},
+      {&music_chooser, 101, 79, 0},   {&music_chooser, 100, 79, -1},     {&music_chooser, 101, 78, -1},
+      {&music_chooser, 186, 84, 0},   {&music_chooser, 187, 84, -1},  // the second column has no names
+      {&music_chooser, 101, 85, 1},   {&music_chooser, 101, 131, 8},     {&music_chooser, 101, 132, -1},
+      {&music_chooser, 150, 60, -1},  // the title
+      {&entrance_chooser, 82, 67, 0}, {&entrance_chooser, 205, 143, 12}, {&entrance_chooser, 82, 144, -1},
   };
   view_width = 288;
   for (const Case& c : cases) {

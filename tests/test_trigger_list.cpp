@@ -1,7 +1,5 @@
 // The trigger point list: add, step, go to, here, delete and reset, and
 // the sort that keeps the slots in order of x.
-#include "modes/trigger_list.h"
-
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "level/level.h"
+#include "modes/trigger_list.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
@@ -246,8 +245,10 @@ TEST_F(TriggerListTest, GoToAnswersEachNumber) {
     const char* message;
     int scroll;
   } cases[] = {
-      {"1", "TRIGGER POINT 1, AT X=100.", 100}, {"", "TRIGGER POINT 0, AT X=40.", 40},
-      {"5", "NO TRIGGER POINT WITH THAT NUMBER.", 7}, {"100", "OUT OF RANGE 0-99.", 7},
+      {"1", "TRIGGER POINT 1, AT X=100.", 100},
+      {"", "TRIGGER POINT 0, AT X=40.", 40},
+      {"5", "NO TRIGGER POINT WITH THAT NUMBER.", 7},
+      {"100", "OUT OF RANGE 0-99.", 7},
       {"-1", "OUT OF RANGE 0-99.", 7},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,4 @@
 // The trigger point editing mode and the enemy chooser, driven pass by pass.
-#include "modes/trigger_mode.h"
-
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +10,7 @@
 #include "level/level.h"
 #include "modes/chooser_frame.h"
 #include "modes/trigger_list.h"
+#include "modes/trigger_mode.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
@@ -34,7 +33,8 @@ class TriggerModeTest : public EditorTest {
   // Entries whose kind is their number + 1 and whose x is their number.
   void number_the_entries(int count) {
     tp().enemy_count = static_cast<uint8_t>(count);
-    for (int k = 0; k < ENEMY_SLOTS; k++) tp().enemies[k] = EnemySlot{static_cast<uint8_t>(k + 1), 0, 0, static_cast<int16_t>(k), 0, 150};
+    for (int k = 0; k < ENEMY_SLOTS; k++)
+      tp().enemies[k] = EnemySlot{static_cast<uint8_t>(k + 1), 0, 0, static_cast<int16_t>(k), 0, 150};
   }
   void hold(std::vector<int> keys) { add_pass(PassInput{std::move(keys)}); }
   void tap(std::vector<int> keys, int times = 1) {
@@ -93,15 +93,26 @@ TEST_F(TriggerModeTest, EachRowKeepsItsLimits) {
        [] { return level.trigger_points[0].enemy_count; }, 0},
       {"kind up", [] { level.trigger_points[0].enemy_count = 1; }, 3, KEY_EQUALS, 30,
        [] { return level.trigger_points[0].enemies[0].kind; }, 23},
-      {"kind down", [] { level.trigger_points[0].enemy_count = 1; level.trigger_points[0].enemies[0].kind = 3; }, 3,
-       KEY_MINUS, 5, [] { return level.trigger_points[0].enemies[0].kind; }, 0},
+      {"kind down",
+       [] {
+         level.trigger_points[0].enemy_count = 1;
+         level.trigger_points[0].enemies[0].kind = 3;
+       },
+       3, KEY_MINUS, 5, [] { return level.trigger_points[0].enemies[0].kind; }, 0},
       {"entrance up", [] { level.trigger_points[0].enemy_count = 1; }, 3, KEY_CLOSEBRACE, 20,
        [] { return level.trigger_points[0].enemies[0].entrance; }, 12},
-      {"entrance down", [] { level.trigger_points[0].enemy_count = 1; level.trigger_points[0].enemies[0].entrance = 2; },
+      {"entrance down",
+       [] {
+         level.trigger_points[0].enemy_count = 1;
+         level.trigger_points[0].enemies[0].entrance = 2;
+       },
        3, KEY_OPENBRACE, 4, [] { return level.trigger_points[0].enemies[0].entrance; }, 0},
       {"keypad plus stops on the ground",
-       [] { level.trigger_points[0].enemy_count = 1; level.trigger_points[0].enemies[0].y = -2; }, 3, KEY_PLUS_PAD, 4,
-       [] { return level.trigger_points[0].enemies[0].y; }, 0},
+       [] {
+         level.trigger_points[0].enemy_count = 1;
+         level.trigger_points[0].enemies[0].y = -2;
+       },
+       3, KEY_PLUS_PAD, 4, [] { return level.trigger_points[0].enemies[0].y; }, 0},
   };
   for (const Case& c : cases) {
     reset_world();
@@ -435,16 +446,15 @@ TEST_F(TriggerModeTest, EnemyChooserPicksTheNameUnderThePointer) {
   struct Case {
     int x, y, expected;
   } cases[] = {
-      {70, 16, 0},   {69, 16, -1},  {127, 16, 0},  {128, 16, -1}, {70, 15, -1},
-      {70, 21, 0},   {70, 22, 1},   {70, 159, 23}, {70, 160, -1}, {70, 183, -1},
-      {300, 16, -1},
+      {70, 16, 0}, {69, 16, -1},  {127, 16, 0},  {128, 16, -1}, {70, 15, -1},  {70, 21, 0},
+      {70, 22, 1}, {70, 159, 23}, {70, 160, -1}, {70, 183, -1}, {300, 16, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(enemy_pick(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
 TEST_F(TriggerModeTest, EnemyChooserPreviewsAndReturnsOnThePress) {
   clear_to_color(double_buffer, 3);
-  add_pass(PassInput{{}, 200, 100, 0});       // outside the list
+  add_pass(PassInput{{}, 200, 100, 0});            // outside the list
   add_pass(PassInput{{}, 80, 16 + 6 * 8 + 1, 0});  // MUFFLE CALICO
   add_pass(PassInput{{}, 80, 16 + 6 * 9 + 1, 1});  // pressed after moving on
   add_pass(PassInput{});
@@ -452,7 +462,7 @@ TEST_F(TriggerModeTest, EnemyChooserPreviewsAndReturnsOnThePress) {
   EXPECT_EQ(passes_left(), 2);
   ASSERT_EQ(shown_frames().size(), 2u);
   EXPECT_EQ(shown_frames()[0].at(39, 130), CHOOSER_BOX_COLOUR);
-  EXPECT_EQ(shown_frames()[1].at(39, 130), 7);      // the preview sprite
+  EXPECT_EQ(shown_frames()[1].at(39, 130), 7);           // the preview sprite
   EXPECT_EQ(shown_frames()[1].at(127, 16 + 6 * 8), 71);  // the highlight
   for (const ShownFrame& f : shown_frames()) EXPECT_TRUE(f.waited_for_retrace);
   for (int y = 0; y < FRAME_H; y++)

@@ -9,9 +9,9 @@
 namespace grimlot {
 namespace {
 
-constexpr int BOX_PADDING = 8;  // beside the list, right of the margin
-constexpr int TITLE_DROP = 8;   // title below the box top
-constexpr int LIST_DROP = 20;   // first name below the box top
+constexpr int BOX_PADDING = 8;        // beside the list, right of the margin
+constexpr int TITLE_DROP = 8;         // title below the box top
+constexpr int LIST_DROP = 20;         // first name below the box top
 constexpr int BOX_EXTRA_HEIGHT = 16;  // the box is this much taller than the list and two rows
 constexpr int PICK_MARGIN = 8;        // rows above the box bottom that pick nothing
 

@@ -30,8 +30,15 @@ constexpr const char* entrance_short_names[ENTRANCE_COUNT] = {
 };
 
 constexpr const char* music_names[MUSIC_COUNT] = {
-    "DIDN'T FORGET ABOUT VOSK", "STOMP DOWN", "MUFFLE'S THEME", "ROCK TUMBLER", "FIG",
-    "SAY NOT",                  "BOSS C",     "M TRAIN",        "DINNER ROLL",
+    "DIDN'T FORGET ABOUT VOSK",
+    "STOMP DOWN",
+    "MUFFLE'S THEME",
+    "ROCK TUMBLER",
+    "FIG",
+    "SAY NOT",
+    "BOSS C",
+    "M TRAIN",
+    "DINNER ROLL",
 };
 
 enum class PickOn { PRESS, RELEASE };

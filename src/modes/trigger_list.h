@@ -24,12 +24,12 @@ int previous_trigger_in_use(int before);
 int trigger_point_here();
 void sort_trigger_points(TriggerPoint* slots, int first, int last);
 
-void add_trigger_point();         // T
-void step_trigger_point();        // Shift+T
-void goto_trigger_point();        // Ctrl+T
-void report_trigger_point_here(); // O
+void add_trigger_point();          // T
+void step_trigger_point();         // Shift+T
+void goto_trigger_point();         // Ctrl+T
+void report_trigger_point_here();  // O
 void delete_trigger_point(int index);
-void delete_trigger_point_here();  // Del
-void reset_trigger_points_asking(); // Backslash
+void delete_trigger_point_here();    // Del
+void reset_trigger_points_asking();  // Backslash
 
 }  // namespace grimlot

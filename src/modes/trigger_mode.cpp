@@ -33,8 +33,8 @@ struct TriggerModeState {
 constexpr int MAX_AT_ONCE_LIMIT = 6;
 constexpr int LAST_KIND = ENEMY_KINDS - 1;
 constexpr int LAST_ENTRANCE = ENTRANCE_COUNT - 1;
-constexpr int BLINK_PERIOD = 20;  // the selected enemy is hidden for the second half
-constexpr int KEYPAD_CENTRE_X = 160;  // the middle of the game's 320-pixel screen
+constexpr int BLINK_PERIOD = 20;       // the selected enemy is hidden for the second half
+constexpr int KEYPAD_CENTRE_X = 160;   // the middle of the game's 320-pixel screen
 constexpr int LOWEST_ON_SCREEN = 200;  // an enemy deeper than this is below the view
 
 // Off-view markers: their places relative to the view's edges.
@@ -94,8 +94,8 @@ void write_enemy_line(const TriggerModeState& s) {
     std::snprintf(health, sizeof health, "%d", enemy_roster[e.kind].health);
   else
     std::snprintf(health, sizeof health, "?");
-  std::snprintf(mode_line, sizeof mode_line, "%s X=%d Y=%d Z=%d ST=%s DIF=%s ENT=%s", kind_name(e.kind, kind), e.x,
-                e.y, e.z, health, table_text(difficulty_names, DIFFICULTIES, e.difficulty, difficulty),
+  std::snprintf(mode_line, sizeof mode_line, "%s X=%d Y=%d Z=%d ST=%s DIF=%s ENT=%s", kind_name(e.kind, kind), e.x, e.y,
+                e.z, health, table_text(difficulty_names, DIFFICULTIES, e.difficulty, difficulty),
                 table_text(entrance_short_names, ENTRANCE_COUNT, e.entrance, entrance));
 }
 
