@@ -6,8 +6,11 @@
 #include "level/map_commands.h"
 #include "modes/key_help.h"
 #include "modes/level_commands.h"
+#include "modes/music.h"
 #include "modes/tile_chooser.h"
 #include "modes/tile_pattern.h"
+#include "modes/trigger_list.h"
+#include "modes/trigger_mode.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 
@@ -53,14 +56,14 @@ constexpr KeyBinding key_map[] = {
     {KEY_N, new_level, nullptr, nullptr},
     {KEY_R, resize_level, nullptr, nullptr},
     {KEY_G, go_to_next_scene, nullptr, nullptr},
-    {KEY_T, nullptr, nullptr, nullptr},
-    {KEY_BACKSLASH, nullptr, nullptr, nullptr},
-    {KEY_O, nullptr, nullptr, nullptr},
-    {KEY_DEL, nullptr, nullptr, nullptr},
-    {KEY_E, nullptr, nullptr, nullptr},
+    {KEY_T, add_trigger_point, step_trigger_point, goto_trigger_point},
+    {KEY_BACKSLASH, reset_trigger_points_asking, nullptr, nullptr},
+    {KEY_O, report_trigger_point_here, nullptr, nullptr},
+    {KEY_DEL, delete_trigger_point_here, nullptr, nullptr},
+    {KEY_E, edit_trigger_point_here, nullptr, nullptr},
     {KEY_J, jump_to_x, nullptr, nullptr},
     {KEY_A, nullptr, nullptr, nullptr},
-    {KEY_M, nullptr, nullptr, nullptr},
+    {KEY_M, set_music, show_music, nullptr},
     {KEY_I, nullptr, nullptr, nullptr},
     {KEY_F1, show_key_help, nullptr, nullptr},
     {KEY_TAB, choose_tile, nullptr, nullptr},

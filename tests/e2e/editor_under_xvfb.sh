@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real grimlot-editor in a real window under Xvfb, driven with xdotool:
 # paint a tile with the mouse, save, load a demo map, save it again under
-# its own name, pick a tile in the tile chooser and paint it, and leave with
+# its own name, shape a level with N, R, P and X, pick a tile in the tile
+# chooser and paint it, place a wave of two enemies and save it, and leave with
 # Esc. The third argument is the window scale.
 set -euo pipefail
 editor=$(realpath "$1")
@@ -268,6 +269,42 @@ for _ in $(seq 30); do
 done
 [[ $(saved_cell) == 37 ]] || fail "the saved cell is not tile 37"
 
+# A wave on a new empty level: T adds a trigger point at x 0 (slot 0), E opens it;
+# Right twice reaches the count row, Up twice makes two enemies, Right and
+# Down select the second; Enter opens the enemy chooser, a click on its
+# 13th name (PRIMM, kind 12) picks the kind; X and a typed 200 place it.
+# Esc leaves the mode, and S saves the level as WAVE.MAP.
+press n
+type_name "20"
+press t
+press e
+sleep 0.2
+for key in Right Right Up Up Right Down; do press "$key"; done
+press Return
+sleep 0.2
+point_at 80 $((16 + 6 * 12 + 2))
+sleep 0.3
+shot "$work/enemy_chooser.png"
+xdotool mousedown 1
+sleep 0.12
+xdotool mouseup 1
+sleep 0.2
+press x
+type_name "200"
+sleep 0.2
+press Escape
+press s
+type_name "wave.map"
+sleep 0.5
+[[ -f WAVE.MAP ]] || fail "S did not write WAVE.MAP"
+# The trigger points follow the tiles and their end marker (254): slot 0
+# is stop scroll, x (two bytes), most at once, the count, then each enemy
+# as kind, entrance, difficulty and x, y, z in two bytes each.
+tiles_end=$(od -An -tu1 -v -w1 WAVE.MAP | awk '$1 == 254 && !n {n = NR} END {print n}')
+wave=$(od -An -tu1 -v -j "$tiles_end" -N 23 WAVE.MAP | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
+expected="0 0 0 0 2 0 0 0 0 0 0 0 0 128 12 0 0 0 200 0 0 0 128"
+[[ $wave == "$expected" ]] || fail "the saved trigger point is [$wave], not [$expected]"
+
 # Esc ends the editor with status 0.
 press Escape
 status=0
@@ -279,4 +316,4 @@ kill -0 "$editor_pid" 2>/dev/null && fail "Esc did not end the editor"
 wait "$editor_pid" || status=$?
 editor_pid=""
 [[ $status == 0 ]] || fail "the editor ended with status $status"
-echo "end-to-end: paint, save, load, quick save, the tile chooser and Esc all work"
+echo "end-to-end: paint, save, load, quick save, level shaping, the tile chooser, a wave and Esc all work"

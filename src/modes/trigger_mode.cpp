@@ -1,0 +1,406 @@
+#include "modes/trigger_mode.h"
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "draw/actors.h"
+#include "draw/font.h"
+#include "draw/level_view.h"
+#include "level/level.h"
+#include "modes/chooser_frame.h"
+#include "modes/list_chooser.h"
+#include "modes/trigger_list.h"
+#include "platform/platform.h"
+#include "shell/editing_pass.h"
+#include "shell/editor_state.h"
+#include "shell/prompt.h"
+
+namespace grimlot {
+namespace {
+
+enum EditRow { STOP_SCROLL_ROW, MAX_AT_ONCE_ROW, ENEMY_COUNT_ROW, ENEMY_ROW };
+
+struct TriggerModeState {
+  int edit_row;
+  int selected_enemy;
+  int blink_counter;
+  bool show_things;
+  bool done;
+};
+
+constexpr int MAX_AT_ONCE_LIMIT = 6;
+constexpr int LAST_KIND = ENEMY_KINDS - 1;
+constexpr int LAST_ENTRANCE = ENTRANCE_COUNT - 1;
+constexpr int BLINK_PERIOD = 20;       // the selected enemy is hidden for the second half
+constexpr int KEYPAD_CENTRE_X = 160;   // the middle of the game's 320-pixel screen
+constexpr int LOWEST_ON_SCREEN = 200;  // an enemy deeper than this is below the view
+
+// Off-view markers: their places relative to the view's edges.
+constexpr int LEFT_MARKER_X = 4;
+constexpr int RIGHT_MARKER_INSET = 19;
+constexpr int MARKER_RISE = 5;
+constexpr int BOTTOM_MARKER_Y = 178;
+constexpr int BOTTOM_MARKER_SHIFT = 7;
+
+// The enemy chooser: one list of names, a sprite preview left of it.
+constexpr int ENEMY_BOX_LEFT = 8;
+constexpr int ENEMY_BOX_TOP = 8;
+constexpr int ENEMY_BOX_RIGHT = 311;
+constexpr int ENEMY_BOX_BOTTOM = 191;
+constexpr int ENEMY_LIST_X = 70;
+constexpr int ENEMY_LIST_Y = 16;
+constexpr int ENEMY_LIST_BOTTOM = 184;  // first row below the pickable list
+constexpr int ENEMY_COLUMN_WIDTH = 58;
+constexpr int ENEMY_ROWS_PER_COLUMN = 28;
+constexpr int PREVIEW_X = 39;
+constexpr int PREVIEW_Y = 135;
+constexpr int HEALTH_Y = 150;
+constexpr int BOSS_Y = 162;
+
+constexpr EnemySlot BLANK_ENEMY = {0, 0, 0, NOWHERE, NOWHERE, NOWHERE};
+
+// Typed numbers and keypad moves stop at the ends of the map's 16-bit fields.
+int16_t fit16(int v) { return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v); }
+
+TriggerPoint& trigger() { return level.trigger_points[current_trigger]; }
+EnemySlot& selected_entry(const TriggerModeState& s) { return trigger().enemies[s.selected_enemy]; }
+
+// A value a map brought in from outside a table is shown as its number and
+// a question mark, written into `unknown`; it stays as it is unless the
+// designer changes it.
+using UnknownText = char[8];
+
+const char* value_text(int value, UnknownText& unknown) {
+  std::snprintf(unknown, sizeof unknown, "%d?", value);
+  return unknown;
+}
+
+const char* table_text(const char* const* table, int count, int value, UnknownText& unknown) {
+  return value < count ? table[value] : value_text(value, unknown);
+}
+
+const char* kind_name(int kind, UnknownText& unknown) {
+  return kind < ENEMY_KINDS ? enemy_roster[kind].name : value_text(kind, unknown);
+}
+
+int kind_palette(int kind) { return kind < ENEMY_KINDS ? enemy_roster[kind].palette : 0; }
+
+void write_enemy_line(const TriggerModeState& s) {
+  const EnemySlot& e = selected_entry(s);
+  UnknownText kind, health, difficulty, entrance;
+  if (e.kind < ENEMY_KINDS)
+    std::snprintf(health, sizeof health, "%d", enemy_roster[e.kind].health);
+  else
+    std::snprintf(health, sizeof health, "?");
+  std::snprintf(mode_line, sizeof mode_line, "%s X=%d Y=%d Z=%d ST=%s DIF=%s ENT=%s", kind_name(e.kind, kind), e.x, e.y,
+                e.z, health, table_text(difficulty_names, DIFFICULTIES, e.difficulty, difficulty),
+                table_text(entrance_short_names, ENTRANCE_COUNT, e.entrance, entrance));
+}
+
+// The six keypad moves act once per press while Shift is held, and on
+// every pass while the key is held otherwise.
+int keypad_move(int scancode) { return shift_held() ? key_pressed_once(scancode) : key_down(scancode); }
+
+int16_t typed_value(const char* question) {
+  status_message = question;
+  show_question();
+  return fit16(prompt_number(entry_x(question), STATUS_Y));
+}
+
+// The wave keeps its count: the last entry falls off the end.
+void insert_blank_entry(const TriggerModeState& s) {
+  TriggerPoint& tp = trigger();
+  const int n = tp.enemy_count;
+  if (n == 0) return;
+  if (s.selected_enemy >= n - 1) {
+    tp.enemies[n - 1] = BLANK_ENEMY;
+    return;
+  }
+  for (int j = n - 2; j >= s.selected_enemy; j--) tp.enemies[j + 1] = tp.enemies[j];
+  tp.enemies[s.selected_enemy] = BLANK_ENEMY;
+}
+
+// The wave keeps its count: the entry behind it moves in.
+void remove_entry(const TriggerModeState& s) {
+  TriggerPoint& tp = trigger();
+  const int m = tp.enemy_count < ENEMY_SLOTS ? tp.enemy_count : ENEMY_SLOTS - 1;
+  for (int k = s.selected_enemy; k < m; k++) tp.enemies[k] = tp.enemies[k + 1];
+  tp.enemies[m] = BLANK_ENEMY;
+}
+
+void handle_enemy_row(TriggerModeState& s) {
+  write_enemy_line(s);
+  TriggerPoint& tp = trigger();
+  if (key_pressed_once(KEY_UP) && s.selected_enemy > 0) s.selected_enemy--;
+  if (key_pressed_once(KEY_DOWN) && s.selected_enemy < tp.enemy_count - 1) s.selected_enemy++;
+  if (key_pressed_once(KEY_LEFT)) s.edit_row = ENEMY_COUNT_ROW;
+  EnemySlot& e = selected_entry(s);
+  if (key_pressed_once(KEY_MINUS) && e.kind > 0) e.kind--;
+  if (key_pressed_once(KEY_EQUALS) && e.kind < LAST_KIND) e.kind++;
+  if (key_pressed_once(KEY_OPENBRACE) && e.entrance > 0) e.entrance--;
+  if (key_pressed_once(KEY_CLOSEBRACE) && e.entrance < LAST_ENTRANCE) e.entrance++;
+  if (key_pressed_once(KEY_H)) {
+    const int entrance = choose_entrance();
+    if (entrance >= 0) e.entrance = static_cast<uint8_t>(entrance);
+  }
+  constexpr int difficulty_keys[DIFFICULTIES] = {KEY_0, KEY_1, KEY_2};
+  for (int d = 0; d < DIFFICULTIES; d++)
+    if (key_down(difficulty_keys[d])) e.difficulty = static_cast<uint8_t>(d);
+  if (key_pressed_once(KEY_X)) e.x = typed_value("BAD GUY RELATIVE X:");
+  if (key_pressed_once(KEY_Y)) e.y = typed_value("BAD GUY Y:");
+  if (key_pressed_once(KEY_Z)) e.z = typed_value("BAD GUY Z:");
+  if (keypad_move(KEY_4_PAD)) e.x = fit16(e.x - 1);
+  if (keypad_move(KEY_6_PAD)) e.x = fit16(e.x + 1);
+  if (keypad_move(KEY_8_PAD)) e.z = fit16(e.z - 1);
+  if (keypad_move(KEY_2_PAD)) e.z = fit16(e.z + 1);
+  if (keypad_move(KEY_MINUS_PAD)) e.y = fit16(e.y - 1);
+  if (keypad_move(KEY_PLUS_PAD) && e.y < 0) e.y++;
+  if (key_pressed_once(KEY_5_PAD)) {
+    e.x = KEYPAD_CENTRE_X;
+    e.y = 0;
+    e.z = static_cast<int16_t>((level.top_end_z + level.bottom_end_z) / 2);
+  }
+  if (key_pressed_once(KEY_INSERT)) insert_blank_entry(s);
+  if (key_pressed_once(KEY_DEL)) remove_entry(s);
+  if (key_pressed_once(KEY_ENTER)) {
+    const int kind = choose_enemy();
+    if (kind >= 0) selected_entry(s).kind = static_cast<uint8_t>(kind);
+  }
+}
+
+// A move to a higher row takes effect in the same pass, a move to a lower
+// row in the next. Returns whether the enemy row ran.
+bool handle_rows(TriggerModeState& s) {
+  TriggerPoint& tp = trigger();
+  if (s.edit_row == STOP_SCROLL_ROW) {
+    if (tp.stop_scroll > 1)
+      std::snprintf(mode_line, sizeof mode_line, "STOP SCROLL: %d?", tp.stop_scroll);
+    else
+      std::snprintf(mode_line, sizeof mode_line, "STOP SCROLL: %s", tp.stop_scroll ? "YES" : "NO");
+    if (key_down(KEY_UP)) tp.stop_scroll = 1;
+    if (key_down(KEY_DOWN)) tp.stop_scroll = 0;
+    if (key_pressed_once(KEY_RIGHT)) s.edit_row = MAX_AT_ONCE_ROW;
+  }
+  if (s.edit_row == MAX_AT_ONCE_ROW) {
+    std::snprintf(mode_line, sizeof mode_line, "MAX ENEMIES AT ONCE: %d", tp.max_at_once);
+    if (key_pressed_once(KEY_UP) && tp.max_at_once < MAX_AT_ONCE_LIMIT) tp.max_at_once++;
+    if (key_pressed_once(KEY_DOWN) && tp.max_at_once > 1) tp.max_at_once--;
+    if (key_pressed_once(KEY_RIGHT)) s.edit_row = ENEMY_COUNT_ROW;
+    if (key_pressed_once(KEY_LEFT)) s.edit_row = STOP_SCROLL_ROW;
+  }
+  if (s.edit_row == ENEMY_COUNT_ROW) {
+    std::snprintf(mode_line, sizeof mode_line, "TOTAL ENEMIES HERE: %d", tp.enemy_count);
+    if (key_pressed_once(KEY_UP) && tp.enemy_count < ENEMY_SLOTS) tp.enemy_count++;
+    if (key_pressed_once(KEY_DOWN) && tp.enemy_count > 0) tp.enemy_count--;
+    if (key_pressed_once(KEY_RIGHT) && tp.enemy_count > 0) s.edit_row = ENEMY_ROW;
+    if (key_pressed_once(KEY_LEFT)) s.edit_row = MAX_AT_ONCE_ROW;
+  }
+  if (s.edit_row != ENEMY_ROW) return false;
+  handle_enemy_row(s);
+  return true;
+}
+
+// Tab and Shift+Tab visit the slots in use in slot order, wrapping at the
+// ends; free slots in between are passed over.
+void change_trigger_point(TriggerModeState& s) {
+  int next;
+  if (shift_held()) {
+    next = previous_trigger_in_use(current_trigger);
+    if (next < 0) next = previous_trigger_in_use(TRIGGER_POINT_SLOTS);
+  } else {
+    next = next_trigger_in_use(current_trigger + 1);
+    if (next < 0) next = next_trigger_in_use(0);
+  }
+  current_trigger = next < 0 ? 0 : next;
+  s.selected_enemy = 0;
+  scroll_x = trigger().x;
+  if (s.edit_row == ENEMY_ROW && trigger().enemy_count == 0) s.edit_row = ENEMY_COUNT_ROW;
+}
+
+void hide_actor(Actor& actor) {
+  actor.frame = -1;
+  place_actor(&actor, NOWHERE, NOWHERE, NOWHERE);
+  actor.palette = 0;
+  actor.flip = 0;
+  actor.is_selected = 0;
+}
+
+// The things first, then the wave, so with 30 things in view the wave
+// shows only when the things are hidden.
+void stage_mode_actors(const TriggerModeState& s) {
+  int i = 0;
+  if (s.show_things) {
+    stage_thing_actors();
+    while (i < ACTOR_POOL_SIZE && actor_pool[i].frame != -1) actor_pool[i++].is_selected = 0;
+  }
+  const TriggerPoint& tp = trigger();
+  for (int k = 0; k < tp.enemy_count && i < ACTOR_POOL_SIZE; k++, i++) {
+    const EnemySlot& e = tp.enemies[k];
+    Actor& actor = actor_pool[i];
+    actor.frame = kind_frame(e.kind);
+    place_actor(&actor, scroll_x + e.x, e.y, e.z);
+    actor.palette = static_cast<uint8_t>(kind_palette(e.kind));
+    actor.flip = e.x > view_width / 2;
+    actor.is_selected = k == s.selected_enemy;
+  }
+  for (; i < ACTOR_POOL_SIZE; i++) hide_actor(actor_pool[i]);
+}
+
+BITMAP* datafile_bitmap(int index) { return static_cast<BITMAP*>(game_datafile[index].dat); }
+
+// Where an enemy that shows nothing in the view stands: beyond the left or
+// right edge at its depth, or below the view. The column is worked out in
+// 16 bits, as the actor drawing does, so long levels mark the right side.
+void mark_off_view(const Actor& actor) {
+  const int column = static_cast<int16_t>(actor.x - scroll_x);
+  if (column < 0)
+    draw_sprite(double_buffer, datafile_bitmap(DATAFILE_MARKER_LEFT), LEFT_MARKER_X, actor.z - MARKER_RISE);
+  else if (column >= view_width)
+    draw_sprite_h_flip(double_buffer, datafile_bitmap(DATAFILE_MARKER_LEFT), view_width - RIGHT_MARKER_INSET,
+                       actor.z - MARKER_RISE);
+  else if (actor.z > LOWEST_ON_SCREEN)
+    draw_sprite(double_buffer, datafile_bitmap(DATAFILE_MARKER_BELOW), column - BOTTOM_MARKER_SHIFT, BOTTOM_MARKER_Y);
+}
+
+void draw_side_panel(const TriggerModeState& s) {
+  clear_panel();
+  draw_text(PANEL_X, 0, "BAD");
+  draw_text(PANEL_X, 8, "GUYS");
+  const TriggerPoint& tp = trigger();
+  for (int l = 0; l < tp.enemy_count; l++) {
+    const EnemySlot& e = tp.enemies[l];
+    const int y = 24 + GLYPH_SIZE * l;
+    if (e.kind < ENEMY_KINDS)
+      draw_number(PANEL_X, y, e.kind);
+    else
+      draw_text(PANEL_X, y, "??");
+    draw_char(PANEL_X + 16, y, l == s.selected_enemy ? '*' : ':');
+    if (e.difficulty < DIFFICULTIES)
+      draw_number(PANEL_X + 24, y, e.difficulty);
+    else
+      draw_char(PANEL_X + 24, y, '?');
+  }
+}
+
+void draw_mode_frame(const TriggerModeState& s) {
+  stage_mode_actors(s);
+  compute_depth_keys();
+  sort_actors(actor_order, 0, ACTOR_POOL_SIZE - 1);
+  draw_level_view_full(scroll_x);
+  const bool blink_hidden = s.blink_counter >= BLINK_PERIOD / 2;
+  for (const Actor* actor : actor_order) {
+    if (blink_hidden && actor->is_selected) continue;
+    if (!draw_actor(actor)) mark_off_view(*actor);
+  }
+  draw_text(0, 0, "TRIGGER POINT EDITING MODE");
+  draw_text(0, 8, "TRIGGER POINT #");
+  draw_number(120, 8, current_trigger);
+  draw_text(0, 16, "X=");
+  draw_number(16, 16, scroll_x);
+  if (!s.show_things) draw_text(0, 24, "THINGS HIDDEN");
+  draw_datafile_text(0, STATUS_Y, mode_line);
+  draw_side_panel(s);
+  platform->show_frame(double_buffer, 1);
+}
+
+void draw_enemy_chooser(int choice, Actor& preview) {
+  restore_caller_picture();
+  draw_chooser_box(ENEMY_BOX_LEFT, ENEMY_BOX_TOP, ENEMY_BOX_RIGHT, ENEMY_BOX_BOTTOM);
+  preview.frame = -1;
+  if (choice >= 0) {
+    const int col = choice / ENEMY_ROWS_PER_COLUMN;
+    const int row = choice % ENEMY_ROWS_PER_COLUMN;
+    const int left = ENEMY_LIST_X + ENEMY_COLUMN_WIDTH * col;
+    const int top = ENEMY_LIST_Y + DATAFILE_ROW_HEIGHT * row;
+    draw_highlight(left, top, left + ENEMY_COLUMN_WIDTH - 1, top + DATAFILE_ROW_HEIGHT - 1);
+    preview.frame = kind_frame(choice);
+    preview.palette = static_cast<uint8_t>(enemy_roster[choice].palette);
+    char health[20];
+    std::snprintf(health, sizeof health, "HEALTH = %d", enemy_roster[choice].health);
+    draw_datafile_text_centre(PREVIEW_X, HEALTH_Y, health);
+    for (int boss : boss_kinds)
+      if (choice == boss) draw_datafile_text_centre(PREVIEW_X, BOSS_Y, "BOSS");
+  }
+  draw_actor(&preview);
+  for (int i = 0; i < ENEMY_KINDS; i++)
+    draw_datafile_text(ENEMY_LIST_X + ENEMY_COLUMN_WIDTH * (i / ENEMY_ROWS_PER_COLUMN),
+                       ENEMY_LIST_Y + DATAFILE_ROW_HEIGHT * (i % ENEMY_ROWS_PER_COLUMN), enemy_roster[i].name);
+}
+
+}  // namespace
+
+int kind_frame(int kind) {
+  if (kind < 0 || kind >= ENEMY_KINDS) return -1;
+  const int code = enemy_roster[kind].class_code;
+  const int index = code == 0 ? 0 : code - (FIRST_CLASS_CODE - 1);
+  if (index < 0 || index >= CLASS_FRAMES) return -1;
+  return class_frames[index];
+}
+
+int enemy_pick(int mouse_x, int mouse_y) {
+  if (mouse_x < ENEMY_LIST_X || mouse_y < ENEMY_LIST_Y || mouse_y >= ENEMY_LIST_BOTTOM) return -1;
+  const int col = (mouse_x - ENEMY_LIST_X) / ENEMY_COLUMN_WIDTH;
+  const int row = (mouse_y - ENEMY_LIST_Y) / DATAFILE_ROW_HEIGHT;
+  const int c = col * ENEMY_ROWS_PER_COLUMN + row;
+  return c < ENEMY_KINDS ? c : -1;
+}
+
+// A click is judged against the name highlighted in the last frame shown,
+// and returns at once, while the button is still down.
+int choose_enemy() {
+  freeze_caller_picture();
+  Actor preview{};
+  init_actor(&preview);
+  preview.flip = 0;
+  place_actor(&preview, scroll_x + PREVIEW_X, PREVIEW_Y, 0);
+  int choice = -1;
+  for (;;) {
+    if (key_pressed_once(KEY_ESC)) {
+      restore_caller_picture();
+      return -1;
+    }
+    if ((platform->mouse_buttons() & 1) && choice >= 0) {
+      restore_caller_picture();
+      return choice;
+    }
+    const int mx = platform->mouse_x();
+    const int my = platform->mouse_y();
+    choice = enemy_pick(mx, my);
+    draw_enemy_chooser(choice, preview);
+    show_chooser_frame(mx, my);
+  }
+}
+
+void trigger_editing_mode() {
+  panel_hidden = 0;
+  // The mode draws the side panel, so its view is the narrow one.
+  view_width = VIEW_WIDTH_WITH_PANEL;
+  mode_line[0] = 0;
+  TriggerModeState s{STOP_SCROLL_ROW, 0, 0, true, false};
+  while (!s.done) {
+    const bool enemy_row = handle_rows(s);
+    s.blink_counter = enemy_row ? (s.blink_counter + 1) % BLINK_PERIOD : 0;
+    if (key_pressed_once(KEY_I)) {
+      s.show_things = !s.show_things;
+      std::snprintf(mode_line, sizeof mode_line, "%s",
+                    s.show_things ? "ITEMS RESTORED TO VIEW." : "ITEMS HIDDEN FROM VIEW.");
+    }
+    if (key_pressed_once(KEY_TAB)) change_trigger_point(s);
+    const int e = key_pressed_once(KEY_E);
+    const int esc = key_pressed_once(KEY_ESC);
+    if (e || esc) s.done = true;
+    draw_mode_frame(s);
+  }
+  status_message = "TRIGGER POINT EDITING MODE EXITED.";
+}
+
+void edit_trigger_point_here() {
+  const int here = trigger_point_here();
+  if (here < 0) return;
+  current_trigger = here;
+  trigger_editing_mode();
+}
+
+}  // namespace grimlot
