@@ -109,6 +109,9 @@ int start_editor(int scale) {
   shown[0] = RGB{0, 0, 0, 0};
   platform->set_palette(shown);
   platform->clear_screen();
+  // The start-up lines are out even if the editor later ends without
+  // running the exit handlers (a lost window).
+  std::fflush(stdout);
   return 1;
 }
 
