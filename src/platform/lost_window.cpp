@@ -12,8 +12,8 @@ namespace {
 constexpr int LOST_WINDOW_STATUS = 1;
 
 // Xlib may call these from Allegro's own thread while it holds the display
-// lock, so they only format one line, write it and leave with _exit: no
-// exit handlers, no more X calls.
+// lock, so they only name the error from Xlib's own table, write one line
+// and leave with _exit: no exit handlers, no more requests to the server.
 void leave(const char* what) {
   char line[200];
   const int n = std::snprintf(line, sizeof line, "grimlot-editor: the window was lost (%s), ending.\n", what);

@@ -23,11 +23,13 @@ struct Platform {
   int (*close_requested)();
   void (*set_title)(const char* title);  // the window's title bar
   int (*mouse_wheel)();                  // the wheel's position in notches, as mouse_z
-  // Start-up, called once each by start_editor in this order. Each returns
-  // nullptr when done, else the one-line problem.
+  // Start-up, called once each by start_editor in this order. The first
+  // three return nullptr when done, else the one-line problem.
   const char* (*start_library)();  // Allegro itself; images keep their 8-bit colour indices
-  const char* (*open_display)(int scale);  // scale 0 picks the largest that fits the desktop
-  const char* (*install_input)();          // keyboard, timer and mouse
+  // Scale 0 picks pick_scale's; a larger scale asked for opens anyway,
+  // with one line on standard error that says so.
+  const char* (*open_display)(int scale);
+  const char* (*install_input)();  // keyboard, timer and mouse
   void (*set_palette)(const RGB* colours);  // the screen's 256 colours
   void (*clear_screen)();
 };
