@@ -137,6 +137,7 @@ cp RO.MAP "$work/ro.orig"
 inode_before=$(stat -c %i RO.MAP)
 press s
 type_name "ro.map"
+sleep 0.3
 press y
 sleep 0.3
 press shift+s
@@ -150,6 +151,7 @@ printf 'old' >real/LINKED.MAP
 ln -s real/LINKED.MAP LINKED.MAP
 press s
 type_name "linked.map"
+sleep 0.3
 press y
 sleep 0.5
 [[ -L LINKED.MAP ]] || fail "saving LINKED.MAP replaced the link"
