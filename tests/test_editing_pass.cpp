@@ -251,5 +251,34 @@ TEST_F(EditingPassTest, EscEndsTheLoopOnlyOnANewPress) {
   EXPECT_EQ(shown_frames().size(), 4u);
 }
 
+PassInput closing() {
+  PassInput input;
+  input.close = 1;
+  return input;
+}
+
+TEST_F(EditingPassTest, TheCloseButtonEndsTheLoopAsEscDoes) {
+  add_passes(2, keys({}));
+  add_pass(closing());
+  add_pass(keys({}));
+  run_editor();
+  EXPECT_EQ(shown_frames().size(), 2u);
+  EXPECT_EQ(passes_left(), 2) << "the loop ends before the pass in which the close request is seen";
+}
+
+// A request made while a command asks for a name waits for the command:
+// the map is written whole, then the loop ends.
+TEST_F(EditingPassTest, ACloseRequestDuringACommandEndsTheEditorAfterIt) {
+  ScratchDir dir;
+  add_pass(keys({KEY_S}));
+  add_passes(20, closing());
+  queue_text("closed.map");
+  queue_typed({13});
+  run_editor();
+  EXPECT_STREQ(status_message, "MAP SAVED AS CLOSED.MAP.");
+  EXPECT_EQ(read_bytes("CLOSED.MAP").size(), 16147u);
+  EXPECT_GT(passes_left(), 0);
+}
+
 }  // namespace
 }  // namespace grimlot::testing

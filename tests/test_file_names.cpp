@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -67,19 +68,18 @@ TEST(FileNames, OnlyRegularFilesCountAndNamesNeverLeaveTheFolder) {
   EXPECT_EQ(find_file(".."), "");
 }
 
-TEST(FileNames, ReadsWholeFilesAndRefusesLargerOnes) {
+TEST(FileNames, ReadsTheStartOfAFileUpToTheLimit) {
   ScratchDir dir;
   write_bytes("data.bin", {1, 2, 3, 4, 5});
   std::vector<uint8_t> out{9};
-  EXPECT_EQ(read_file("DATA.BIN", out, 5), ReadStatus::OK);
+  EXPECT_EQ(read_file_start("DATA.BIN", out, 5), ReadStatus::OK);
   EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(read_file("data.bin", out, 4), ReadStatus::TOO_LARGE);
-  EXPECT_TRUE(out.empty());
-  EXPECT_EQ(read_file("none.bin", out, 100), ReadStatus::MISSING);
   EXPECT_EQ(read_file_start("data.bin", out, 3), ReadStatus::OK);
   EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(read_file_start("data.bin", out, 50), ReadStatus::OK);
   EXPECT_EQ(out.size(), 5u);
+  EXPECT_EQ(read_file_start("none.bin", out, 100), ReadStatus::MISSING);
+  EXPECT_TRUE(out.empty());
 }
 
 TEST(FileNames, ReadsFilesLargerThanOneChunk) {
@@ -88,18 +88,33 @@ TEST(FileNames, ReadsFilesLargerThanOneChunk) {
   for (size_t i = 0; i < big.size(); i++) big[i] = static_cast<uint8_t>(i * 7);
   write_bytes("big.bin", big);
   std::vector<uint8_t> out;
-  EXPECT_EQ(read_file("big.bin", out, big.size()), ReadStatus::OK);
+  EXPECT_EQ(read_file_start("big.bin", out, big.size()), ReadStatus::OK);
   EXPECT_EQ(out, big);
   EXPECT_EQ(read_file_start("big.bin", out, 40000), ReadStatus::OK);
   EXPECT_EQ(out, std::vector<uint8_t>(big.begin(), big.begin() + 40000));
 }
 
-TEST(FileNames, ReplaceCreatesANewFileReadableByOthers) {
-  ScratchDir dir;
-  ASSERT_EQ(replace_file("NEW.MAP", {7, 8}), 1);
-  EXPECT_EQ(read_bytes("NEW.MAP"), (std::vector<uint8_t>{7, 8}));
-  EXPECT_EQ(mode_of("NEW.MAP"), 0644u);
-  EXPECT_EQ(folder_entries(), (std::set<std::string>{"NEW.MAP"}));
+// Sets the umask for as long as it lives.
+struct Umask {
+  mode_t before;
+  explicit Umask(mode_t mask) : before(umask(mask)) {}
+  ~Umask() { umask(before); }
+};
+
+TEST(FileNames, ANewFileIsMadeReadWriteLessTheUmask) {
+  const struct {
+    mode_t umask, mode;
+  } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}, {0277, 0400}};
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    {
+      Umask mask(c.umask);
+      ASSERT_EQ(replace_file("NEW.MAP", {7, 8}), 1);
+    }
+    EXPECT_EQ(read_bytes("NEW.MAP"), (std::vector<uint8_t>{7, 8}));
+    EXPECT_EQ(mode_of("NEW.MAP"), c.mode) << std::oct << c.umask;
+    EXPECT_EQ(folder_entries(), (std::set<std::string>{"NEW.MAP"}));
+  }
 }
 
 TEST(FileNames, ReplaceWritesTheCaseInsensitiveMatchAndKeepsItsMode) {
@@ -110,6 +125,115 @@ TEST(FileNames, ReplaceWritesTheCaseInsensitiveMatchAndKeepsItsMode) {
   EXPECT_EQ(folder_entries(), (std::set<std::string>{"level1.map"}));
   EXPECT_EQ(read_bytes("level1.map"), (std::vector<uint8_t>{4}));
   EXPECT_EQ(mode_of("level1.map"), 0600u);
+}
+
+TEST(FileNames, AReplacedFileNeverKeepsTheSetUserOrSetGroupBits) {
+  ScratchDir dir;
+  write_bytes("RUN.MAP", {1});
+  ASSERT_EQ(chmod("RUN.MAP", 06775), 0);
+  ASSERT_EQ(replace_file("RUN.MAP", {2}), 1);
+  EXPECT_EQ(mode_of("RUN.MAP"), 0775u);
+}
+
+TEST(FileNames, TheBitsThatApplyToTheUserDecideWhetherItMayWrite) {
+  const uid_t me = 1000, other = 2000;
+  const gid_t mine = 100, theirs = 200;
+  const std::vector<gid_t> groups{mine, 300};
+  const struct {
+    const char* who;
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    uid_t user;
+    int may;
+  } cases[] = {
+      {"owner, owner may write", 0644, me, theirs, me, 1},
+      {"owner, only the others may write", 0466, me, mine, me, 0},
+      {"owner, read-only", 0444, me, mine, me, 0},
+      {"group member, group may write", 0464, other, mine, me, 1},
+      {"group member, only the others may write", 0646, other, mine, me, 0},
+      {"other, others may write", 0442, other, theirs, me, 1},
+      {"other, owner and group may write", 0664, other, theirs, me, 0},
+      {"root owning a read-only file", 0444, 0, 0, 0, 0},
+      {"root, a read-only file of another", 0444, other, theirs, 0, 0},
+      {"root, a file the others may write", 0446, other, theirs, 0, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(user_may_write(c.mode, c.owner, c.group, c.user, groups), c.may) << c.who;
+}
+
+TEST(FileNames, AWriteProtectedFileIsRefusedAndLeftWhole) {
+  for (const mode_t mode : {0444, 0555, 0400}) {
+    ScratchDir dir;
+    write_bytes("ro.map", {1, 2, 3});
+    ASSERT_EQ(chmod("ro.map", mode), 0);
+    EXPECT_EQ(replace_file("RO.MAP", {9}), 0) << std::oct << mode;
+    EXPECT_EQ(read_bytes("ro.map"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(mode_of("ro.map"), mode);
+    EXPECT_EQ(folder_entries(), (std::set<std::string>{"ro.map"}));
+  }
+}
+
+TEST(FileNames, ALinkIsKeptAndTheFileItPointsToReplacedThroughATemporaryBesideIt) {
+  ScratchDir dir;
+  std::filesystem::create_directory("maps");
+  write_bytes("maps/REAL.MAP", {1, 2});
+  ASSERT_EQ(chmod("maps/REAL.MAP", 0640), 0);
+  std::filesystem::create_symlink("maps/REAL.MAP", "LINK.MAP");
+  std::filesystem::create_symlink("LINK.MAP", "CHAIN.MAP");
+
+  ASSERT_EQ(replace_file("link.map", {3, 4, 5}), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink("LINK.MAP"));
+  EXPECT_EQ(std::filesystem::read_symlink("LINK.MAP"), "maps/REAL.MAP");
+  EXPECT_EQ(read_bytes("maps/REAL.MAP"), (std::vector<uint8_t>{3, 4, 5}));
+  EXPECT_EQ(mode_of("maps/REAL.MAP"), 0640u);
+
+  ASSERT_EQ(replace_file("CHAIN.MAP", {6}), 1);  // a link to a link reaches the same file
+  EXPECT_TRUE(std::filesystem::is_symlink("CHAIN.MAP"));
+  EXPECT_EQ(read_bytes("maps/REAL.MAP"), (std::vector<uint8_t>{6}));
+
+  EXPECT_EQ(folder_entries(), (std::set<std::string>{"maps", "LINK.MAP", "CHAIN.MAP"}));
+  std::set<std::string> in_maps;
+  for (const auto& e : std::filesystem::directory_iterator("maps")) in_maps.insert(e.path().filename().string());
+  EXPECT_EQ(in_maps, (std::set<std::string>{"REAL.MAP"}));
+}
+
+TEST(FileNames, ALinkToAWriteProtectedFileIsRefused) {
+  ScratchDir dir;
+  write_bytes("REAL.MAP", {1});
+  ASSERT_EQ(chmod("REAL.MAP", 0444), 0);
+  std::filesystem::create_symlink("REAL.MAP", "LINK.MAP");
+  EXPECT_EQ(replace_file("LINK.MAP", {2}), 0);
+  EXPECT_EQ(read_bytes("REAL.MAP"), (std::vector<uint8_t>{1}));
+  EXPECT_TRUE(std::filesystem::is_symlink("LINK.MAP"));
+}
+
+TEST(FileNames, ALinkThatLeadsToNoFileIsLeftAlone) {
+  ScratchDir dir;
+  std::filesystem::create_directory("maps");
+  std::filesystem::create_symlink("GONE.MAP", "BROKEN.MAP");
+  std::filesystem::create_symlink("maps", "FOLDER.MAP");
+  EXPECT_EQ(replace_file("BROKEN.MAP", {1}), 0);
+  EXPECT_EQ(replace_file("FOLDER.MAP", {1}), 0);
+  EXPECT_EQ(std::filesystem::read_symlink("BROKEN.MAP"), "GONE.MAP");
+  EXPECT_EQ(std::filesystem::read_symlink("FOLDER.MAP"), "maps");
+  EXPECT_EQ(folder_entries(), (std::set<std::string>{"maps", "BROKEN.MAP", "FOLDER.MAP"}));
+  EXPECT_TRUE(std::filesystem::is_empty("maps"));
+}
+
+TEST(FileNames, AReplacedFileKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  ScratchDir dir;
+  write_bytes("THEIRS.MAP", {1});
+  ASSERT_EQ(chown("THEIRS.MAP", 4321, 4322), 0);
+  ASSERT_EQ(chmod("THEIRS.MAP", 0666), 0);  // root counts as one of the others
+  ASSERT_EQ(replace_file("THEIRS.MAP", {2}), 1);
+  struct stat st;
+  ASSERT_EQ(stat("THEIRS.MAP", &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(read_bytes("THEIRS.MAP"), (std::vector<uint8_t>{2}));
 }
 
 TEST(FileNames, ReplaceRefusesANameThatCannotBeAFile) {

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -293,6 +294,37 @@ TEST_F(MapCommandTest, ASaveThatFailsSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(read_bytes("FULL.MAP"), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 2)
       << "no temporary file left behind";
+}
+
+// A rename needs only the folder's permission; the map's own bits are
+// asked first, for root too.
+TEST_F(MapCommandTest, AWriteProtectedMapIsNeverReplaced) {
+  const Bytes old{1, 2, 3};
+  write_bytes("RO.MAP", old);
+  ASSERT_EQ(chmod("RO.MAP", 0444), 0);
+  type_name("ro.map");
+  add_pass(PassInput{{KEY_Y}});
+  save_map(0);
+  EXPECT_EQ(status(), "CAN'T SAVE RO.MAP.");
+  EXPECT_EQ(read_bytes("RO.MAP"), old);
+
+  add_pass(PassInput{});
+  save_map(1);
+  EXPECT_EQ(status(), "CAN'T SAVE RO.MAP.");
+  EXPECT_EQ(read_bytes("RO.MAP"), old);
+  EXPECT_EQ(std::filesystem::status("RO.MAP").permissions(), std::filesystem::perms(0444));
+}
+
+TEST_F(MapCommandTest, SavingALinkedMapWritesTheFileItPointsTo) {
+  std::filesystem::create_directory("real");
+  write_bytes("real/LEVEL.MAP", {1});
+  std::filesystem::create_symlink("real/LEVEL.MAP", "LEVEL.MAP");
+  std::snprintf(map_name, NAME_BYTES, "LEVEL.MAP");
+  add_pass(PassInput{});
+  save_map(1);
+  EXPECT_EQ(status(), "MAP SAVED AS LEVEL.MAP.");
+  EXPECT_TRUE(std::filesystem::is_symlink("LEVEL.MAP"));
+  EXPECT_EQ(read_bytes("real/LEVEL.MAP"), encode_map(level));
 }
 
 TEST_F(MapCommandTest, NextSceneWhenThereIsNoneOrItIsCancelledOrMissing) {

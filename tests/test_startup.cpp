@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "demo_assets/demo_assets.h"
 #include "level/level.h"
@@ -132,12 +134,95 @@ TEST_F(StartUpTest, AnAssetThatCannotBeUsedEndsStartUpWithOneLineNamingIt) {
   }
 }
 
-TEST(WindowScale, TheLargestWholeFactorThatFitsTheDesktopUpToFour) {
+// Start-up through the platform: the display with the scale asked for, the
+// screen's palette, the cleared screen.
+TEST_F(StartUpTest, TheScreenShowsTheTileSetsPaletteWithColourZeroBlack) {
+  // A tile set whose colour 0 is not black.
+  PALETTE tile_set_palette;
+  BITMAP* image = load_pcx("KVBLOX1.PCX", tile_set_palette);
+  ASSERT_NE(image, nullptr);
+  tile_set_palette[0] = RGB{63, 0, 63, 0};
+  ASSERT_EQ(save_pcx("KVBLOX1.PCX", image, tile_set_palette), 0);
+  destroy_bitmap(image);
+
+  ::testing::internal::CaptureStdout();
+  const int started = start_editor(2);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(started, 1) << out;
+  EXPECT_EQ(display_scale_asked(), 2);
+  ASSERT_NE(saved_screen, nullptr);
+  EXPECT_EQ(saved_screen->w, 320);
+  EXPECT_EQ(screen_clear_calls(), 1);
+  const std::vector<RGB>& shown = screen_palette();
+  ASSERT_EQ(shown.size(), 256u);
+  EXPECT_EQ((std::vector<int>{shown[0].r, shown[0].g, shown[0].b}), (std::vector<int>{0, 0, 0}));
+  for (int i = 1; i < 256; i++) {
+    EXPECT_EQ(shown[i].r, tile_set_palette[i].r) << i;
+    EXPECT_EQ(shown[i].g, tile_set_palette[i].g) << i;
+    EXPECT_EQ(shown[i].b, tile_set_palette[i].b) << i;
+  }
+  EXPECT_EQ(level_palette[0].r, 63) << "the level's palette keeps the image's colour 0";
+}
+
+TEST_F(StartUpTest, ADisplayThatCannotBeOpenedEndsStartUpWithOneLine) {
+  refuse_display("Could not set a 320 x 200 graphics mode: no display");
+  ::testing::internal::CaptureStdout();
+  const int started = start_editor(0);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(started, 0);
+  EXPECT_THAT(out, HasSubstr("Error: Could not set a 320 x 200 graphics mode: no display\n"));
+  EXPECT_EQ(display_scale_asked(), 0);
+  EXPECT_TRUE(screen_palette().empty());
+  EXPECT_EQ(screen_clear_calls(), 0);
+}
+
+// Room is left for the window's frame, its title bar and the desktop's
+// panels: the window takes at most 95% of the desktop's width and 90% of
+// its height.
+TEST(WindowScale, TheLargestWholeFactorThatLeavesRoomOnTheDesktopUpToFour) {
   struct Case {
     int w, h, scale;
-  } cases[] = {{1920, 1080, 4}, {1280, 800, 4}, {1279, 800, 3}, {1024, 768, 3},
-               {640, 400, 2},   {639, 400, 1},  {320, 200, 1},  {100, 100, 1}};
+  } cases[] = {{1920, 1080, 4}, {1348, 889, 4}, {1347, 889, 3}, {1348, 888, 3}, {1280, 800, 3},
+               {1280, 1024, 3}, {1024, 768, 3}, {674, 445, 2},  {673, 445, 1},  {674, 444, 1},
+               {640, 400, 1},   {320, 200, 1},  {100, 100, 1}};
   for (const Case& c : cases) EXPECT_EQ(pick_scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+TEST(Arguments, AScaleFromOneToFourOrABadArgumentNamedBeforeTheUsage) {
+  const char* const USAGE = "Usage: grimlot-editor [--scale N]   (N from 1 to 4)\n";
+  struct Case {
+    std::vector<const char*> args;
+    int ok, scale;
+    std::string error;
+  } cases[] = {
+      {{}, 1, 0, ""},
+      {{"--scale", "1"}, 1, 1, ""},
+      {{"--scale", "4"}, 1, 4, ""},
+      {{"--scale", "x"}, 0, 0, "grimlot-editor: bad scale 'x'\n"},
+      {{"--scale", "5"}, 0, 0, "grimlot-editor: bad scale '5'\n"},
+      {{"--scale", "0"}, 0, 0, "grimlot-editor: bad scale '0'\n"},
+      {{"--scale", "2x"}, 0, 0, "grimlot-editor: bad scale '2x'\n"},
+      {{"--scale", ""}, 0, 0, "grimlot-editor: bad scale ''\n"},
+      {{"--scale", "99999999999999999999"}, 0, 0, "grimlot-editor: bad scale '99999999999999999999'\n"},
+      {{"--scale"}, 0, 0, "grimlot-editor: --scale needs a number\n"},
+      {{"-s", "2"}, 0, 0, "grimlot-editor: bad argument '-s'\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"grimlot-editor"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    int scale = -1;
+    ::testing::internal::CaptureStderr();
+    const int ok = read_arguments(static_cast<int>(argv.size()), argv.data(), &scale);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string what = c.args.empty() ? "no argument" : c.args.back();
+    EXPECT_EQ(ok, c.ok) << what;
+    if (ok) {
+      EXPECT_EQ(scale, c.scale) << what;
+      EXPECT_EQ(err, "") << what;
+    } else {
+      EXPECT_EQ(err, c.error + USAGE) << what;
+    }
+  }
 }
 
 }  // namespace

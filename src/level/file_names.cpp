@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace grimlot {
 namespace {
 
-constexpr mode_t NEW_FILE_MODE = 0644;
-constexpr mode_t MODE_BITS = 07777;
+constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as any program creates files
+// A replaced map keeps its permission bits, never the set-user or
+// set-group bits that would make a map file run as someone else.
+constexpr mode_t KEPT_MODE_BITS = 07777 & ~(S_ISUID | S_ISGID);
 constexpr size_t READ_CHUNK_BYTES = 16384;
 constexpr const char* SAVE_TEMP_TEMPLATE = ".grimlot-save-XXXXXX";
 
@@ -60,6 +63,45 @@ ReadStatus read_up_to(const char* name, std::vector<uint8_t>& out, size_t max_by
   return status;
 }
 
+mode_t new_file_mode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return NEW_FILE_MODE & ~mask;
+}
+
+int may_write(const struct stat& st) {
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+  if (getgroups(static_cast<int>(groups.size()), groups.data()) < 0) groups.clear();
+  groups.push_back(getegid());
+  return user_may_write(st.st_mode, st.st_uid, st.st_gid, geteuid(), groups);
+}
+
+// The file a found name stands for: the file at the end of its links, or
+// the name itself. "" when a link cannot be followed.
+std::string file_behind(const std::string& found) {
+  struct stat st;
+  if (lstat(found.c_str(), &st) != 0) return "";
+  if (!S_ISLNK(st.st_mode)) return found;
+  char* real = realpath(found.c_str(), nullptr);
+  if (!real) return "";
+  std::string target(real);
+  std::free(real);
+  return target;
+}
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The owner and group stay where the system lets this user keep them: any
+// user may give a file to a group of their own, only root to another owner.
+void keep_owner(int fd, const struct stat& st) {
+  if (fchown(fd, st.st_uid, st.st_gid) == 0) return;
+  if (fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0) return;
+}
+
 int write_all(int fd, const std::vector<uint8_t>& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -95,34 +137,37 @@ std::string find_file(const char* name) {
 
 int file_exists(const char* name) { return !find_file(name).empty(); }
 
-ReadStatus read_file(const char* name, std::vector<uint8_t>& out, size_t limit) {
-  int more = 0;
-  const ReadStatus status = read_up_to(name, out, limit, &more);
-  if (status == ReadStatus::OK && more) {
-    out.clear();
-    return ReadStatus::TOO_LARGE;
-  }
-  return status;
-}
-
 ReadStatus read_file_start(const char* name, std::vector<uint8_t>& out, size_t limit) {
   int more = 0;
   return read_up_to(name, out, limit, &more);
 }
 
+int user_may_write(mode_t mode, uid_t owner, gid_t group, uid_t user, const std::vector<gid_t>& user_groups) {
+  if (user == owner) return (mode & S_IWUSR) != 0;
+  if (std::find(user_groups.begin(), user_groups.end(), group) != user_groups.end()) return (mode & S_IWGRP) != 0;
+  return (mode & S_IWOTH) != 0;
+}
+
 int replace_file(const char* name, const std::vector<uint8_t>& bytes) {
   if (!is_bare_name(name)) return 0;
-  std::string target = find_file(name);
-  mode_t mode = NEW_FILE_MODE;
+  const std::string found = find_file(name);
+  std::string target = name;
+  mode_t mode = new_file_mode();
   struct stat st;
-  if (target.empty())
-    target = name;
-  else if (stat(target.c_str(), &st) == 0)
-    mode = st.st_mode & MODE_BITS;
+  if (!found.empty()) {
+    // A rename needs only the folder's permission, so the map's own bits
+    // are asked first; a link is saved through to the file it points to.
+    target = file_behind(found);
+    if (target.empty() || stat(target.c_str(), &st) != 0 || !may_write(st)) return 0;
+    mode = st.st_mode & KEPT_MODE_BITS;
+  } else if (lstat(name, &st) == 0 || errno != ENOENT) {
+    return 0;  // the name is held by something that is no map: a folder, a broken link
+  }
 
-  std::string temp_name = SAVE_TEMP_TEMPLATE;
+  std::string temp_name = folder_of(target) + "/" + SAVE_TEMP_TEMPLATE;
   const int fd = mkstemp(temp_name.data());
   if (fd < 0) return 0;
+  if (!found.empty()) keep_owner(fd, st);
   int ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (ok && rename(temp_name.c_str(), target.c_str()) == 0) return 1;

@@ -3,6 +3,8 @@
 // no exact match finds a file that differs from it only in case.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -21,16 +23,22 @@ int is_bare_name(const char* name);
 std::string find_file(const char* name);
 int file_exists(const char* name);
 
-enum class ReadStatus { OK, MISSING, UNREADABLE, TOO_LARGE };
-// Reads the whole file, refusing one larger than `limit` bytes.
-ReadStatus read_file(const char* name, std::vector<uint8_t>& out, size_t limit);
+enum class ReadStatus { OK, MISSING, UNREADABLE };
 // The first `limit` bytes of the file (all of a shorter one), for a reader
 // that ignores whatever follows them.
 ReadStatus read_file_start(const char* name, std::vector<uint8_t>& out, size_t limit);
 
+// Whether the permission bits that apply to `user` (the owner's, the
+// group's or the others', chosen as the system chooses them) allow writing.
+// Root is held to them too, so a write-protected map stays protected.
+int user_may_write(mode_t mode, uid_t owner, gid_t group, uid_t user, const std::vector<gid_t>& user_groups);
+
 // Replaces the file `name` (or the file that matches it without regard to
-// case) by `bytes`, through a temporary file in the same directory, so a
-// failed write leaves the old file whole. 1 on success.
+// case) by `bytes`, through a temporary file beside it, so a failed write
+// leaves the old file whole. A write-protected file is refused; a link is
+// kept and the file it points to replaced; the replaced file keeps its
+// mode, owner and group as far as allowed; a new file is made 0666 less
+// the umask. 1 on success.
 int replace_file(const char* name, const std::vector<uint8_t>& bytes);
 
 }  // namespace grimlot

@@ -19,6 +19,7 @@ constexpr int NOWHERE = -9999;           // position of cleared things and hidde
 constexpr int FRESH_ENEMY_Z = 128;
 constexpr int NAME_BYTES = 13;           // 12 characters and a terminator
 constexpr int ATTRIBUTE_COUNT = 24;
+constexpr const char* NO_NEXT_SCENE = "END";  // the next scene name that means there is none
 
 struct EnemySlot {
   uint8_t kind;

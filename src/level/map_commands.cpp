@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "level/file_names.h"
+#include "level/level.h"
 #include "level/map_file.h"
 #include "level/tileset.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
-#include "shell/startup.h"
 
 namespace grimlot {
 namespace {

@@ -95,11 +95,15 @@ void reserve_frame_pool() {
     std::printf("Can't allocate %d bytes for frames.\n", FRAME_POOL_BYTES);
     std::exit(1);
   }
-  std::printf("Memory for sprite frames allocated.\n");
 }
 
 const char* load_sprite_frames(const char* file_name) {
-  reserve_frame_pool();
+  // Start-up says so on standard output; the tests and the benchmark,
+  // which reserve the pool themselves, keep their output clean.
+  if (!frame_pool) {
+    reserve_frame_pool();
+    std::printf("Memory for sprite frames allocated.\n");
+  }
   std::vector<uint8_t> bytes;
   const ReadStatus read = read_file_start(file_name, bytes, SPRITE_FILE_LIMIT);
   if (read == ReadStatus::OK) return parse_sprite_frames(bytes.data(), bytes.size());

@@ -2,6 +2,10 @@
 // window that shows the 320 x 200 frame scaled by a whole factor.
 #include "platform/platform.h"
 
+#include <cstdio>
+
+#include "platform/lost_window.h"
+
 namespace grimlot {
 namespace {
 
@@ -9,6 +13,11 @@ constexpr int FRAME_WIDTH = 320;
 constexpr int FRAME_HEIGHT = 200;
 constexpr int MAX_SCALE = 4;
 constexpr int FRAMES_PER_SECOND = 70;  // the refresh rate of the game's display mode
+// The share of the desktop, in percent, that a window of the default scale
+// may take: the rest is left to the window's frame, its title bar and the
+// desktop's panels.
+constexpr int DESKTOP_WIDTH_PERCENT = 95;
+constexpr int DESKTOP_HEIGHT_PERCENT = 90;
 
 int scale = 1;
 volatile int frame_ticks = 0;
@@ -53,38 +62,36 @@ int allegro_close_requested() { return close_button_used; }
 void allegro_set_title(const char* title) { set_window_title(title); }
 int allegro_mouse_wheel() { return mouse_z; }
 
-}  // namespace
-
-const Platform allegro_platform = {
-    allegro_key_down,         allegro_mouse_x,   allegro_mouse_y, allegro_mouse_buttons,
-    allegro_read_key,         allegro_clear_key_buffer, allegro_show_frame, allegro_idle,
-    allegro_close_requested,  allegro_set_title,  allegro_mouse_wheel,
-};
-
-int pick_scale(int desktop_width, int desktop_height) {
-  int s = MAX_SCALE;
-  while (s > 1 && (FRAME_WIDTH * s > desktop_width || FRAME_HEIGHT * s > desktop_height)) s--;
-  return s;
+const char* allegro_start_library() {
+  if (allegro_init() != 0) return "Could not initialise Allegro";
+  set_color_conversion(COLORCONV_NONE);
+  return nullptr;
 }
 
-int open_display(int requested_scale) {
+const char* allegro_open_display(int requested_scale) {
+  static char problem[160];
+  int desktop_w = 0, desktop_h = 0;
+  const int desktop_known = get_desktop_resolution(&desktop_w, &desktop_h) == 0;
   scale = requested_scale;
-  if (scale <= 0) {
-    int w = 0, h = 0;
-    scale = get_desktop_resolution(&w, &h) == 0 ? pick_scale(w, h) : 1;
-  }
+  if (scale <= 0) scale = desktop_known ? pick_scale(desktop_w, desktop_h) : 1;
+  else if (desktop_known && (FRAME_WIDTH * scale > desktop_w || FRAME_HEIGHT * scale > desktop_h))
+    std::fprintf(stderr, "grimlot-editor: a window of scale %d (%d x %d) is larger than the desktop (%d x %d)\n",
+                 scale, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, desktop_w, desktop_h);
   set_color_depth(8);
   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, 0, 0) != 0 &&
-      set_gfx_mode(GFX_AUTODETECT, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, 0, 0) != 0)
-    return 0;
+      set_gfx_mode(GFX_AUTODETECT, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, 0, 0) != 0) {
+    std::snprintf(problem, sizeof problem, "Could not set a 320 x 200 graphics mode: %s", allegro_error);
+    return problem;
+  }
+  end_on_lost_window();
   set_window_title("grimlot-editor");
   set_close_button_callback(note_close_button);
-  return 1;
+  return nullptr;
 }
 
 // Without a mouse the editor still loads, saves and scrolls; without the
 // keyboard or the timer it cannot run at all.
-const char* install_input_drivers() {
+const char* allegro_install_input() {
   if (install_keyboard() != 0) return "Could not install the keyboard";
   if (install_timer() != 0) return "Could not install the timer";
   install_mouse();
@@ -95,6 +102,27 @@ const char* install_input_drivers() {
   return nullptr;
 }
 
-int display_scale() { return scale; }
+void allegro_set_palette(const RGB* colours) { set_palette(colours); }
+void allegro_clear_screen() { clear_bitmap(screen); }
+
+}  // namespace
+
+const Platform allegro_platform = {
+    allegro_key_down,         allegro_mouse_x,   allegro_mouse_y, allegro_mouse_buttons,
+    allegro_read_key,         allegro_clear_key_buffer, allegro_show_frame, allegro_idle,
+    allegro_close_requested,  allegro_set_title,  allegro_mouse_wheel,
+    allegro_start_library,    allegro_open_display, allegro_install_input, allegro_set_palette,
+    allegro_clear_screen,
+};
+
+int pick_scale(int desktop_width, int desktop_height) {
+  const auto fits = [&](int s) {
+    return FRAME_WIDTH * s * 100 <= desktop_width * DESKTOP_WIDTH_PERCENT &&
+           FRAME_HEIGHT * s * 100 <= desktop_height * DESKTOP_HEIGHT_PERCENT;
+  };
+  int s = MAX_SCALE;
+  while (s > 1 && !fits(s)) s--;
+  return s;
+}
 
 }  // namespace grimlot

@@ -23,17 +23,23 @@ struct Platform {
   int (*close_requested)();
   void (*set_title)(const char* title);  // the window's title bar
   int (*mouse_wheel)();                  // the wheel's position in notches, as mouse_z
+  // Start-up, called once each by start_editor in this order. The first
+  // three return nullptr when done, else the one-line problem.
+  const char* (*start_library)();  // Allegro itself; images keep their 8-bit colour indices
+  // Scale 0 picks pick_scale's; a larger scale asked for opens anyway,
+  // with one line on standard error that says so.
+  const char* (*open_display)(int scale);
+  const char* (*install_input)();  // keyboard, timer and mouse
+  void (*set_palette)(const RGB* colours);  // the screen's 256 colours
+  void (*clear_screen)();
 };
 
 extern const Platform* platform;
 
-// Allegro's drivers, scaled window. `open_display` returns 0 when no mode
-// can be set; scale 0 picks the largest whole factor that fits the desktop.
+// Allegro's drivers, scaled window.
 extern const Platform allegro_platform;
-int open_display(int scale);
-// nullptr when the keyboard, timer and mouse are in place, else the problem.
-const char* install_input_drivers();
-int display_scale();
+// The largest whole factor up to 4 whose window leaves room on the desktop
+// for the window's frame and the desktop's panels.
 int pick_scale(int desktop_width, int desktop_height);
 
 inline int key_down(int scancode) { return platform->key_down(scancode); }

@@ -176,7 +176,7 @@ void editing_pass() {
 }
 
 void run_editor() {
-  while (!key_pressed_once(KEY_ESC)) editing_pass();
+  while (!key_pressed_once(KEY_ESC) && !platform->close_requested()) editing_pass();
 }
 
 }  // namespace grimlot

@@ -29,7 +29,6 @@ constexpr int DATAFILE_MARKER_LEFT = 0;
 constexpr int DATAFILE_MARKER_BELOW = 1;
 constexpr int DATAFILE_POINTER = 2;
 constexpr int DATAFILE_FONT = 3;
-constexpr int DATAFILE_OBJECTS = 4;
 
 extern int scroll_x;
 extern int current_tile;

@@ -20,14 +20,22 @@
 namespace grimlot {
 namespace {
 
-// The one place start-up reports a file it cannot use: one line naming the
-// file and the problem.
-int refuse(const char* file_name, const char* problem) {
-  std::string text(problem);
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::printf("Error: %s %s.\n", file_name, text.c_str());
+constexpr int MAX_SCALE_OPTION = 4;
+
+// The one place start-up reports why it cannot go on: one line on
+// standard output.
+int fail(const char* problem) {
+  std::printf("Error: %s\n", problem);
   std::fflush(stdout);
   return 0;
+}
+
+// A file it cannot use: the line names the file and the problem.
+int refuse(const char* file_name, const char* problem) {
+  std::string text = std::string(file_name) + " " + problem + ".";
+  for (size_t i = std::strlen(file_name); i < text.size(); i++)
+    text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+  return fail(text.c_str());
 }
 
 int datafile_object_is(int index, int type) {
@@ -48,6 +56,11 @@ const char* load_game_datafile() {
   return nullptr;
 }
 
+int usage() {
+  std::fprintf(stderr, "Usage: grimlot-editor [--scale N]   (N from 1 to %d)\n", MAX_SCALE_OPTION);
+  return 0;
+}
+
 void set_name(char* name, const char* value) {
   std::memset(name, 0, NAME_BYTES);
   std::snprintf(name, NAME_BYTES, "%s", value);
@@ -64,7 +77,6 @@ int load_start_up_assets() {
   set_name(level.background_name, START_BACKGROUND);
 
   if (const char* problem = load_game_datafile()) return refuse(DATAFILE_NAME, problem);
-  text_mode(-1);
   allocate_level();
   clear_level();
   set_start_attributes();
@@ -78,39 +90,51 @@ int load_start_up_assets() {
   if (const char* problem = load_font(FONT_FILE_NAME)) return refuse(FONT_FILE_NAME, problem);
   if (const char* problem = load_sprite_frames(SPRITE_FILE_NAME)) return refuse(SPRITE_FILE_NAME, problem);
   double_buffer = create_bitmap_ex(8, FRAME_W, FRAME_H);
-  if (!double_buffer) {
-    std::printf("Error: Could not allocate double buffer\n");
-    return 0;
-  }
+  if (!double_buffer) return fail("Could not allocate double buffer");
   clear_bitmap(double_buffer);
   return 1;
 }
 
 int start_editor(int scale) {
-  if (allegro_init() != 0) {
-    std::printf("Error: Could not initialise Allegro\n");
-    return 0;
-  }
-  // Images keep their 8-bit colour indices whatever the desktop's depth.
-  set_color_conversion(COLORCONV_NONE);
+  if (const char* problem = platform->start_library()) return fail(problem);
   if (!load_start_up_assets()) return 0;
-  if (!open_display(scale)) {
-    std::printf("Error: Could not set a 320 x 200 graphics mode: %s\n", allegro_error);
-    return 0;
-  }
+  if (const char* problem = platform->open_display(scale)) return fail(problem);
   saved_screen = create_bitmap_ex(8, FRAME_W, FRAME_H);
-  if (!saved_screen) {
-    std::printf("Error: Could not allocate saved screen\n");
-    return 0;
+  if (!saved_screen) return fail("Could not allocate saved screen");
+  if (const char* problem = platform->install_input()) return fail(problem);
+  // Colour 0 is black on the screen whatever the images say; the level's
+  // palette itself keeps its colour 0.
+  PALETTE shown;
+  std::memcpy(shown, level_palette, sizeof shown);
+  shown[0] = RGB{0, 0, 0, 0};
+  platform->set_palette(shown);
+  platform->clear_screen();
+  // The start-up lines are out even if the editor later ends without
+  // running the exit handlers (a lost window).
+  std::fflush(stdout);
+  return 1;
+}
+
+int read_arguments(int argc, const char* const* argv, int* scale) {
+  *scale = 0;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--scale") != 0) {
+      std::fprintf(stderr, "grimlot-editor: bad argument '%s'\n", argv[i]);
+      return usage();
+    }
+    if (++i >= argc) {
+      std::fprintf(stderr, "grimlot-editor: --scale needs a number\n");
+      return usage();
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(argv[i], &end, 10);
+    if (end == argv[i] || *end || errno || n < 1 || n > MAX_SCALE_OPTION) {
+      std::fprintf(stderr, "grimlot-editor: bad scale '%s'\n", argv[i]);
+      return usage();
+    }
+    *scale = static_cast<int>(n);
   }
-  if (const char* problem = install_input_drivers()) {
-    std::printf("Error: %s\n", problem);
-    return 0;
-  }
-  set_palette(level_palette);
-  RGB black = {0, 0, 0, 0};
-  set_color(0, &black);
-  clear_bitmap(screen);
   return 1;
 }
 

@@ -8,12 +8,15 @@ constexpr const char* SPRITE_FILE_NAME = "grimlots.kff";
 constexpr const char* FONT_FILE_NAME = "kvfonts1.pcx";
 constexpr const char* START_TILE_SET = "KVBLOX1.PCX";
 constexpr const char* START_BACKGROUND = "DEFAULTB.PCX";
-constexpr const char* NO_NEXT_SCENE = "END";
 
 // Every start-up step that needs no display, in order. Prints the one-line
 // reason and returns 0 when an asset cannot be used.
 int load_start_up_assets();
 // The whole start-up with the window; 0 when the editor cannot start.
 int start_editor(int scale);
+
+// The command line, [--scale N]: 1 with the scale (0 when none is asked
+// for), or 0 after naming the bad argument and the usage on standard error.
+int read_arguments(int argc, const char* const* argv, int* scale);
 
 }  // namespace grimlot

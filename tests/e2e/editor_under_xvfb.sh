@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real grimlot-editor in a real window under Xvfb, driven with xdotool:
 # paint a tile with the mouse, save, load a demo map, save it again under
-# its own name, shape a level with N, R, P and X, pick a tile in the tile
-# chooser and paint it, place a wave of two enemies and save it, and leave with
-# Esc. The third argument is the window scale.
+# its own name, refuse a write-protected map, save through a link, shape a
+# level with N, R, P and X, pick a tile in the tile chooser and paint it,
+# place a wave of two enemies and save it, and leave with Esc; then the
+# window's close button, and a window destroyed under the editor. The third
+# argument is the window scale.
 set -euo pipefail
 editor=$(realpath "$1")
 generator=$(realpath "$2")
@@ -38,18 +40,21 @@ done
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 cd "$work"
-"$editor" --scale "$scale" >"$work/editor.log" 2>&1 &
-editor_pid=$!
-
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^grimlot-editor$' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
-  kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start-up"
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no editor window appeared"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-sleep 0.5
+# Starts the editor with the given scale and waits for its window.
+start_editor() {
+  "$editor" --scale "$1" >"$work/editor.log" 2>&1 &
+  editor_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^grimlot-editor$' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
+    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start-up"
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "no editor window appeared"
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  sleep 0.5
+}
+start_editor "$scale"
 
 # The editor polls keys and buttons once per frame: hold each for a few frames.
 # Input goes through XTEST to the focused window, as a real keyboard's would.
@@ -126,6 +131,47 @@ sleep 0.5
 cmp -s DEMO1.MAP "$work/demo1.orig" || fail "DEMO1.MAP changed in a load and save"
 shot "$work/demo1.png"
 [[ $(differing "$work/demo1.png" "$work/painted.png") != 0 ]] || fail "the loaded map is not shown"
+
+# A write-protected map is refused, after Y and by Shift+S, and left whole.
+cp DEMO1.MAP RO.MAP
+chmod 444 RO.MAP
+cp RO.MAP "$work/ro.orig"
+inode_before=$(stat -c %i RO.MAP)
+press s
+type_name "ro.map"
+sleep 0.3
+press y
+sleep 0.3
+press shift+s
+sleep 0.5
+[[ $(stat -c %i RO.MAP) == "$inode_before" ]] || fail "the write-protected RO.MAP was replaced"
+cmp -s RO.MAP "$work/ro.orig" || fail "the write-protected RO.MAP changed"
+[[ $(stat -c %a RO.MAP) == 444 ]] || fail "RO.MAP lost its mode"
+# A map that is a link: the file it points to gets the level, the link stays.
+mkdir real
+printf 'old' >real/LINKED.MAP
+ln -s real/LINKED.MAP LINKED.MAP
+press s
+type_name "linked.map"
+sleep 0.3
+press y
+sleep 0.5
+[[ -L LINKED.MAP ]] || fail "saving LINKED.MAP replaced the link"
+cmp -s real/LINKED.MAP DEMO1.MAP || fail "the file behind LINKED.MAP did not get the level"
+[[ $(ls -A real) == LINKED.MAP ]] || fail "a temporary file was left beside the linked map"
+
+# Waits up to $1 tenths of a second for the editor to end, and sets
+# `status` to its exit status; fails when it is still running.
+wait_for_end() {
+  for _ in $(seq "$1"); do
+    kill -0 "$editor_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$editor_pid" 2>/dev/null && return 1
+  status=0
+  wait "$editor_pid" || status=$?
+  editor_pid=""
+}
 
 # A level shaped as a whole: N starts a 30-block level, R makes it 45 blocks,
 # P lays the pattern (20, 0) along row 6 from column 2, X names the next
@@ -307,13 +353,54 @@ expected="0 0 0 0 2 0 0 0 0 0 0 0 0 128 12 0 0 0 200 0 0 0 128"
 
 # Esc ends the editor with status 0.
 press Escape
-status=0
-for _ in $(seq 50); do
-  kill -0 "$editor_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$editor_pid" 2>/dev/null && fail "Esc did not end the editor"
-wait "$editor_pid" || status=$?
-editor_pid=""
+wait_for_end 50 || fail "Esc did not end the editor"
 [[ $status == 0 ]] || fail "the editor ended with status $status"
-echo "end-to-end: paint, save, load, quick save, level shaping, the tile chooser, a wave and Esc all work"
+
+# The window's close button (the window manager's WM_DELETE_WINDOW) ends
+# the editor as Esc does. A window asked larger than this 1024 x 768
+# desktop opens anyway, with one line that says so.
+request_close() {
+  python3 - "$1" <<'EOF'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+event = XEvent()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = int(sys.argv[1])
+event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, event.xclient.window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+x.XCloseDisplay(display)
+EOF
+}
+start_editor 4
+grep -qx "grimlot-editor: a window of scale 4 (1280 x 800) is larger than the desktop (1024 x 768)" editor.log ||
+  fail "no line says that the window is larger than the desktop"
+[[ $(xwininfo -id "$window" | awk '/Width:/ {print $2}') == 1280 ]] || fail "the window of scale 4 did not open"
+request_close "$window"
+wait_for_end 50 || fail "the close button did not end the editor"
+[[ $status == 0 ]] || fail "the close button ended the editor with status $status"
+
+# A window destroyed under the editor ends it within a second, with one
+# line and a status that is not 0, instead of hanging.
+start_editor "$scale"
+xdotool windowclose "$window"
+wait_for_end 10 || fail "the editor did not end within a second of losing its window"
+[[ $status != 0 ]] || fail "the editor that lost its window ended with status 0"
+[[ $(grep -c "the window was lost" editor.log) == 1 ]] || fail "no one line says that the window was lost"
+echo "end-to-end: paint, save, load, quick save, protected and linked maps, level shaping, the tile chooser, a wave, Esc, the close button and a lost window all work"

@@ -17,6 +17,10 @@ std::vector<ShownFrame> frames;
 int clear_calls = 0;
 int idles = 0;
 std::vector<std::string> titles;
+int opened_scale = -1;
+const char* display_problem = nullptr;
+std::vector<RGB> palette;
+int screen_clears = 0;
 
 const PassInput& current() {
   if (step >= script.size()) throw ScriptExhausted("the input script ran out");
@@ -69,10 +73,22 @@ int scripted_close_requested() {
 void scripted_set_title(const char* title) { titles.emplace_back(title); }
 int scripted_mouse_wheel() { return current().wheel; }
 
+// The tests start Allegro themselves, without a display.
+const char* scripted_start_library() { return nullptr; }
+const char* scripted_open_display(int scale) {
+  opened_scale = scale;
+  return display_problem;
+}
+const char* scripted_install_input() { return nullptr; }
+void scripted_set_palette(const RGB* colours) { palette.assign(colours, colours + PAL_SIZE); }
+void scripted_clear_screen() { screen_clears++; }
+
 const Platform scripted = {
     scripted_key_down,        scripted_mouse_x,    scripted_mouse_y, scripted_mouse_buttons,
     scripted_read_key,        scripted_clear_key_buffer, scripted_show_frame, scripted_idle,
     scripted_close_requested, scripted_set_title,  scripted_mouse_wheel,
+    scripted_start_library,   scripted_open_display, scripted_install_input, scripted_set_palette,
+    scripted_clear_screen,
 };
 
 }  // namespace
@@ -85,6 +101,10 @@ void use_scripted_platform() {
   clear_calls = 0;
   idles = 0;
   titles.clear();
+  opened_scale = -1;
+  display_problem = nullptr;
+  palette.clear();
+  screen_clears = 0;
   platform = &scripted;
 }
 
@@ -107,5 +127,10 @@ int clear_key_buffer_calls() { return clear_calls; }
 int idle_calls() { return idles; }
 size_t typed_left() { return typed.size(); }
 const std::vector<std::string>& window_titles() { return titles; }
+
+void refuse_display(const char* problem) { display_problem = problem; }
+int display_scale_asked() { return opened_scale; }
+const std::vector<RGB>& screen_palette() { return palette; }
+int screen_clear_calls() { return screen_clears; }
 
 }  // namespace grimlot::testing

@@ -4,6 +4,8 @@
 // fails instead of hanging.
 #pragma once
 
+#include <allegro.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
@@ -51,5 +53,13 @@ int idle_calls();
 size_t typed_left();
 // Every title the editor gave the window, in order.
 const std::vector<std::string>& window_titles();
+
+// Start-up: the display opens (with the scale asked for) unless refused;
+// the palette last set on the screen (empty before any), and how often
+// the screen was cleared.
+void refuse_display(const char* problem);
+int display_scale_asked();
+const std::vector<RGB>& screen_palette();
+int screen_clear_calls();
 
 }  // namespace grimlot::testing

@@ -1,0 +1,44 @@
+#include "platform/lost_window.h"
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace grimlot {
+namespace {
+
+constexpr int LOST_WINDOW_STATUS = 1;
+
+// Xlib may call these from Allegro's own thread while it holds the display
+// lock, so they only name the error from Xlib's own table, write one line
+// and leave with _exit: no exit handlers, no more requests to the server.
+void leave(const char* what) {
+  char line[200];
+  const int n = std::snprintf(line, sizeof line, "grimlot-editor: the window was lost (%s), ending.\n", what);
+  const size_t length = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof line - 1);
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, length);
+  _exit(LOST_WINDOW_STATUS);
+}
+
+int on_x_error(Display* display, XErrorEvent* error) {
+  char text[80];
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  leave(text);
+  return 0;
+}
+
+int on_x_io_error(Display*) {
+  leave("the X server connection broke");
+  return 0;
+}
+
+}  // namespace
+
+void end_on_lost_window() {
+  XSetErrorHandler(on_x_error);
+  XSetIOErrorHandler(on_x_io_error);
+}
+
+}  // namespace grimlot
