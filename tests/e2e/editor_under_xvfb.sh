@@ -76,18 +76,39 @@ shot() {
   convert "$work/window.png" -sample 320x200 "$1"
 }
 point_at() { xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)); }
+# The number of pixels that differ between two images, within the small
+# tolerance of the screen's 6-bit colours.
+differing() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 || true; }
+# Tile $1 (a multiple of 10) becomes current. Shift+Down held long stops at
+# tile 0, then each Shift+Up press steps 10 tiles on the pass it goes down.
+# On a busy machine a press can outlast the 15-pass repeat and step twice, so
+# the panel's tile is looked at, and the steps taken again until it shows.
+make_current_tile() {
+  convert KVBLOX1.PCX -crop "16x16+$(($1 % 16 * 16))+$(($1 / 16 * 16))" +repage "$work/wanted_tile.png"
+  point_at 200 20
+  for _ in 1 2 3 4 5; do
+    xdotool keydown shift+Down
+    sleep 1.5
+    xdotool keyup shift+Down
+    sleep 0.1
+    for _ in $(seq $(($1 / 10))); do press shift+Up; done
+    sleep 0.2
+    shot "$work/panel.png"
+    convert "$work/panel.png" -crop 16x16+296+16 +repage "$work/panel_tile.png"
+    [[ $(differing "$work/panel_tile.png" "$work/wanted_tile.png") == 0 ]] && return 0
+  done
+  return 1
+}
 # Prints the colours of a 16 x 16 cell at (x, y) of an image, one per line.
 cell_colours() { convert "$1" -crop "16x16+$2+$3" +repage -depth 8 txt:- | tail -n +2 | awk '{print $3}'; }
 
-# Tile 20, a brick wall, becomes current: Shift+Up steps 10 tiles on the
-# pass it goes down.
-press shift+Up
-press shift+Up
+# Tile 20, a brick wall, becomes current.
+make_current_tile 20 || fail "the panel never showed tile 20 as the current tile"
 # Paint the cell at column 4, row 5 (frame pixels 64..79, 80..95).
 point_at 72 88
 sleep 0.2
 xdotool mousedown 1
-sleep 0.12
+sleep 0.3
 xdotool mouseup 1
 sleep 0.2
 # Move the pointer and its cursor well away before looking.
@@ -96,13 +117,11 @@ sleep 0.3
 shot "$work/painted.png"
 
 # The painted cell shows tile 20 of the tile set, pixel for pixel; its
-# neighbour still shows tile 0. The screen converts the palette's 6-bit
-# colours, so colours are compared within a small tolerance.
+# neighbour still shows tile 0.
 convert KVBLOX1.PCX -crop 16x16+64+16 +repage "$work/tile20.png"
 convert KVBLOX1.PCX -crop 16x16+0+0 +repage "$work/tile0.png"
 convert "$work/painted.png" -crop 16x16+64+80 +repage "$work/cell.png"
 convert "$work/painted.png" -crop 16x16+96+80 +repage "$work/neighbour.png"
-differing() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 || true; }
 [[ $(differing "$work/cell.png" "$work/tile20.png") == 0 ]] ||
   fail "the painted cell does not show tile 20 ($(differing "$work/cell.png" "$work/tile20.png") pixels differ)"
 [[ $(differing "$work/neighbour.png" "$work/tile0.png") == 0 ]] ||
