@@ -3,6 +3,8 @@
 #include <allegro.h>
 
 #include "level/map_commands.h"
+#include "modes/attribute_mode.h"
+#include "modes/thing_mode.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 
@@ -54,9 +56,9 @@ constexpr KeyBinding key_map[] = {
     {KEY_DEL, nullptr, nullptr, nullptr},
     {KEY_E, nullptr, nullptr, nullptr},
     {KEY_J, nullptr, nullptr, nullptr},
-    {KEY_A, nullptr, nullptr, nullptr},
+    {KEY_A, attribute_editing_mode, nullptr, nullptr},
     {KEY_M, nullptr, nullptr, nullptr},
-    {KEY_I, nullptr, nullptr, nullptr},
+    {KEY_I, thing_editing_mode, nullptr, nullptr},
 };
 
 constexpr CellKeyBinding cell_key_map[] = {
