@@ -488,6 +488,23 @@ TEST_F(ThingModeTest, TheIThatOpenedTheModeDoesNotCloseIt) {
   EXPECT_EQ(shown_frames().size(), 5u);
 }
 
+TEST_F(ThingModeTest, TheEditingPassOpensTheThingModeWithIAndTheAttributeModeWithA) {
+  struct Case {
+    int key;
+    const char* exit_message;
+  } cases[] = {{KEY_I, "THING EDITING MODE EXITED."}, {KEY_A, "ATTRIBUTE EDITING MODE EXITED."}};
+  for (const Case& c : cases) {
+    reset_world();
+    add_pass(keys({c.key}));  // the pass, then the mode's first pass
+    add_pass(keys({}));
+    add_pass(keys({c.key}));  // ends the mode
+    add_pass(keys({}));       // the rest of the editing pass
+    editing_pass();
+    EXPECT_STREQ(status_message, c.exit_message);
+    EXPECT_EQ(passes_left(), 0);
+  }
+}
+
 TEST_F(ThingModeTest, LeavingOrdersTheThingsByX) {
   give_things({thing_at(30, 1), thing_at(10, 2), thing_at(20, 3)});
   run();
