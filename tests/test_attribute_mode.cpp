@@ -107,6 +107,34 @@ TEST_F(AttributeModeTest, StepsStopAtEveryRowsLimits) {
   }
 }
 
+// Each row's limits typed in: the level holds them with the field's sign,
+// and the map file with the field's width, high byte first.
+TEST_F(AttributeModeTest, TypedLimitsAreWrittenBackAtTheFieldsWidthAndSign) {
+  int offset = 0;  // of the row's bytes in the attribute section
+  for (int row = 0; row < ATTRIBUTE_COUNT; row++) {
+    const bool wide = attribute_fields[row].width == AttributeWidth::S16;
+    const bool is_signed = attribute_fields[row].width != AttributeWidth::U8;
+    const int maximum = row == 0 ? 1 : wide ? 32767 : is_signed ? 127 : 255;
+    const int minimum = is_signed ? (wide ? -32768 : -128) : 0;
+    for (int value : {maximum, minimum}) {
+      reset_world();
+      go_to_row(row);
+      type_value(std::to_string(value).c_str());
+      run();
+      EXPECT_EQ(field(row), value) << attribute_fields[row].label;
+      const std::vector<uint8_t> file = encode_map(level);
+      const size_t at = file.size() - 934 + offset;  // 32 attribute bytes, music, count, 100 things
+      const std::vector<uint8_t> bytes(file.begin() + at, file.begin() + at + (wide ? 2 : 1));
+      const std::vector<uint8_t> expected =
+          wide ? std::vector<uint8_t>{static_cast<uint8_t>((value >> 8) & 0xFF), static_cast<uint8_t>(value & 0xFF)}
+               : std::vector<uint8_t>{static_cast<uint8_t>(value & 0xFF)};
+      EXPECT_EQ(bytes, expected) << attribute_fields[row].label << " " << value;
+    }
+    offset += wide ? 2 : 1;
+  }
+  EXPECT_EQ(offset, 32);
+}
+
 TEST_F(AttributeModeTest, TheSelectionStaysWithinTheList) {
   press(KEY_UP);
   press(KEY_RIGHT);  // row 0, TRANSPARENCY
