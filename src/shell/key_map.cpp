@@ -4,9 +4,11 @@
 
 #include "level/image_commands.h"
 #include "level/map_commands.h"
+#include "modes/attribute_mode.h"
 #include "modes/key_help.h"
 #include "modes/level_commands.h"
 #include "modes/music.h"
+#include "modes/thing_mode.h"
 #include "modes/tile_chooser.h"
 #include "modes/tile_pattern.h"
 #include "modes/trigger_list.h"
@@ -41,8 +43,7 @@ void load_and_scroll_to_start() {
   scroll_x = 0;
 }
 
-// Keys whose commands are not part of the editor yet are tested all the
-// same, so every press is latched in its place in the order.
+// Every command key, tested in this order once a pass.
 constexpr KeyBinding key_map[] = {
     {KEY_HOME, scroll_to_start, nullptr, nullptr},
     {KEY_END, scroll_to_end, nullptr, nullptr},
@@ -62,9 +63,9 @@ constexpr KeyBinding key_map[] = {
     {KEY_DEL, delete_trigger_point_here, nullptr, nullptr},
     {KEY_E, edit_trigger_point_here, nullptr, nullptr},
     {KEY_J, jump_to_x, nullptr, nullptr},
-    {KEY_A, nullptr, nullptr, nullptr},
+    {KEY_A, attribute_editing_mode, nullptr, nullptr},
     {KEY_M, set_music, show_music, nullptr},
-    {KEY_I, nullptr, nullptr, nullptr},
+    {KEY_I, thing_editing_mode, nullptr, nullptr},
     {KEY_F1, show_key_help, nullptr, nullptr},
     {KEY_TAB, choose_tile, nullptr, nullptr},
 };

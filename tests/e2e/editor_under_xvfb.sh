@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The real grimlot-editor in a real window under Xvfb, driven with xdotool:
 # paint a tile with the mouse, save, load a demo map, save it again under
-# its own name, refuse a write-protected map, save through a link, shape a
-# level with N, R, P and X, pick a tile in the tile chooser and paint it,
-# place a wave of two enemies and save it, and leave with Esc; then the
-# window's close button, and a window destroyed under the editor. The third
-# argument is the window scale.
+# its own name, refuse a write-protected map, save through a link, add a
+# thing, edit an attribute, shape a level with N, R, P and X, pick a tile in
+# the tile chooser and paint it, place a wave of two enemies and save it,
+# and leave with Esc; then the window's close button, and a window destroyed
+# under the editor. The third argument is the window scale.
 set -euo pipefail
 editor=$(realpath "$1")
 generator=$(realpath "$2")
@@ -192,6 +192,81 @@ wait_for_end() {
   editor_pid=""
 }
 
+# Things: I opens the thing mode; N adds a thing, a click in the item
+# chooser makes it a gem, keypad steps with Shift move it once per press, Enter
+# ends the placement and a click in the palette chooser gives palette 57;
+# I leaves, and the things are sorted by x. The view centred on thing 0 at
+# x 200, so the gem starts at x 200 and the middle of the depth band.
+thing_record() { od -An -tu1 -j $(($(stat -c %s "$1") - 900 + 9 * $2)) -N9 "$1" | xargs; }
+attribute_byte() { od -An -tu1 -j $(($(stat -c %s "$1") - 934 + $2)) -N1 "$1" | tr -d ' '; }
+press i
+press n
+sleep 0.2
+point_at 80 48
+sleep 0.3
+xdotool mousedown 1
+sleep 0.3
+xdotool mouseup 1
+sleep 0.2
+# Shift stays down around the presses: a keypad key held without it would
+# step on every frame.
+xdotool keydown shift
+sleep 0.12
+press KP_6
+press KP_6
+press KP_6
+press KP_8
+press KP_8
+xdotool keyup shift
+sleep 0.12
+press Return
+point_at 133 60
+sleep 0.3
+shot "$work/palette_chooser.png"
+xdotool mousedown 1
+sleep 0.3
+xdotool mouseup 1
+sleep 0.2
+point_at 200 20
+press i
+press s
+type_name "things.map"
+sleep 0.5
+[[ -f THINGS.MAP ]] || fail "S did not write THINGS.MAP"
+[[ $(od -An -tu1 -j $(($(stat -c %s THINGS.MAP) - 901)) -N1 THINGS.MAP | tr -d ' ') == 13 ]] ||
+  fail "THINGS.MAP does not hold 13 things"
+depth=$((($(attribute_byte THINGS.MAP 26) + $(attribute_byte THINGS.MAP 28)) / 2 - 2))
+expected="0 203 0 0 $((depth >> 8)) $((depth & 255)) 5 57 0"
+[[ $(thing_record THINGS.MAP 1) == "$expected" ]] ||
+  fail "the new thing is saved as $(thing_record THINGS.MAP 1), not $expected"
+[[ $(thing_record THINGS.MAP 0) == $(thing_record DEMO1.MAP 0) ]] || fail "thing 0 changed"
+[[ $(thing_record THINGS.MAP 2) == $(thing_record DEMO1.MAP 1) ]] || fail "the things after the new one did not move down"
+
+# Attributes: A opens the list; three Downs reach START SPOT X, Enter asks
+# for a value, -1234 is typed, and A writes it back. Only its two bytes
+# change in the saved map.
+press a
+press Down
+press Down
+press Down
+press Return
+sleep 0.2
+xdotool type --delay 60 -- "-1234"
+sleep 0.2
+press Return
+sleep 0.2
+shot "$work/attributes.png"
+press a
+press s
+type_name "attrs.map"
+sleep 0.5
+[[ -f ATTRS.MAP ]] || fail "S did not write ATTRS.MAP"
+[[ "$(attribute_byte ATTRS.MAP 3) $(attribute_byte ATTRS.MAP 4)" == "251 46" ]] ||
+  fail "START SPOT X is saved as $(attribute_byte ATTRS.MAP 3) $(attribute_byte ATTRS.MAP 4), not 251 46 (-1234)"
+changed=$( (cmp -l THINGS.MAP ATTRS.MAP || true) | awk '{print $1}' | xargs)
+start_x_at=$(($(stat -c %s ATTRS.MAP) - 934 + 3 + 1))
+[[ $changed == "$start_x_at $((start_x_at + 1))" ]] || fail "the attribute visit changed bytes $changed"
+
 # A level shaped as a whole: N starts a 30-block level, R makes it 45 blocks,
 # P lays the pattern (20, 0) along row 6 from column 2, X names the next
 # scene, and S saves it.
@@ -351,7 +426,7 @@ point_at 80 $((16 + 6 * 12 + 2))
 sleep 0.3
 shot "$work/enemy_chooser.png"
 xdotool mousedown 1
-sleep 0.12
+sleep 0.3
 xdotool mouseup 1
 sleep 0.2
 press x
@@ -422,4 +497,4 @@ xdotool windowclose "$window"
 wait_for_end 10 || fail "the editor did not end within a second of losing its window"
 [[ $status != 0 ]] || fail "the editor that lost its window ended with status 0"
 [[ $(grep -c "the window was lost" editor.log) == 1 ]] || fail "no one line says that the window was lost"
-echo "end-to-end: paint, save, load, quick save, protected and linked maps, level shaping, the tile chooser, a wave, Esc, the close button and a lost window all work"
+echo "end-to-end: paint, save, load, quick save, protected and linked maps, things, attributes, level shaping, the tile chooser, a wave, Esc, the close button and a lost window all work"
