@@ -5,6 +5,7 @@
 #include "level/map_commands.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/undo.h"
 
 namespace grimlot {
 namespace {
@@ -32,6 +33,10 @@ void load_and_scroll_to_start() {
   load_map();
   scroll_x = 0;
 }
+// Ctrl+Shift+Z redoes, as Ctrl+Y does; Shift+Z alone does nothing.
+void redo_with_ctrl() {
+  if (ctrl_held()) redo_last_change();
+}
 
 // Keys whose commands are not part of the editor yet are tested all the
 // same, so every press is latched in its place in the order.
@@ -57,6 +62,8 @@ constexpr KeyBinding key_map[] = {
     {KEY_A, nullptr, nullptr, nullptr},
     {KEY_M, nullptr, nullptr, nullptr},
     {KEY_I, nullptr, nullptr, nullptr},
+    {KEY_Z, nullptr, redo_with_ctrl, undo_last_change},
+    {KEY_Y, nullptr, nullptr, redo_last_change},
 };
 
 constexpr CellKeyBinding cell_key_map[] = {
@@ -74,13 +81,21 @@ Command command_for(const KeyBinding& binding) {
 void dispatch_command_keys() {
   for (const KeyBinding& binding : key_map) {
     if (!key_pressed_once(binding.scancode)) continue;
-    if (Command command = command_for(binding)) command();
+    if (Command command = command_for(binding)) {
+      begin_change();
+      command();
+      end_change(binding.scancode);
+    }
   }
 }
 
 void dispatch_cell_keys(int column, int row) {
-  for (const CellKeyBinding& binding : cell_key_map)
-    if (key_pressed_once(binding.scancode) && binding.command) binding.command(column, row);
+  for (const CellKeyBinding& binding : cell_key_map) {
+    if (!key_pressed_once(binding.scancode) || !binding.command) continue;
+    begin_change();
+    binding.command(column, row);
+    end_change(binding.scancode);
+  }
 }
 
 }  // namespace grimlot
