@@ -63,6 +63,7 @@ struct Step {
   int background_changed;
   BITMAP* background_before;
   BITMAP* background_after;
+  int map_name_changed;  // a load or next scene names the level anew
   char map_name_before[NAME_BYTES];
   char map_name_after[NAME_BYTES];
   int scroll_before;
@@ -153,6 +154,7 @@ void record_step(int key) {
     hold_background(s.background_before);
     hold_background(s.background_after);
   }
+  s.map_name_changed = std::memcmp(pending.map_name, map_name, NAME_BYTES) != 0;
   std::memcpy(s.map_name_before, pending.map_name, NAME_BYTES);
   std::memcpy(s.map_name_after, map_name, NAME_BYTES);
   s.scroll_before = pending.scroll;
@@ -187,7 +189,7 @@ void restore(const Step& s, int to_after) {
     std::memcpy(level_palette, tiles_seen->palette, sizeof(PALETTE));
   }
   if (s.background_changed) background_image = to_after ? s.background_after : s.background_before;
-  std::memcpy(map_name, to_after ? s.map_name_after : s.map_name_before, NAME_BYTES);
+  if (s.map_name_changed) std::memcpy(map_name, to_after ? s.map_name_after : s.map_name_before, NAME_BYTES);
   scroll_x = std::min(to_after ? s.scroll_after : s.scroll_before, max_scroll());
   note_level_changed();
 }
