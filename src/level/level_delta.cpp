@@ -69,6 +69,10 @@ LevelDelta make_level_delta(const Level& before, const Level& after) {
     delta.after.insert(delta.after.end(), a + start, a + end);
     i = end;
   }
+  // The history keeps many deltas: none of them keeps room it does not use.
+  delta.runs.shrink_to_fit();
+  delta.before.shrink_to_fit();
+  delta.after.shrink_to_fit();
   return delta;
 }
 

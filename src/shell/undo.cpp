@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <set>
 
 #include "level/level.h"
 #include "level/level_delta.h"
@@ -68,7 +69,6 @@ struct Step {
   char map_name_after[NAME_BYTES];
   int scroll_before;
   int scroll_after;
-  size_t bytes;
 };
 
 struct Pending {
@@ -83,7 +83,6 @@ struct Pending {
 
 std::deque<Step> steps;
 size_t applied = 0;  // steps[0 .. applied - 1] are in the level now
-size_t history_bytes = 0;
 Pending pending;
 // The tile set as last seen, shared by every step that saw it unchanged.
 TileImagesRef tiles_seen;
@@ -101,10 +100,24 @@ TileImagesRef tiles_now() {
 
 size_t image_bytes(const BITMAP* image) { return image ? sizeof(BITMAP) + image->w * image->h : 0; }
 
-size_t step_bytes(const Step& s) {
-  size_t bytes = sizeof s + level_delta_bytes(s.level);
-  if (s.tiles_before) bytes += 2 * sizeof(TileImages);
-  if (s.background_changed) bytes += image_bytes(s.background_before) + image_bytes(s.background_after);
+// Neighbouring steps share the images between them, so each image counts once.
+size_t history_memory() {
+  size_t bytes = 0;
+  std::set<const TileImages*> tile_sets;
+  std::set<const BITMAP*> backgrounds;
+  for (const Step& s : steps) {
+    bytes += sizeof s + level_delta_bytes(s.level);
+    if (s.tiles_before) {
+      tile_sets.insert(s.tiles_before.get());
+      tile_sets.insert(s.tiles_after.get());
+    }
+    if (s.background_changed) {
+      backgrounds.insert(s.background_before);
+      backgrounds.insert(s.background_after);
+    }
+  }
+  bytes += tile_sets.size() * sizeof(TileImages);
+  for (const BITMAP* image : backgrounds) bytes += image_bytes(image);
   return bytes;
 }
 
@@ -116,7 +129,6 @@ void release_step(const Step& s) {
 
 void drop_redo_steps() {
   while (steps.size() > applied) {
-    history_bytes -= steps.back().bytes;
     release_step(steps.back());
     steps.pop_back();
   }
@@ -125,8 +137,7 @@ void drop_redo_steps() {
 // The oldest steps go first, while there are too many or they hold too
 // much; the newest step always stays.
 void keep_within_bounds() {
-  while (steps.size() > 1 && (steps.size() > UNDO_STEPS || history_bytes > UNDO_MEMORY_BYTES)) {
-    history_bytes -= steps.front().bytes;
+  while (steps.size() > 1 && (steps.size() > UNDO_STEPS || history_memory() > UNDO_MEMORY_BYTES)) {
     release_step(steps.front());
     steps.pop_front();
     applied--;
@@ -159,8 +170,6 @@ void record_step(int key) {
   std::memcpy(s.map_name_after, map_name, NAME_BYTES);
   s.scroll_before = pending.scroll;
   s.scroll_after = scroll_x;
-  s.bytes = step_bytes(s);
-  history_bytes += s.bytes;
   steps.push_back(std::move(s));
   applied++;
   keep_within_bounds();
@@ -262,6 +271,6 @@ void clear_undo_history() {
 
 int undo_steps() { return static_cast<int>(applied); }
 int redo_steps() { return static_cast<int>(steps.size() - applied); }
-size_t undo_history_bytes() { return history_bytes; }
+size_t undo_history_bytes() { return history_memory(); }
 
 }  // namespace grimlot

@@ -41,7 +41,7 @@ editor_pid=$!
 
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^grimlot-editor$' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
+  window=$(xdotool search --name 'GRIMLOT EDITOR' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
   kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start-up"
   sleep 0.1
 done
