@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -358,6 +359,36 @@ TEST_F(UndoTest, TheTitleNamesTheMapMarksUnsavedWorkAndHintsUntilAKey) {
   EXPECT_EQ(window_titles(), (std::vector<std::string>{"UNTITLED - GRIMLOT EDITOR - F1: KEYS",
                                                        "*UNTITLED - GRIMLOT EDITOR - F1: KEYS",
                                                        "*UNTITLED - GRIMLOT EDITOR"}));
+}
+
+// The bytes between fields carry nothing: a step that only they tell apart
+// changed nothing. A field that differs anywhere is a change.
+TEST(SameLevel, ComparesFieldsAndTheWholeTileStoreNotThePadding) {
+  static Level a;
+  static Level b;
+  make_rich_level(a);
+  std::memcpy(&b, &a, sizeof a);
+  ASSERT_GT(offsetof(Level, rows), sizeof a.tiles);
+  reinterpret_cast<uint8_t*>(&b)[sizeof a.tiles] ^= 0xFF;  // padding before `rows`
+  EXPECT_TRUE(same_level(a, b));
+  const std::function<void(Level&)> changes[] = {
+      [](Level& l) { l.tiles[MAX_LEVEL_CELLS - 1] ^= 1; },  // beyond the cells in use
+      [](Level& l) { l.trigger_points[7].x += 65536; },      // beyond what a map file keeps
+      [](Level& l) { l.trigger_points[99].enemies[15].z++; },
+      [](Level& l) { l.background_name[12] = 'X'; },
+      [](Level& l) { l.cycle_speed++; },
+      [](Level& l) { l.things[99].contents++; },
+  };
+  for (const auto& change : changes) {
+    std::memcpy(&b, &a, sizeof a);
+    change(b);
+    EXPECT_FALSE(same_level(a, b));
+    const LevelDelta delta = make_level_delta(a, b);
+    apply_level_delta(b, delta, 0);
+    EXPECT_TRUE(same_level(a, b));
+    apply_level_delta(b, delta, 1);
+    EXPECT_FALSE(same_level(a, b));
+  }
 }
 
 class RecoveryTest : public UndoTest {
