@@ -29,15 +29,6 @@ using Bytes = std::vector<uint8_t>;
 Level sample;
 Level before;
 
-void write_pcx(const char* name, int w, int h, int colour) {
-  BITMAP* image = create_bitmap_ex(8, w, h);
-  clear_to_color(image, colour);
-  PALETTE pal;
-  for (int i = 0; i < 256; i++) pal[i] = RGB{static_cast<unsigned char>(i / 4), 0, 0, 0};
-  ASSERT_EQ(save_pcx(name, image, pal), 0);
-  destroy_bitmap(image);
-}
-
 std::string status() { return status_message; }
 
 class MapCommandTest : public EditorTest {

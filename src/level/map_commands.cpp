@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
+#include "shell/unsaved_work.h"
 
 namespace grimlot {
 namespace {
@@ -60,6 +61,7 @@ int read_map(const char* file_name) {
   load_tile_set(level.tile_set_name);
   load_background(level.background_name);
   load_tile_modes_for(level.tile_set_name);
+  note_level_saved();
   return 1;
 }
 
@@ -118,10 +120,12 @@ void save_map(int quick) {
     }
   }
   // A save that fails keeps the typed name, so Shift+S can try it again.
-  if (replace_file(map_name, encode_map(level)))
+  if (replace_file(map_name, encode_map(level))) {
+    note_level_saved();
     set_status("MAP SAVED AS %s.", map_name);
-  else
+  } else {
     set_status("CAN'T SAVE %s.", map_name);
+  }
   show_status();
 }
 

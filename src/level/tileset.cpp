@@ -1,6 +1,7 @@
 #include "level/tileset.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "level/file_names.h"
@@ -14,6 +15,8 @@ BITMAP* background_image = nullptr;
 namespace {
 
 constexpr int TILE_NAME_STEM_CHARS = 8;
+
+std::map<BITMAP*, int> background_holds;
 
 // The draw-mode file that goes with a tile set image: the name up to its
 // first full stop, at most 8 characters, then ".TRA".
@@ -91,9 +94,20 @@ const char* load_background(const char* file_name) {
   const char* problem = nullptr;
   BITMAP* image = load_image(file_name, unused, &problem);
   if (!image) return problem;
-  if (background_image) destroy_bitmap(background_image);
+  if (background_image && !background_holds.count(background_image)) destroy_bitmap(background_image);
   background_image = image;
   return nullptr;
+}
+
+void hold_background(BITMAP* image) {
+  if (image) background_holds[image]++;
+}
+
+void release_background(BITMAP* image) {
+  auto held = background_holds.find(image);
+  if (held == background_holds.end() || --held->second > 0) return;
+  background_holds.erase(held);
+  if (image != background_image) destroy_bitmap(image);
 }
 
 }  // namespace grimlot

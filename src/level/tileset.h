@@ -39,5 +39,10 @@ void load_tile_modes_for(const char* file_name);
 // Replaces background_image; the previous image stays when the new one
 // cannot be read. nullptr on success, else the problem.
 const char* load_background(const char* file_name);
+// The undo history keeps the backgrounds it can bring back: a held image is
+// not destroyed when another replaces it. Each hold is released once; the
+// last release destroys the image unless it is the background in use.
+void hold_background(BITMAP* image);
+void release_background(BITMAP* image);
 
 }  // namespace grimlot

@@ -2,6 +2,7 @@
 // window that shows the 320 x 200 frame scaled by a whole factor.
 #include "platform/platform.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "platform/lost_window.h"
@@ -22,6 +23,7 @@ constexpr int DESKTOP_HEIGHT_PERCENT = 90;
 int scale = 1;
 volatile int frame_ticks = 0;
 volatile int close_button_used = 0;
+volatile sig_atomic_t quit_signal_seen = 0;
 int shown_tick = 0;
 
 void count_frame_tick() { frame_ticks++; }
@@ -30,6 +32,23 @@ END_OF_FUNCTION(count_frame_tick)
 // Allegro calls this from its own thread: it only raises a flag that the
 // editor's loops read.
 void note_close_button() { close_button_used = 1; }
+
+// SIGTERM and SIGHUP end the editor the way the close button does: the
+// handler only raises a flag, and the main loop leaves through its usual
+// way out. The handler is used once; a second signal ends the editor at
+// once, should the first find it waiting in a prompt.
+void note_quit_signal(int) { quit_signal_seen = 1; }
+
+void install_quit_signals() {
+  struct sigaction action = {};
+  action.sa_handler = note_quit_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  // The last line on the way out must not end the editor when nobody reads it.
+  signal(SIGPIPE, SIG_IGN);
+}
 
 int allegro_key_down(int scancode) { return scancode > 0 && scancode < KEY_MAX && key[scancode]; }
 int allegro_mouse_x() { return mouse_x / scale; }
@@ -58,7 +77,7 @@ void allegro_show_frame(BITMAP* frame, int wait_retrace) {
 }
 
 void allegro_idle() { rest(1); }
-int allegro_close_requested() { return close_button_used; }
+int allegro_close_requested() { return close_button_used || quit_signal_seen; }
 void allegro_set_title(const char* title) { set_window_title(title); }
 int allegro_mouse_wheel() { return mouse_z; }
 
@@ -86,6 +105,7 @@ const char* allegro_open_display(int requested_scale) {
   end_on_lost_window();
   set_window_title("grimlot-editor");
   set_close_button_callback(note_close_button);
+  install_quit_signals();
   return nullptr;
 }
 

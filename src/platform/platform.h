@@ -19,7 +19,7 @@ struct Platform {
   void (*show_frame)(BITMAP* frame, int wait_retrace);
   void (*idle)();  // yields the processor between two polls of a waiting loop
   // 1 once the window's close button (or the window manager's close
-  // request) has been used; it stays 1.
+  // request) has been used, or SIGTERM or SIGHUP has come; it stays 1.
   int (*close_requested)();
   void (*set_title)(const char* title);  // the window's title bar
   int (*mouse_wheel)();                  // the wheel's position in notches, as mouse_z

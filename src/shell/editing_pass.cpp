@@ -11,6 +11,9 @@
 #include "shell/editor_state.h"
 #include "shell/key_map.h"
 #include "shell/prompt.h"
+#include "shell/undo.h"
+#include "shell/unsaved_work.h"
+#include "shell/window_title.h"
 
 namespace grimlot {
 namespace {
@@ -85,9 +88,12 @@ namespace {
 // than 13 rows has no cells below its last row.
 int in_level(int column, int row) { return column >= 0 && column < level.length && row >= 0 && row < level.rows; }
 
-// The left button paints the current tile into the cell under the pointer.
+// The left button paints the current tile into the cell under the pointer;
+// all it paints from going down to going up is one step to undo.
 void paint_tile(int column, int row) {
-  if (in_level(column, row) && (platform->mouse_buttons() & 1)) cell(row, column) = static_cast<uint8_t>(current_tile);
+  const int held = platform->mouse_buttons() & 1;
+  follow_paint_stroke(held);
+  if (in_level(column, row) && held) cell(row, column) = static_cast<uint8_t>(current_tile);
 }
 
 // The right button makes the cell's tile the current one.
@@ -168,6 +174,7 @@ void editing_pass() {
   paint_tile(column, row);
   pick_tile(column, row);
   if (scroll_x > max_scroll()) scroll_x = max_scroll();
+  update_window_title();
 
   stage_thing_actors();
   compose_frame();
@@ -175,8 +182,13 @@ void editing_pass() {
   flash_pointer_and_cursor();
 }
 
+// The level at start is what "unsaved" is measured against; whichever way
+// the editor ends, unsaved work goes to the recovery map.
 void run_editor() {
+  announce_recovery_map();
+  note_level_saved();
   while (!key_pressed_once(KEY_ESC) && !platform->close_requested()) editing_pass();
+  keep_unsaved_work();
 }
 
 }  // namespace grimlot

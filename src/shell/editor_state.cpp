@@ -6,6 +6,8 @@
 
 #include "level/level.h"
 #include "platform/platform.h"
+#include "shell/undo.h"
+#include "shell/window_title.h"
 
 namespace grimlot {
 
@@ -89,6 +91,8 @@ void reset_editor_state() {
     init_actor(&actor_pool[i]);
     actor_order[i] = &actor_pool[i];
   }
+  clear_undo_history();
+  reset_window_title();
 }
 
 }  // namespace grimlot

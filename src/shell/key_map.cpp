@@ -15,6 +15,7 @@
 #include "modes/trigger_mode.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/undo.h"
 
 namespace grimlot {
 namespace {
@@ -43,6 +44,11 @@ void load_and_scroll_to_start() {
   scroll_x = 0;
 }
 
+// Ctrl+Shift+Z redoes, as Ctrl+Y does; Shift+Z alone does nothing.
+void redo_with_ctrl() {
+  if (ctrl_held()) redo_last_change();
+}
+
 // Every command key, tested in this order once a pass.
 constexpr KeyBinding key_map[] = {
     {KEY_HOME, scroll_to_start, nullptr, nullptr},
@@ -68,6 +74,8 @@ constexpr KeyBinding key_map[] = {
     {KEY_I, thing_editing_mode, nullptr, nullptr},
     {KEY_F1, show_key_help, nullptr, nullptr},
     {KEY_TAB, choose_tile, nullptr, nullptr},
+    {KEY_Z, nullptr, redo_with_ctrl, undo_last_change},
+    {KEY_Y, nullptr, nullptr, redo_last_change},
 };
 
 constexpr CellKeyBinding cell_key_map[] = {
@@ -85,13 +93,21 @@ Command command_for(const KeyBinding& binding) {
 void dispatch_command_keys() {
   for (const KeyBinding& binding : key_map) {
     if (!key_pressed_once(binding.scancode)) continue;
-    if (Command command = command_for(binding)) command();
+    if (Command command = command_for(binding)) {
+      begin_change();
+      command();
+      end_change(binding.scancode);
+    }
   }
 }
 
 void dispatch_cell_keys(int column, int row) {
-  for (const CellKeyBinding& binding : cell_key_map)
-    if (key_pressed_once(binding.scancode) && binding.command) binding.command(column, row);
+  for (const CellKeyBinding& binding : cell_key_map) {
+    if (!key_pressed_once(binding.scancode) || !binding.command) continue;
+    begin_change();
+    binding.command(column, row);
+    end_change(binding.scancode);
+  }
 }
 
 }  // namespace grimlot

@@ -9,6 +9,7 @@
 set -euo pipefail
 editor=$(realpath "$1")
 generator=$(realpath "$2")
+e2e_dir=$(dirname "$(realpath "$0")")
 scale=${3:-1}
 
 work=$(mktemp -d)
@@ -46,7 +47,7 @@ start_editor() {
   editor_pid=$!
   window=""
   for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^grimlot-editor$' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
+    window=$(xdotool search --onlyvisible --name 'GRIMLOT EDITOR' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
     kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start-up"
     sleep 0.1
   done
@@ -453,35 +454,7 @@ wait_for_end 50 || fail "Esc did not end the editor"
 # The window's close button (the window manager's WM_DELETE_WINDOW) ends
 # the editor as Esc does. A window asked larger than this 1024 x 768
 # desktop opens anyway, with one line that says so.
-request_close() {
-  python3 - "$1" <<'EOF'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-class XEvent(ctypes.Union):
-    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-display = x.XOpenDisplay(None)
-event = XEvent()
-event.xclient.type = 33  # ClientMessage
-event.xclient.window = int(sys.argv[1])
-event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.xclient.format = 32
-event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent(display, event.xclient.window, 0, 0, ctypes.byref(event))
-x.XFlush(display)
-x.XCloseDisplay(display)
-EOF
-}
+request_close() { python3 "$e2e_dir/send_close_request.py" "$1"; }
 start_editor 4
 grep -qx "grimlot-editor: a window of scale 4 (1280 x 800) is larger than the desktop (1024 x 768)" editor.log ||
   fail "no line says that the window is larger than the desktop"

@@ -134,6 +134,15 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+void write_pcx(const char* name, int w, int h, int colour) {
+  BITMAP* image = create_bitmap_ex(8, w, h);
+  clear_to_color(image, colour);
+  PALETTE pal;
+  for (int i = 0; i < 256; i++) pal[i] = RGB{static_cast<unsigned char>(i / 4), 0, 0, 0};
+  ASSERT_EQ(save_pcx(name, image, pal), 0);
+  destroy_bitmap(image);
+}
+
 std::vector<uint8_t> read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

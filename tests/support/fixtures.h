@@ -48,6 +48,8 @@ struct ScratchDir {
   ~ScratchDir();
 };
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// An 8-bit PCX image of one colour, with a palette of reds.
+void write_pcx(const char* name, int w, int h, int colour);
 std::vector<uint8_t> read_bytes(const std::string& path);
 
 class EditorTest : public ::testing::Test {

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Undo and unsaved work in the real editor under Xvfb, driven with xdotool:
+# paint, Ctrl+Z and Ctrl+Y; paint and Esc, then the next start names the
+# recovery map; the same through the window manager's close request, and
+# through SIGTERM and SIGHUP. The third argument is the window scale.
+set -euo pipefail
+editor=$(realpath "$1")
+generator=$(realpath "$2")
+scale=${3:-1}
+close_request="$(dirname "$(realpath "$0")")/send_close_request.py"
+
+work=$(mktemp -d)
+xvfb_pid=""
+editor_pid=""
+cleanup() {
+  [[ -n $editor_pid ]] && kill -9 "$editor_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [[ -n ${E2E_ARTIFACTS:-} ]] && cp "$work"/*.png "$E2E_ARTIFACTS"/ 2>/dev/null
+  [[ -f $work/editor.log ]] && sed 's/^/editor: /' "$work/editor.log"
+  exit 1
+}
+
+"$generator" "$work" >/dev/null || fail "the demo assets could not be generated"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+cd "$work"
+
+window=""
+start_editor() {
+  "$editor" --scale "$scale" >"$work/editor.log" 2>&1 &
+  editor_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name 'GRIMLOT EDITOR' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
+    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start-up"
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "no editor window appeared"
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  sleep 0.5
+}
+# Waits for the editor to end; fails unless it ended with status 0.
+expect_end() {
+  local status=0
+  for _ in $(seq 50); do
+    kill -0 "$editor_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$editor_pid" 2>/dev/null && fail "$1 did not end the editor"
+  wait "$editor_pid" || status=$?
+  editor_pid=""
+  [[ $status == 0 ]] || fail "$1 ended the editor with status $status"
+}
+press() {
+  xdotool keydown "$@"
+  sleep 0.12
+  xdotool keyup "$@"
+  sleep 0.12
+}
+shot() {
+  import -window "$window" "$work/window.png"
+  convert "$work/window.png" -sample 320x200 "$1"
+}
+point_at() { xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)); }
+# Paints the current tile into the cell whose frame pixel (x, y) is given,
+# then moves the pointer and its cursor well away.
+click_cell() {
+  point_at "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.12
+  xdotool mouseup 1
+  sleep 0.2
+  point_at 200 20
+  sleep 0.3
+}
+differing() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 || true; }
+# The 16 x 16 cell at frame pixel (x, y) of a screenshot.
+cell_of() { convert "$1" -crop "16x16+$2+$3" +repage "$4"; }
+# The tile number the map file holds at (row, column) of a 20-block level.
+saved_cell() { od -An -tu1 -j $(($2 * 21 + $3)) -N1 "$1" | tr -d ' '; }
+# The image of tile t, cut from the tile set.
+tile_image() { convert KVBLOX1.PCX -crop "16x16+$(($1 % 16 * 16))+$(($1 / 16 * 16))" +repage "$2"; }
+tile_image 0 "$work/tile0.png"
+same_image() { [[ $(differing "$1" "$2") == 0 ]]; }
+# A right click on the cell painted first makes its tile current.
+pick_first_cell() {
+  point_at 72 88
+  sleep 0.2
+  xdotool mousedown 3
+  sleep 0.12
+  xdotool mouseup 3
+  sleep 0.2
+}
+load_recovery_map() {
+  press l
+  xdotool type --delay 60 "recover.map"
+  sleep 0.2
+  press Return
+  sleep 0.3
+}
+
+# Paint the cell at column 4, row 5 with another tile; Ctrl+Z takes it
+# back, Ctrl+Y and Ctrl+Shift+Z bring it again.
+start_editor
+shot "$work/first_start.png"
+[[ $(xdotool getwindowname "$window") == "UNTITLED - GRIMLOT EDITOR - F1: KEYS" ]] ||
+  fail "the first title is '$(xdotool getwindowname "$window")'"
+press shift+Up
+click_cell 72 88
+shot "$work/painted.png"
+cell_of "$work/painted.png" 64 80 "$work/painted_cell.png"
+same_image "$work/painted_cell.png" "$work/tile0.png" && fail "painting did not change the cell"
+[[ $(xdotool getwindowname "$window") == "*UNTITLED - GRIMLOT EDITOR" ]] ||
+  fail "the title after painting is '$(xdotool getwindowname "$window")'"
+press ctrl+z
+shot "$work/undone.png"
+cell_of "$work/undone.png" 64 80 "$work/cell.png"
+same_image "$work/cell.png" "$work/tile0.png" || fail "Ctrl+Z did not bring back tile 0"
+[[ $(xdotool getwindowname "$window") == "UNTITLED - GRIMLOT EDITOR" ]] ||
+  fail "the title after the undo is '$(xdotool getwindowname "$window")'"
+press ctrl+y
+shot "$work/redone.png"
+cell_of "$work/redone.png" 64 80 "$work/cell.png"
+same_image "$work/cell.png" "$work/painted_cell.png" || fail "Ctrl+Y did not paint the cell again"
+press ctrl+z
+press ctrl+shift+z
+shot "$work/redone2.png"
+cell_of "$work/redone2.png" 64 80 "$work/cell.png"
+same_image "$work/cell.png" "$work/painted_cell.png" || fail "Ctrl+Shift+Z did not paint the cell again"
+
+# Esc with the painted cell unsaved: RECOVER.MAP holds it, one line names it.
+press Escape
+expect_end "Esc"
+[[ -f RECOVER.MAP ]] || fail "Esc wrote no RECOVER.MAP"
+[[ $(stat -c %s RECOVER.MAP) == 16147 ]] || fail "RECOVER.MAP is $(stat -c %s RECOVER.MAP) bytes"
+painted=$(saved_cell RECOVER.MAP 5 4)
+tile_image "$painted" "$work/painted_tile.png"
+[[ $painted != 0 ]] && same_image "$work/painted_tile.png" "$work/painted_cell.png" ||
+  fail "RECOVER.MAP does not hold the painted cell (it holds tile $painted)"
+grep -qx "Unsaved changes kept in RECOVER.MAP." "$work/editor.log" || fail "Esc printed no line naming RECOVER.MAP"
+cp RECOVER.MAP "$work/recover.first"
+
+# The next start says so on its status line and leaves the file alone;
+# L loads it.
+start_editor
+shot "$work/second_start.png"
+convert "$work/first_start.png" -crop 320x8+0+192 +repage "$work/banner_line.png"
+convert "$work/second_start.png" -crop 320x8+0+192 +repage "$work/recovery_line.png"
+[[ $(differing "$work/banner_line.png" "$work/recovery_line.png") != 0 ]] ||
+  fail "the next start's status line does not name RECOVER.MAP"
+cmp -s RECOVER.MAP "$work/recover.first" || fail "the next start changed RECOVER.MAP"
+load_recovery_map
+shot "$work/recovered.png"
+cell_of "$work/recovered.png" 64 80 "$work/cell.png"
+same_image "$work/cell.png" "$work/painted_cell.png" || fail "the loaded RECOVER.MAP does not show the painted cell"
+
+# The window manager's close request with a second cell painted: the same.
+pick_first_cell
+click_cell 104 88
+python3 "$close_request" "$window" || fail "the close request could not be sent"
+expect_end "The close request"
+[[ $(saved_cell RECOVER.MAP 5 6) == "$painted" ]] || fail "the close request did not keep the second painted cell"
+grep -qx "Unsaved changes kept in RECOVER.MAP." "$work/editor.log" || fail "the close request printed no line"
+
+# SIGTERM and SIGHUP: the same, each with a cell of its own.
+column=8
+for signal in TERM HUP; do
+  start_editor
+  load_recovery_map
+  pick_first_cell
+  click_cell $((column * 16 + 8)) 88
+  kill -s "$signal" "$editor_pid"
+  expect_end "SIG$signal"
+  [[ $(saved_cell RECOVER.MAP 5 $column) == "$painted" ]] || fail "SIG$signal did not keep the painted cell"
+  grep -qx "Unsaved changes kept in RECOVER.MAP." "$work/editor.log" || fail "SIG$signal printed no line"
+  column=$((column + 2))
+done
+echo "end-to-end: undo, redo and the recovery map on Esc, the close request, SIGTERM and SIGHUP all work"

@@ -1,0 +1,457 @@
+// Undo, redo, the unsaved state, the window title and the recovery map,
+// driven pass by pass through the scripted platform in a scratch folder.
+#include "shell/undo.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "level/level.h"
+#include "level/level_delta.h"
+#include "level/map_file.h"
+#include "level/tileset.h"
+#include "shell/editing_pass.h"
+#include "shell/editor_state.h"
+#include "shell/unsaved_work.h"
+#include "shell/window_title.h"
+#include "support/file_size_limit.h"
+#include "support/fixtures.h"
+#include "support/level_samples.h"
+
+namespace grimlot::testing {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int SLACK_PASSES = 60;
+constexpr int LONGEST_LENGTH = MAX_LEVEL_CELLS / VIEW_ROWS;  // 5041 blocks
+
+Bytes map_bytes() { return encode_map(level); }
+Bytes tile_pixels() { return Bytes(tile_set.tile_pixels, tile_set.tile_pixels + sizeof tile_set.tile_pixels); }
+std::string status() { return status_message; }
+PassInput held(std::vector<int> keys) { return PassInput{std::move(keys), 0, 0, 0}; }
+PassInput mouse(int x, int y, int buttons) { return PassInput{{}, x, y, buttons}; }
+
+class UndoTest : public EditorTest {
+ protected:
+  ScratchDir dir;
+
+  void SetUp() override {
+    EditorTest::SetUp();
+    note_level_saved();
+  }
+
+  // One editing pass with this input, then one with nothing held, so the
+  // keys are released; `during` are the steps that a nested loop of the
+  // command reads, `typed` a name it asks for, ended with Enter.
+  void act(const PassInput& input, const std::vector<PassInput>& during = {}, const char* typed = nullptr) {
+    use_scripted_platform();
+    if (typed) {
+      queue_text(typed);
+      queue_typed({13});
+    }
+    add_pass(input);
+    for (const PassInput& p : during) add_pass(p);
+    add_passes(SLACK_PASSES, PassInput{});
+    editing_pass();
+    use_scripted_platform();
+    add_passes(2, PassInput{});
+    editing_pass();
+  }
+  void undo() { act(held({KEY_LCONTROL, KEY_Z})); }
+  void redo() { act(held({KEY_RCONTROL, KEY_Y})); }
+  void redo_with_shift() { act(held({KEY_LCONTROL, KEY_LSHIFT, KEY_Z})); }
+  // A stroke over these cells of row 2, from button down to button up.
+  void paint_stroke(int tile, std::vector<int> columns) {
+    current_tile = tile;
+    use_scripted_platform();
+    for (int c : columns) add_pass(mouse(c * BLOCK_SIZE + 4, 2 * BLOCK_SIZE + 4, 1));
+    add_pass(mouse(0, 150, 0));
+    for (size_t i = 0; i <= columns.size(); i++) editing_pass();
+  }
+  void write_rich_map(const char* name) {
+    Level rich;
+    make_rich_level(rich);
+    write_bytes(name, encode_map(rich));
+  }
+};
+
+// Each kind of step: Ctrl+Z gives back every byte a save would write
+// before the step, Ctrl+Y and Ctrl+Shift+Z those after it.
+TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
+  write_rich_map("RICH.MAP");
+  Level next;
+  make_rich_level(next);
+  next.length = 30;
+  std::snprintf(next.next_scene_name, NAME_BYTES, "END");
+  write_bytes("LEVEL12.MAP", encode_map(next));
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"PAINT", [this] { paint_stroke(9, {1, 2, 3}); }},
+      {"LOAD",
+       [this] {
+         act(held({KEY_L}), {}, "rich.map");
+       }},
+      {"GO TO NEXT SCENE",
+       [this] { act(held({KEY_G}), {held({KEY_Y}), held({KEY_Y}), held({KEY_Y})}); }},
+  };
+  for (const Case& c : cases) {
+    reset_world();
+    std::snprintf(level.next_scene_name, NAME_BYTES, "LEVEL12.MAP");
+    note_level_saved();
+    scroll_x = 4;
+    const Bytes before = map_bytes();
+    const std::string name_before = map_name;
+    c.change();
+    const Bytes after = map_bytes();
+    const std::string name_after = map_name;
+    ASSERT_NE(before, after) << c.name;
+    ASSERT_EQ(undo_steps(), 1) << c.name;
+
+    undo();
+    EXPECT_EQ(map_bytes(), before) << c.name;
+    EXPECT_EQ(map_name, name_before) << c.name;
+    EXPECT_EQ(scroll_x, 4) << c.name;
+    EXPECT_EQ(status(), std::string("UNDID ") + c.name + ".");
+    redo();
+    EXPECT_EQ(map_bytes(), after) << c.name;
+    EXPECT_EQ(map_name, name_after) << c.name;
+    EXPECT_EQ(status(), std::string("REDID ") + c.name + ".");
+    undo();
+    redo_with_shift();
+    EXPECT_EQ(map_bytes(), after) << c.name;
+  }
+}
+
+// The modes still to come reach the history through the same two calls
+// the key map makes around every command: a fake command that edits
+// trigger points, things and attributes is undone field by field.
+TEST_F(UndoTest, AnyCommandTheKeyMapRunsIsOneStep) {
+  struct Case {
+    int key;
+    const char* name;
+    std::function<void()> command;
+  } cases[] = {
+      {KEY_E, "TRIGGER POINT EDITING",
+       [] {
+         level.trigger_points[3] = TriggerPoint{1, 70000, 4, 2, {}};
+         level.trigger_points[3].enemies[1] = EnemySlot{23, 12, 2, -5, -6, 190};
+       }},
+      {KEY_I, "THING EDITING",
+       [] {
+         level.thing_count = 2;
+         level.things[1] = Thing{-20, -3, 150, 3, 199, 5};
+       }},
+      {KEY_A, "ATTRIBUTE EDITING",
+       [] {
+         level.cycle_speed = 9;
+         level.left_end_offset = -300;
+       }},
+      {KEY_BACKSLASH, "TRIGGER POINT RESET", [] { reset_trigger_points(); }},
+      {KEY_M, "MUSIC CHANGE", [] { level.music = 7; }},
+  };
+  level.trigger_points[0].x = 320;
+  note_level_saved();
+  for (const Case& c : cases) {
+    const Level before = level;
+    begin_change();
+    c.command();
+    end_change(c.key);
+    const Level after = level;
+    ASSERT_FALSE(same_level(before, after)) << c.name;
+
+    undo();
+    EXPECT_TRUE(same_level(level, before)) << c.name;
+    EXPECT_EQ(status(), std::string("UNDID ") + c.name + ".");
+    redo();
+    EXPECT_TRUE(same_level(level, after)) << c.name;
+    EXPECT_EQ(status(), std::string("REDID ") + c.name + ".");
+  }
+  EXPECT_EQ(level.trigger_points[0].x, FREE_TRIGGER_X);
+  for (int i = 0; i < 5; i++) undo();
+  EXPECT_EQ(level.trigger_points[3].x, FREE_TRIGGER_X);
+  EXPECT_EQ(level.trigger_points[0].x, 320);
+  EXPECT_EQ(level.thing_count, 0);
+  EXPECT_FALSE(level_modified());
+  EXPECT_EQ(redo_steps(), 5);
+}
+
+TEST_F(UndoTest, UndoBringsBackTheImagesTheStepChanged) {
+  write_rich_map("RICH.MAP");
+  write_pcx("TILES2.PCX", 256, 256, 77);
+  write_pcx("SKY_1-A.PCX", 400, 200, 88);
+  BITMAP* background = background_image;
+  const Bytes tiles = tile_pixels();
+  act(held({KEY_L}), {}, "RICH.MAP");
+  ASSERT_EQ(status(), "LOADED MAP RICH.MAP.");
+  BITMAP* loaded = background_image;
+  ASSERT_NE(loaded, background);
+
+  undo();
+  EXPECT_EQ(tile_pixels(), tiles);
+  EXPECT_EQ(background_image, background);
+  EXPECT_EQ(background_image->w, 640);
+  redo();
+  EXPECT_EQ(tile_set.tile_pixels[0], 77);
+  EXPECT_EQ(background_image, loaded);
+  EXPECT_EQ(background_image->line[0][0], 88);
+  // A new change drops the redo steps, and the images they alone kept.
+  undo();
+  paint_stroke(3, {1});
+  EXPECT_EQ(redo_steps(), 0);
+  EXPECT_EQ(background_image, background);
+}
+
+TEST_F(UndoTest, ANewChangeDropsTheRedoSteps) {
+  paint_stroke(5, {1});
+  paint_stroke(6, {2});
+  undo();
+  EXPECT_EQ(redo_steps(), 1);
+  paint_stroke(7, {3});
+  EXPECT_EQ(redo_steps(), 0);
+  redo();
+  EXPECT_EQ(status(), "NOTHING TO REDO.");
+  EXPECT_EQ(cell(2, 2), 0);
+  EXPECT_EQ(cell(2, 3), 7);
+  undo();
+  undo();
+  EXPECT_EQ(cell(2, 1), 0);
+  undo();
+  EXPECT_EQ(status(), "NOTHING TO UNDO.");
+}
+
+TEST_F(UndoTest, NothingToUndoAtStartAndNoStepForWhatChangedNothing) {
+  undo();
+  EXPECT_EQ(status(), "NOTHING TO UNDO.");
+  redo();
+  EXPECT_EQ(status(), "NOTHING TO REDO.");
+  level.length = 40;
+  act(held({KEY_END}));  // the view moves, the level does not
+  paint_stroke(0, {1, 2});  // tile 0 over tile 0
+  act(held({KEY_L}), {}, "");  // cancelled
+  EXPECT_EQ(status(), "LOAD CANCELLED.");
+  act(held({KEY_Z}));  // Z without Ctrl
+  act(held({KEY_LSHIFT, KEY_Z}));
+  EXPECT_EQ(undo_steps(), 0);
+  EXPECT_EQ(redo_steps(), 0);
+}
+
+TEST_F(UndoTest, AStrokeIsOneStepAndACommandKeyInTheMiddleEndsIt) {
+  use_scripted_platform();
+  current_tile = 4;
+  add_pass(mouse(20, 40, 1));
+  add_pass(mouse(36, 40, 1));
+  add_pass(PassInput{{KEY_HOME}, 52, 40, 1});  // a command while the button is held
+  add_pass(mouse(68, 40, 1));
+  add_pass(mouse(68, 40, 0));
+  for (int i = 0; i < 5; i++) editing_pass();
+  EXPECT_EQ(undo_steps(), 2);
+  undo();
+  EXPECT_EQ(cell(2, 4), 0);
+  EXPECT_EQ(cell(2, 3), 0);
+  EXPECT_EQ(cell(2, 2), 4);
+  undo();
+  EXPECT_EQ(cell(2, 1), 0);
+  EXPECT_EQ(status(), "UNDID PAINT.");
+}
+
+// The longest level, with every trigger point and thing in use: 150 steps
+// that each change it all. The last 100 stay, within the memory bound.
+TEST_F(UndoTest, TheHistoryKeepsTheLast100StepsOfTheLongestLevelWithin32MB) {
+  level.length = LONGEST_LENGTH;
+  level.thing_count = THING_SLOTS;
+  std::vector<Bytes> states;
+  for (int s = 0; s <= 150; s++) {
+    if (s > 0) begin_change();
+    for (int i = 0; i < VIEW_ROWS * LONGEST_LENGTH; i++) level.tiles[i] = static_cast<uint8_t>((i + s) % TILE_COUNT);
+    for (int t = 0; t < TRIGGER_POINT_SLOTS; t++) {
+      level.trigger_points[t].x = t * 300 + s;
+      level.trigger_points[t].enemy_count = ENEMY_SLOTS;
+      for (EnemySlot& e : level.trigger_points[t].enemies) e = EnemySlot{1, 2, 0, int16_t(s), int16_t(-s), 150};
+    }
+    for (int t = 0; t < THING_SLOTS; t++) level.things[t] = Thing{int16_t(t * 50 + s), 0, 150, 5, uint8_t(s), 0};
+    if (s > 0) end_change(KEY_N);
+    states.push_back(map_bytes());
+  }
+  EXPECT_EQ(undo_steps(), UNDO_STEPS);
+  EXPECT_LE(undo_history_bytes(), UNDO_MEMORY_BYTES);
+  EXPECT_GT(undo_history_bytes(), UNDO_STEPS * 2 * size_t(VIEW_ROWS * LONGEST_LENGTH));  // every step's cells, both ways
+  for (int s = 149; s >= 50; s--) {
+    undo();
+    ASSERT_EQ(map_bytes(), states[s]) << s;
+  }
+  undo();
+  EXPECT_EQ(status(), "NOTHING TO UNDO.");
+  EXPECT_EQ(map_bytes(), states[50]);
+}
+
+// Steps that keep large backgrounds are dropped sooner: the memory bound
+// holds whatever the images' size.
+TEST_F(UndoTest, LargeBackgroundsKeepTheHistoryWithinItsMemory) {
+  write_pcx("HUGE.PCX", 4000, 1000, 3);
+  write_pcx("OTHER.PCX", 4000, 1000, 4);
+  for (int s = 0; s < 12; s++) {
+    begin_change();
+    ASSERT_EQ(load_background(s % 2 ? "HUGE.PCX" : "OTHER.PCX"), nullptr);
+    end_change(KEY_B);
+  }
+  EXPECT_LE(undo_history_bytes(), UNDO_MEMORY_BYTES);
+  EXPECT_LT(undo_steps(), 12);
+  EXPECT_GE(undo_steps(), 3);
+  undo();
+  EXPECT_EQ(status(), "UNDID BACKGROUND CHANGE.");
+  EXPECT_EQ(background_image->line[0][0], 4);
+}
+
+TEST_F(UndoTest, TheUnsavedStateFollowsLoadSaveChangeAndUndo) {
+  write_rich_map("RICH.MAP");
+  EXPECT_FALSE(level_modified());
+  paint_stroke(8, {1});
+  EXPECT_TRUE(level_modified());
+  undo();
+  EXPECT_FALSE(level_modified());
+  redo();
+  EXPECT_TRUE(level_modified());
+
+  act(held({KEY_S}), {}, "saved.map");
+  ASSERT_EQ(status(), "MAP SAVED AS SAVED.MAP.");
+  EXPECT_FALSE(level_modified());
+  undo();  // the painted cell goes: the level no longer matches SAVED.MAP
+  EXPECT_TRUE(level_modified());
+
+  act(held({KEY_L}), {}, "RICH.MAP");
+  EXPECT_FALSE(level_modified());
+  undo();  // back to the level before the load
+  EXPECT_TRUE(level_modified());
+  EXPECT_STREQ(map_name, "SAVED.MAP");
+}
+
+TEST_F(UndoTest, TheTitleNamesTheMapMarksUnsavedWorkAndHintsUntilAKey) {
+  struct Case {
+    const char* name;
+    int modified;
+    int hint;
+    const char* title;
+  } cases[] = {
+      {"", 0, 1, "UNTITLED - GRIMLOT EDITOR - F1: KEYS"},
+      {"", 1, 0, "*UNTITLED - GRIMLOT EDITOR"},
+      {"DEMO1.MAP", 0, 0, "DEMO1.MAP - GRIMLOT EDITOR"},
+      {"DEMO1.MAP", 1, 1, "*DEMO1.MAP - GRIMLOT EDITOR - F1: KEYS"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(compose_window_title(c.name, c.modified, c.hint), c.title);
+
+  current_tile = 3;
+  use_scripted_platform();
+  add_passes(3, PassInput{});                   // the title is set once, not every pass
+  add_pass(mouse(20, 40, 1));                   // a click is no key: the hint stays
+  add_passes(2, mouse(20, 40, 0));
+  add_pass(held({KEY_RIGHT}));
+  for (int i = 0; i < 7; i++) editing_pass();
+  EXPECT_EQ(window_titles(), (std::vector<std::string>{"UNTITLED - GRIMLOT EDITOR - F1: KEYS",
+                                                       "*UNTITLED - GRIMLOT EDITOR - F1: KEYS",
+                                                       "*UNTITLED - GRIMLOT EDITOR"}));
+}
+
+// The bytes between fields carry nothing: a step that only they tell apart
+// changed nothing. A field that differs anywhere is a change.
+TEST(SameLevel, ComparesFieldsAndTheWholeTileStoreNotThePadding) {
+  static Level a;
+  static Level b;
+  make_rich_level(a);
+  std::memcpy(&b, &a, sizeof a);
+  ASSERT_GT(offsetof(Level, rows), sizeof a.tiles);
+  reinterpret_cast<uint8_t*>(&b)[sizeof a.tiles] ^= 0xFF;  // padding before `rows`
+  EXPECT_TRUE(same_level(a, b));
+  const std::function<void(Level&)> changes[] = {
+      [](Level& l) { l.tiles[MAX_LEVEL_CELLS - 1] ^= 1; },  // beyond the cells in use
+      [](Level& l) { l.trigger_points[7].x += 65536; },      // beyond what a map file keeps
+      [](Level& l) { l.trigger_points[99].enemies[15].z++; },
+      [](Level& l) { l.background_name[12] = 'X'; },
+      [](Level& l) { l.cycle_speed++; },
+      [](Level& l) { l.things[99].contents++; },
+  };
+  for (const auto& change : changes) {
+    std::memcpy(&b, &a, sizeof a);
+    change(b);
+    EXPECT_FALSE(same_level(a, b));
+    const LevelDelta delta = make_level_delta(a, b);
+    apply_level_delta(b, delta, 0);
+    EXPECT_TRUE(same_level(a, b));
+    apply_level_delta(b, delta, 1);
+    EXPECT_FALSE(same_level(a, b));
+  }
+}
+
+class RecoveryTest : public UndoTest {
+ protected:
+  std::string out;
+  // The whole run: start, these passes, the way out; what it printed.
+  void run(const std::vector<PassInput>& passes) {
+    use_scripted_platform();
+    for (const PassInput& p : passes) add_pass(p);
+    ::testing::internal::CaptureStdout();
+    run_editor();
+    out = ::testing::internal::GetCapturedStdout();
+  }
+};
+
+TEST_F(RecoveryTest, EscOrACloseRequestKeepsUnsavedWorkInTheRecoveryMap) {
+  const PassInput esc = held({KEY_ESC});
+  PassInput close{};
+  close.close = 1;
+  for (const PassInput& way_out : {esc, close}) {
+    reset_world();
+    std::remove(RECOVERY_MAP_NAME);
+    current_tile = 12;
+    run({mouse(40, 20, 1), mouse(40, 20, 0), way_out});
+    EXPECT_EQ(out, "Unsaved changes kept in RECOVER.MAP.\n");
+    const Bytes kept = read_bytes(RECOVERY_MAP_NAME);
+    EXPECT_EQ(kept, map_bytes());
+    EXPECT_EQ(kept[0 * (START_LENGTH + 1) + 2], 0);
+    EXPECT_EQ(kept[1 * (START_LENGTH + 1) + 2], 12);  // row 1, column 2
+  }
+}
+
+TEST_F(RecoveryTest, WithoutChangesNothingIsWrittenAndNothingPrinted) {
+  current_tile = 12;
+  run({mouse(40, 20, 1), mouse(40, 20, 0), held({KEY_LCONTROL, KEY_Z}), held({}), held({KEY_ESC})});
+  EXPECT_EQ(out, "");
+  struct stat st;
+  EXPECT_NE(stat(RECOVERY_MAP_NAME, &st), 0);
+}
+
+TEST_F(RecoveryTest, TheNextStartNamesTheRecoveryMapAndLeavesItAlone) {
+  write_bytes(RECOVERY_MAP_NAME, Bytes{1, 2, 3});
+  const Level before = level;
+  run({held({}), held({KEY_ESC})});
+  EXPECT_EQ(status(), "RECOVER.MAP HOLDS UNSAVED WORK.");
+  EXPECT_EQ(shown_frames().size(), 1u);
+  EXPECT_EQ(read_bytes(RECOVERY_MAP_NAME), (Bytes{1, 2, 3}));
+  EXPECT_TRUE(same_level(level, before));
+}
+
+// A disk that takes nothing: the failure is printed, the old recovery map
+// stays whole, and a second failure ends as quickly.
+TEST_F(RecoveryTest, AFailedRecoveryWriteIsReportedAndDoesNotHold) {
+  write_bytes(RECOVERY_MAP_NAME, Bytes{7});
+  FileSizeLimit full_disk(100);
+  for (int attempt = 0; attempt < 2; attempt++) {
+    reset_world();
+    current_tile = 12;
+    run({mouse(40, 20, 1), held({KEY_ESC})});
+    EXPECT_EQ(out, "Error: Could not write RECOVER.MAP; the unsaved changes are lost.\n");
+    EXPECT_EQ(read_bytes(RECOVERY_MAP_NAME), Bytes{7});
+  }
+}
+
+}  // namespace
+}  // namespace grimlot::testing
