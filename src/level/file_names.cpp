@@ -112,20 +112,25 @@ ReadStatus read_file_start(const char* name, std::vector<uint8_t>& out, size_t l
 
 int replace_file(const char* name, const std::vector<uint8_t>& bytes) {
   if (!is_bare_name(name)) return 0;
-  std::string target = find_file(name);
+  const std::string target = find_file(name);
+  return replace_path(target.empty() ? name : target, bytes);
+}
+
+int replace_path(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (path.empty()) return 0;
   mode_t mode = NEW_FILE_MODE;
   struct stat st;
-  if (target.empty())
-    target = name;
-  else if (stat(target.c_str(), &st) == 0)
+  if (stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return 0;
     mode = st.st_mode & MODE_BITS;
-
-  std::string temp_name = SAVE_TEMP_TEMPLATE;
+  }
+  const size_t slash = path.rfind('/');
+  std::string temp_name = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + SAVE_TEMP_TEMPLATE;
   const int fd = mkstemp(temp_name.data());
   if (fd < 0) return 0;
   int ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (ok && rename(temp_name.c_str(), target.c_str()) == 0) return 1;
+  if (ok && rename(temp_name.c_str(), path.c_str()) == 0) return 1;
   unlink(temp_name.c_str());
   return 0;
 }

@@ -32,5 +32,8 @@ ReadStatus read_file_start(const char* name, std::vector<uint8_t>& out, size_t l
 // case) by `bytes`, through a temporary file in the same directory, so a
 // failed write leaves the old file whole. 1 on success.
 int replace_file(const char* name, const std::vector<uint8_t>& bytes);
+// The same for a path taken as it stands (the command-line tools' output
+// files): a temporary file beside it, renamed over it once written whole.
+int replace_path(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace grimlot
