@@ -113,7 +113,7 @@ struct FieldReader {
   // `obj` must be an object holding exactly `fields`.
   template <size_t N>
   bool object_with(const Json& obj, const std::string& where, const char* const (&fields)[N]) {
-    if (!obj.is_object()) return fail(where + " must be an object");
+    if (!obj.is_object()) return fail((where.empty() ? std::string("the map") : where) + " must be an object");
     for (const char* f : fields)
       if (!obj.contains(f)) return fail("missing field " + where + (where.empty() ? "" : ".") + f);
     for (auto it = obj.begin(); it != obj.end(); ++it) {

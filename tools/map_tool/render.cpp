@@ -50,7 +50,7 @@ constexpr const char* RENDER_HELP =
 constexpr int MAX_SCALE = 8;
 // A sprite reaches at most 255 + 128 pixels from its actor's x.
 constexpr int SPRITE_REACH = 384;
-constexpr int TRIGGER_MARK_COLOUR = CHOOSER_HIGHLIGHT_COLOUR;
+static_assert(TRIGGER_MARK_COLOUR == CHOOSER_HIGHLIGHT_COLOUR);
 constexpr int TRIGGER_MARK_DASH = 4;  // pixels drawn, then as many left
 
 // The enemies of a wave face the middle of the game's screen, as the

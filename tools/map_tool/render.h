@@ -9,6 +9,10 @@
 
 namespace grimlot::map_tool {
 
+// The dashed line at each trigger point's x when the waves are shown: the
+// highlight colour of the editor's choosers.
+constexpr int TRIGGER_MARK_COLOUR = 71;
+
 struct Strip {
   int from;    // level x of the strip's first column
   int width;   // columns
