@@ -64,16 +64,17 @@ bool same_thing(const Thing& a, const Thing& b) {
 }
 
 struct Report {
-  int lines = 0;
-  void say(const std::string& text) {
-    std::printf("%s\n", text.c_str());
-    lines++;
-  }
+  int lines;
 };
+
+void say(Report& r, const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  r.lines++;
+}
 
 void diff_header(const Level& a, const Level& b, Report& r) {
   if (a.rows != b.rows || a.length != b.length)
-    r.say("size: " + std::to_string(a.rows) + " rows of " + std::to_string(a.length) + " blocks -> " +
+    say(r, "size: " + std::to_string(a.rows) + " rows of " + std::to_string(a.length) + " blocks -> " +
           std::to_string(b.rows) + " rows of " + std::to_string(b.length) + " blocks");
   const struct {
     const char* what;
@@ -84,14 +85,14 @@ void diff_header(const Level& a, const Level& b, Report& r) {
                {"background", a.background_name, b.background_name}};
   for (const auto& n : names)
     if (name_to_json(n.a) != name_to_json(n.b))
-      r.say(std::string(n.what) + ": " + name_to_json(n.a) + " -> " + name_to_json(n.b));
+      say(r, std::string(n.what) + ": " + name_to_json(n.a) + " -> " + name_to_json(n.b));
   if (a.music != b.music) {
     auto title = [](int m) { return m < MUSIC_TRACKS ? music_titles[m] : nullptr; };
-    r.say("music: " + number_name(a.music, title(a.music)) + " -> " + number_name(b.music, title(b.music)));
+    say(r, "music: " + number_name(a.music, title(a.music)) + " -> " + number_name(b.music, title(b.music)));
   }
   for (const AttributeField& f : attribute_fields)
     if (a.*f.field != b.*f.field)
-      r.say(std::string(f.label) + ": " + std::to_string(a.*f.field) + " -> " + std::to_string(b.*f.field));
+      say(r, std::string(f.label) + ": " + std::to_string(a.*f.field) + " -> " + std::to_string(b.*f.field));
 }
 
 // Cells compared where both levels have them; a change of size is reported above.
@@ -116,8 +117,8 @@ void diff_cells(const Level& a, const Level& b, Report& r) {
     if (!ranges.empty()) lines.push_back("  row " + std::to_string(row) + ": columns " + ranges);
   }
   if (changed == 0) return;
-  r.say(std::to_string(changed) + " cell" + (changed == 1 ? "" : "s") + " changed:");
-  for (const std::string& line : lines) r.say(line);
+  say(r, std::to_string(changed) + " cell" + (changed == 1 ? "" : "s") + " changed:");
+  for (const std::string& line : lines) say(r, line);
 }
 
 // Trigger points in use are matched by their x, in slot order among equal x.
@@ -130,18 +131,18 @@ void diff_trigger_points(const Level& a, const Level& b, Report& r) {
     for (int j = 0; j < TRIGGER_POINT_SLOTS && match < 0; j++)
       if (!b_matched[j] && b.trigger_points[j].x == p.x) match = j;
     if (match < 0) {
-      r.say("trigger point removed at x " + std::to_string(p.x) + ": " + wave_text(p));
+      say(r, "trigger point removed at x " + std::to_string(p.x) + ": " + wave_text(p));
       continue;
     }
     b_matched[match] = true;
     const TriggerPoint& q = b.trigger_points[match];
     if (!same_wave(p, q))
-      r.say("trigger point changed at x " + std::to_string(p.x) + ": " + wave_text(p) + "\n    -> " + wave_text(q));
+      say(r, "trigger point changed at x " + std::to_string(p.x) + ": " + wave_text(p) + "\n    -> " + wave_text(q));
   }
   for (int j = 0; j < TRIGGER_POINT_SLOTS; j++) {
     const TriggerPoint& q = b.trigger_points[j];
     if (q.x != FREE_TRIGGER_X && !b_matched[j])
-      r.say("trigger point added at x " + std::to_string(q.x) + ": " + wave_text(q));
+      say(r, "trigger point added at x " + std::to_string(q.x) + ": " + wave_text(q));
   }
 }
 
@@ -162,14 +163,14 @@ void diff_things(const Level& a, const Level& b, Report& r) {
       if (best < 0 || std::abs(b.things[j].x - a.things[i].x) < std::abs(b.things[best].x - a.things[i].x)) best = j;
     }
     if (best < 0) {
-      r.say("thing removed: " + thing_text(a.things[i]));
+      say(r, "thing removed: " + thing_text(a.things[i]));
       continue;
     }
     a_done[i] = b_done[best] = true;
-    r.say("thing changed: " + thing_text(a.things[i]) + " -> " + thing_text(b.things[best]));
+    say(r, "thing changed: " + thing_text(a.things[i]) + " -> " + thing_text(b.things[best]));
   }
   for (int j = 0; j < b.thing_count; j++)
-    if (!b_done[j]) r.say("thing added: " + thing_text(b.things[j]));
+    if (!b_done[j]) say(r, "thing added: " + thing_text(b.things[j]));
 }
 
 }  // namespace
@@ -196,7 +197,7 @@ int run_diff(const std::vector<std::string>& args) {
   }
   const Level& a = levels[0];
   const Level& b = levels[1];
-  Report r;
+  Report r{0};
   diff_header(a, b, r);
   diff_cells(a, b, r);
   diff_trigger_points(a, b, r);
@@ -204,7 +205,7 @@ int run_diff(const std::vector<std::string>& args) {
   // Maps the writer would write alike are identical, whatever their free slots hold.
   const bool identical = encode_map(a) == encode_map(b);
   if (!identical && r.lines == 0)
-    r.say("the maps differ only in data the game does not use (free trigger point slots, enemies beyond a wave, "
+    say(r, "the maps differ only in data the game does not use (free trigger point slots, enemies beyond a wave, "
           "things beyond the count, bytes after a name's end)");
   std::fflush(stdout);
   return identical ? EXIT_OK : EXIT_PROBLEM;
