@@ -124,11 +124,11 @@ int run_check(const std::vector<std::string>& args) {
     if (a == "--quiet")
       quiet = 1;
     else if (a.size() > 1 && a[0] == '-')
-      return usage_error("check: unknown option '" + a + "'");
+      return usage_error("check", "unknown option '" + a + "'");
     else
       maps.push_back(a);
   }
-  if (maps.empty()) return usage_error("check: no map given");
+  if (maps.empty()) return usage_error("check", "no map given");
 
   int unreadable = 0;
   int damaged = 0;

@@ -182,10 +182,10 @@ int run_diff(const std::vector<std::string>& args) {
   }
   std::vector<std::string> maps;
   for (const std::string& a : args) {
-    if (a.size() > 1 && a[0] == '-') return usage_error("diff: unknown option '" + a + "'");
+    if (a.size() > 1 && a[0] == '-') return usage_error("diff", "unknown option '" + a + "'");
     maps.push_back(a);
   }
-  if (maps.size() != 2) return usage_error("diff: two maps are needed");
+  if (maps.size() != 2) return usage_error("diff", "two maps are needed");
 
   static Level levels[2];
   for (int i = 0; i < 2; i++) {

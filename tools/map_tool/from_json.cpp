@@ -36,16 +36,16 @@ int run_from_json(const std::vector<std::string>& args) {
     if (args[i] == "-o" && i + 1 < args.size())
       out = args[++i];
     else if (args[i] == "-o")
-      return usage_error("from-json: -o needs a file name");
+      return usage_error("from-json", "-o needs a file name");
     else if (args[i].size() > 1 && args[i][0] == '-')
-      return usage_error("from-json: unknown option '" + args[i] + "'");
+      return usage_error("from-json", "unknown option '" + args[i] + "'");
     else if (in.empty())
       in = args[i];
     else
-      return usage_error("from-json: one JSON file at a time");
+      return usage_error("from-json", "one JSON file at a time");
   }
-  if (in.empty()) return usage_error("from-json: no JSON file given");
-  if (out.empty()) return usage_error("from-json: -o MAP is required");
+  if (in.empty()) return usage_error("from-json", "no JSON file given");
+  if (out.empty()) return usage_error("from-json", "-o MAP is required");
 
   std::vector<uint8_t> bytes;
   const ReadStatus read = read_path(in, bytes, JSON_FILE_LIMIT, 1);

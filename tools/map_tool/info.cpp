@@ -133,13 +133,13 @@ int run_info(const std::vector<std::string>& args) {
     if (a == "--json")
       json = 1;
     else if (a.size() > 1 && a[0] == '-')
-      return usage_error("info: unknown option '" + a + "'");
+      return usage_error("info", "unknown option '" + a + "'");
     else if (map.empty())
       map = a;
     else
-      return usage_error("info: one map at a time");
+      return usage_error("info", "one map at a time");
   }
-  if (map.empty()) return usage_error("info: no map given");
+  if (map.empty()) return usage_error("info", "no map given");
 
   static Level lvl;
   std::string problem;

@@ -99,7 +99,12 @@ int write_output(const std::string& path, const std::vector<uint8_t>& bytes) {
 void say_error(const std::string& text) { std::fprintf(stderr, "grimlot-map: %s\n", text.c_str()); }
 
 int usage_error(const std::string& text) {
-  say_error(text + " (grimlot-map --help for the usage)");
+  say_error(text + " (see grimlot-map --help)");
+  return EXIT_USAGE;
+}
+
+int usage_error(const std::string& command, const std::string& text) {
+  say_error(command + ": " + text + " (see grimlot-map " + command + " --help)");
   return EXIT_USAGE;
 }
 

@@ -68,6 +68,7 @@ int write_output(const std::string& path, const std::vector<uint8_t>& bytes);
 void say_error(const std::string& text);
 // A usage error: one line naming the fault and the help, status 2.
 int usage_error(const std::string& text);
+int usage_error(const std::string& command, const std::string& text);
 // 1 when `args` asks for help.
 int wants_help(const std::vector<std::string>& args);
 // A whole decimal number within [low, high]; 0 when `text` is not one.

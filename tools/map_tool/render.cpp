@@ -204,28 +204,28 @@ int run_render(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
     if (a == "-o" || a == "--assets" || a == "--from" || a == "--width" || a == "--scale") {
-      if (!has_value) return usage_error("render: " + a + " needs a value");
+      if (!has_value) return usage_error("render", a + " needs a value");
       const std::string& v = args[++i];
       if (a == "-o") out = v;
       if (a == "--assets") assets = v;
       if (a == "--from") from_text = v;
       if (a == "--width") width_text = v;
       if (a == "--scale" && !parse_int(v, 1, MAX_SCALE, &scale))
-        return usage_error("render: --scale must be a whole number from 1 to " + std::to_string(MAX_SCALE));
+        return usage_error("render", "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE));
     } else if (a == "--no-things") {
       strip.things = 0;
     } else if (a == "--waves") {
       strip.waves = 1;
     } else if (a.size() > 1 && a[0] == '-') {
-      return usage_error("render: unknown option '" + a + "'");
+      return usage_error("render", "unknown option '" + a + "'");
     } else if (map.empty()) {
       map = a;
     } else {
-      return usage_error("render: one map at a time");
+      return usage_error("render", "one map at a time");
     }
   }
-  if (map.empty()) return usage_error("render: no map given");
-  if (out.empty()) return usage_error("render: -o OUT.png is required");
+  if (map.empty()) return usage_error("render", "no map given");
+  if (out.empty()) return usage_error("render", "-o OUT.png is required");
 
   std::string problem;
   const MapRead read = read_map_path(map, level, &problem);
@@ -235,10 +235,10 @@ int run_render(const std::vector<std::string>& args) {
   }
   const int level_width = level.length * BLOCK_SIZE;
   if (!from_text.empty() && !parse_int(from_text, 0, level_width - 1, &strip.from))
-    return usage_error("render: --from must be a level x from 0 to " + std::to_string(level_width - 1));
+    return usage_error("render", "--from must be a level x from 0 to " + std::to_string(level_width - 1));
   strip.width = level_width - strip.from;
   if (!width_text.empty() && !parse_int(width_text, 1, level_width - strip.from, &strip.width))
-    return usage_error("render: --width must be from 1 to " + std::to_string(level_width - strip.from) +
+    return usage_error("render", "--width must be from 1 to " + std::to_string(level_width - strip.from) +
                        ", the columns left after --from");
 
   const std::string out_path = absolute_path(out);

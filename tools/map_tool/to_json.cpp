@@ -32,15 +32,15 @@ int run_to_json(const std::vector<std::string>& args) {
     if (args[i] == "-o" && i + 1 < args.size())
       out = args[++i];
     else if (args[i] == "-o")
-      return usage_error("to-json: -o needs a file name");
+      return usage_error("to-json", "-o needs a file name");
     else if (args[i].size() > 1 && args[i][0] == '-')
-      return usage_error("to-json: unknown option '" + args[i] + "'");
+      return usage_error("to-json", "unknown option '" + args[i] + "'");
     else if (map.empty())
       map = args[i];
     else
-      return usage_error("to-json: one map at a time");
+      return usage_error("to-json", "one map at a time");
   }
-  if (map.empty()) return usage_error("to-json: no map given");
+  if (map.empty()) return usage_error("to-json", "no map given");
 
   static Level lvl;
   std::string problem;
