@@ -74,8 +74,10 @@ int draw_actor(const Actor* actor) {
 
 int draw_actor_plain(const Actor* actor) { return draw_frame(actor, OWN_COLOURS); }
 
-void compute_depth_keys() {
-  for (int i = 0; i < ACTOR_POOL_SIZE; i++) actor_pool[i].depth_key = actor_pool[i].z * DEPTH_KEY_SCALE + i;
+void compute_depth_keys() { compute_depth_keys(actor_pool, ACTOR_POOL_SIZE); }
+
+void compute_depth_keys(Actor* actors, int count) {
+  for (int i = 0; i < count; i++) actors[i].depth_key = actors[i].z * DEPTH_KEY_SCALE + i;
 }
 
 void sort_actors(Actor** order, int first, int last) {

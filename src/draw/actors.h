@@ -25,6 +25,9 @@ int draw_actor(const Actor* actor);
 // As draw_actor, in the frame's own colours whatever the palette.
 int draw_actor_plain(const Actor* actor);
 void compute_depth_keys();
+// The same keys for another list of actors (the map tool's strip), by
+// their place in that list.
+void compute_depth_keys(Actor* actors, int count);
 void sort_actors(Actor** order, int first, int last);
 // compute_depth_keys, sort actor_order, then draw the pool in that order.
 void draw_actor_pool();

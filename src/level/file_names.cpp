@@ -151,23 +151,31 @@ int user_may_write(mode_t mode, uid_t owner, gid_t group, uid_t user, const std:
 int replace_file(const char* name, const std::vector<uint8_t>& bytes) {
   if (!is_bare_name(name)) return 0;
   const std::string found = find_file(name);
-  std::string target = name;
+  return replace_path(found.empty() ? name : found, bytes);
+}
+
+int replace_path(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (path.empty()) return 0;
+  std::string target = path;
   mode_t mode = new_file_mode();
   struct stat st;
-  if (!found.empty()) {
+  const int exists = lstat(path.c_str(), &st) == 0;
+  if (exists) {
     // A rename needs only the folder's permission, so the map's own bits
-    // are asked first; a link is saved through to the file it points to.
-    target = file_behind(found);
-    if (target.empty() || stat(target.c_str(), &st) != 0 || !may_write(st)) return 0;
+    // are asked first; a link is saved through to the file it points to,
+    // and a name held by something that is no map (a folder, a broken
+    // link) is never replaced.
+    target = file_behind(path);
+    if (target.empty() || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !may_write(st)) return 0;
     mode = st.st_mode & KEPT_MODE_BITS;
-  } else if (lstat(name, &st) == 0 || errno != ENOENT) {
-    return 0;  // the name is held by something that is no map: a folder, a broken link
+  } else if (errno != ENOENT) {
+    return 0;
   }
 
   std::string temp_name = folder_of(target) + "/" + SAVE_TEMP_TEMPLATE;
   const int fd = mkstemp(temp_name.data());
   if (fd < 0) return 0;
-  if (!found.empty()) keep_owner(fd, st);
+  if (exists) keep_owner(fd, st);
   int ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (ok && rename(temp_name.c_str(), target.c_str()) == 0) return 1;

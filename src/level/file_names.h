@@ -40,5 +40,8 @@ int user_may_write(mode_t mode, uid_t owner, gid_t group, uid_t user, const std:
 // mode, owner and group as far as allowed; a new file is made 0666 less
 // the umask. 1 on success.
 int replace_file(const char* name, const std::vector<uint8_t>& bytes);
+// The same for a path taken as it stands (the command-line tools' output
+// files): a temporary file beside it, renamed over it once written whole.
+int replace_path(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace grimlot

@@ -36,15 +36,15 @@ constexpr char (Level::*name_fields[])[NAME_BYTES] = {&Level::tile_set_name, &Le
                                                      &Level::background_name};
 
 // The tile rows up to the 254 marker: every row ends with 255 and all rows
-// have the same number of cells.
+// have the same number of cells. On damage *pos is the offending byte.
 MapDamage read_tiles(const uint8_t* data, size_t size, size_t* pos, Level& out) {
   int cells = 0;
   int row_start = 0;
   int rows = 0;
   int length = 0;
-  for (;;) {
+  for (;; (*pos)++) {
     if (*pos >= size) return MapDamage::NO_END_OF_TILES;
-    const uint8_t b = data[(*pos)++];
+    const uint8_t b = data[*pos];
     if (b == MAP_END_OF_TILES) break;
     if (b == MAP_END_OF_ROW) {
       if (rows > 0 && cells - row_start != length) return MapDamage::UNEQUAL_ROWS;
@@ -58,6 +58,7 @@ MapDamage read_tiles(const uint8_t* data, size_t size, size_t* pos, Level& out) 
   }
   if (cells != row_start) return MapDamage::UNEQUAL_ROWS;  // cells after the last row end
   if (rows == 0 || length == 0) return MapDamage::NO_CELLS;
+  (*pos)++;  // past the 254
   out.rows = rows;
   out.length = length;
   return MapDamage::NONE;
@@ -69,7 +70,10 @@ MapDamage read_trigger_points(MapReader& in, Level& out) {
     tp.x = in.u16();
     tp.max_at_once = in.u8();
     tp.enemy_count = in.u8();
-    if (tp.enemy_count > ENEMY_SLOTS) return MapDamage::TOO_MANY_ENEMIES;
+    if (tp.enemy_count > ENEMY_SLOTS) {
+      in.pos--;
+      return MapDamage::TOO_MANY_ENEMIES;
+    }
     for (EnemySlot& e : tp.enemies) {
       e.kind = in.u8();
       e.entrance = in.u8();
@@ -109,28 +113,41 @@ void read_things(MapReader& in, Level& out) {
   }
 }
 
-}  // namespace
-
-MapDamage parse_map(const uint8_t* data, size_t size, Level& out) {
-  clear_level(out);
-
-  size_t pos = 0;
-  MapDamage damage = read_tiles(data, size, &pos, out);
+MapDamage parse_sections(const uint8_t* data, size_t size, Level& out, size_t* pos) {
+  MapDamage damage = read_tiles(data, size, pos, out);
   if (damage != MapDamage::NONE) return damage;
-  if (size - pos < BYTES_TO_MUSIC) return MapDamage::ENDS_EARLY;
-  MapReader in{data, pos};
+  if (size - *pos < BYTES_TO_MUSIC) {
+    *pos = size;
+    return MapDamage::ENDS_EARLY;
+  }
+  MapReader in{data, *pos};
   damage = read_trigger_points(in, out);
+  *pos = in.pos;
   if (damage != MapDamage::NONE) return damage;
   read_names_and_attributes(in, out);
+  *pos = in.pos;
 
   // A map that ends after the music byte, or marks the end with 255, has no things.
   if (in.pos == size || data[in.pos] == MAP_NO_THINGS) return MapDamage::NONE;
   const uint8_t count = in.u8();
   if (count > THING_SLOTS) return MapDamage::TOO_MANY_THINGS;
-  if (size - in.pos < THING_SECTION_BYTES) return MapDamage::THINGS_CUT_SHORT;
+  if (size - in.pos < THING_SECTION_BYTES) {
+    *pos = size;
+    return MapDamage::THINGS_CUT_SHORT;
+  }
   out.thing_count = count;
   read_things(in, out);
   return MapDamage::NONE;
+}
+
+}  // namespace
+
+MapDamage parse_map(const uint8_t* data, size_t size, Level& out, size_t* damage_at) {
+  clear_level(out);
+  size_t pos = 0;
+  const MapDamage damage = parse_sections(data, size, out, &pos);
+  if (damage_at && damage != MapDamage::NONE) *damage_at = pos;
+  return damage;
 }
 
 std::vector<uint8_t> encode_map(const Level& lvl) {

@@ -37,7 +37,9 @@ enum class MapDamage {
 // Reads a whole map into `out`, which is cleared first. Names, tiles, values
 // outside the editor's tables and all are kept as the file has them; only
 // structural damage refuses the file. Bytes after the last thing are ignored.
-MapDamage parse_map(const uint8_t* data, size_t size, Level& out);
+// On damage, `damage_at` (when given) receives the offset of the byte where
+// the reader found it; the file's size when the file ends too early.
+MapDamage parse_map(const uint8_t* data, size_t size, Level& out, size_t* damage_at = nullptr);
 
 // The file image of a level, as the game reads it.
 std::vector<uint8_t> encode_map(const Level& lvl);

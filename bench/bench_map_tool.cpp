@@ -1,0 +1,84 @@
+// grimlot-map render on the longest level: drawing 5041 blocks with 100
+// things, beside libpng's own encoding of the same pixels in the same run.
+// The goal: the drawing costs at most half of the encoding.
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "demo_assets/demo_assets.h"
+#include "level/level.h"
+#include "level/map_commands.h"
+#include "level/sprite_frames.h"
+#include "map_tool/render.h"
+#include "shell/editor_state.h"
+#include "support/fixtures.h"
+
+namespace grimlot {
+namespace {
+
+constexpr int LONGEST_LEVEL = MAX_LEVEL_CELLS / VIEW_ROWS;  // 5041 blocks
+constexpr int THINGS = THING_SLOTS;
+
+// The demo street with its real tiles, draw modes, background and sprites,
+// its columns repeated out to 5041 blocks, and 100 things spread along it.
+void build_longest_level() {
+  testing::reset_world();
+  testing::ScratchDir dir;
+  demo::generate_demo_assets(dir.path.c_str());
+  read_map("DEMO1.MAP");
+  load_sprite_frames("grimlots.kff");
+  const int demo_length = level.length;
+  const std::vector<uint8_t> demo(level.tiles, level.tiles + VIEW_ROWS * demo_length);
+  level.length = LONGEST_LEVEL;
+  for (int r = 0; r < VIEW_ROWS; r++)
+    for (int c = 0; c < LONGEST_LEVEL; c++) cell(r, c) = demo[r * demo_length + c % demo_length];
+  level.thing_count = THINGS;
+  for (int i = 0; i < THINGS; i++)
+    level.things[i] = Thing{static_cast<int16_t>(i * 320 + 100), 0, static_cast<int16_t>(130 + i % 60),
+                            static_cast<uint8_t>(1 + i % 6), static_cast<uint8_t>(i % 30), 5};
+}
+
+const map_tool::Strip whole_level() { return map_tool::Strip{0, LONGEST_LEVEL * BLOCK_SIZE, 1, 0}; }
+
+void BM_RenderLongestLevel(benchmark::State& state) {
+  build_longest_level();
+  std::vector<uint8_t> pixels;
+  for (auto _ : state) {
+    map_tool::render_strip(whole_level(), pixels);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(pixels.size()));
+}
+BENCHMARK(BM_RenderLongestLevel)->Unit(benchmark::kMillisecond);
+
+void BM_LibpngEncodingOfTheSamePixels(benchmark::State& state) {
+  build_longest_level();
+  std::vector<uint8_t> pixels;
+  map_tool::render_strip(whole_level(), pixels);
+  std::vector<uint8_t> png;
+  for (auto _ : state) {
+    png = map_tool::encode_png(pixels, whole_level().width, FRAME_H, level_palette, 1);
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(pixels.size()));
+  state.counters["png_bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(BM_LibpngEncodingOfTheSamePixels)->Unit(benchmark::kMillisecond);
+
+void BM_RenderLongestLevelToPng(benchmark::State& state) {
+  build_longest_level();
+  std::vector<uint8_t> pixels;
+  for (auto _ : state) {
+    map_tool::render_strip(whole_level(), pixels);
+    const std::vector<uint8_t> png = map_tool::encode_png(pixels, whole_level().width, FRAME_H, level_palette, 1);
+    benchmark::DoNotOptimize(png.data());
+  }
+}
+BENCHMARK(BM_RenderLongestLevelToPng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace grimlot

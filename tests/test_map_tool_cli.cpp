@@ -1,0 +1,492 @@
+// grimlot-map as a build script meets it: the real executable on real files
+// (the demo maps, damaged maps, maps with values outside the editor's
+// tables), its output and its exit statuses.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "demo_assets/demo_assets.h"
+#include "level/map_file.h"
+#include "support/fixtures.h"
+#include "support/level_samples.h"
+
+extern char** environ;
+
+namespace grimlot::testing {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string text_of(const std::string& path) {
+  const Bytes b = read_bytes(path);
+  return std::string(b.begin(), b.end());
+}
+
+// Runs grimlot-map in the working directory, its output caught in files.
+ToolRun run_tool(const std::vector<std::string>& args) {
+  std::vector<std::string> all{GRIMLOT_MAP_EXE};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, ".tool-out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, ".tool-err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  ToolRun r{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, text_of(".tool-out"), text_of(".tool-err")};
+  fs::remove(".tool-out");
+  fs::remove(".tool-err");
+  return r;
+}
+
+int line_count(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+// Files other than the tool's own output catchers: nothing half-written
+// or temporary is left behind.
+std::vector<std::string> files_here() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+constexpr size_t RICH_TILE_BYTES = 13 * 26 + 1;
+constexpr size_t THING_COUNT_AT = RICH_TILE_BYTES + 14972;
+
+Bytes rich_file() {
+  static Level rich;
+  make_rich_level(rich);
+  return encode_map(rich);
+}
+
+Bytes with_tiles(const Bytes& tiles) {
+  const Bytes file = rich_file();
+  Bytes out = tiles;
+  out.insert(out.end(), file.begin() + RICH_TILE_BYTES, file.end());
+  return out;
+}
+
+Bytes changed(Bytes b, size_t at, uint8_t v) {
+  b[at] = v;
+  return b;
+}
+
+Bytes cut(Bytes b, size_t size) {
+  b.resize(size);
+  return b;
+}
+
+// A sound demo-folder map whose values lie outside the editor's tables.
+Bytes out_of_table_map() {
+  static Level lvl;
+  size_t at = 0;
+  const Bytes demo = read_bytes("DEMO1.MAP");
+  EXPECT_EQ(parse_map(demo.data(), demo.size(), lvl, &at), MapDamage::NONE);
+  lvl.trigger_points[0].enemies[1] = EnemySlot{24, 13, 3, 10, 0, 150};
+  lvl.things[0].type = 7;
+  lvl.things[1].contents = 9;
+  lvl.things[2].palette = 200;
+  lvl.things[3].x = -5;
+  lvl.music = 9;
+  lvl.transparency = 2;
+  return encode_map(lvl);
+}
+
+// Every test works in a folder of its own holding the demo asset pack,
+// which is generated once.
+class MapToolCliTest : public ::testing::Test {
+ protected:
+  static std::string pack;
+  ScratchDir dir;
+  static void SetUpTestSuite() {
+    start_headless_allegro();
+    pack = (fs::temp_directory_path() / ("grimlot-map-pack-" + std::to_string(getpid()))).string();
+    fs::create_directories(pack);
+    ASSERT_EQ(demo::generate_demo_assets(pack.c_str()), 1);
+  }
+  static void TearDownTestSuite() { fs::remove_all(pack); }
+  void SetUp() override {
+    for (const auto& e : fs::directory_iterator(pack)) fs::copy_file(e.path(), e.path().filename());
+  }
+};
+
+std::string MapToolCliTest::pack;
+
+TEST_F(MapToolCliTest, CheckPassesTheDemoMapsSilently) {
+  const ToolRun r = run_tool({"check", "DEMO1.MAP", "DEMO2.MAP"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(MapToolCliTest, CheckNamesTheDamageAndItsByte) {
+  const Bytes file = rich_file();
+  Bytes too_many(MAX_LEVEL_CELLS + 1, 7);
+  too_many.insert(too_many.end(), {255, 254});
+  const struct {
+    Bytes bytes;
+    std::string line;
+  } cases[] = {
+      {{}, "the tile data has no end marker (254) at byte 0"},
+      {with_tiles({1, 2, 255, 3, 255, 254}), "tile rows of unequal length at byte 4"},
+      {with_tiles({1, 2, 255, 3, 254}), "tile rows of unequal length at byte 4"},
+      {with_tiles({254}), "no tile cells at byte 0"},
+      {with_tiles(too_many), "more than 65535 tile cells at byte 65535"},
+      {cut(file, RICH_TILE_BYTES + 500), "the file ends before the music byte at byte 839"},
+      {cut(file, file.size() - 1), "the things are cut short at byte " + std::to_string(file.size() - 1)},
+      {changed(file, THING_COUNT_AT, 101), "a thing count above 100 at byte " + std::to_string(THING_COUNT_AT)},
+      {changed(file, RICH_TILE_BYTES + 99 * TRIGGER_RECORD_BYTES + 4, 17),
+       "a trigger point with more than 16 enemies at byte " + std::to_string(RICH_TILE_BYTES + 99 * 149 + 4)},
+  };
+  for (const auto& c : cases) {
+    write_bytes("BROKEN.MAP", c.bytes);
+    const ToolRun r = run_tool({"check", "BROKEN.MAP"});
+    EXPECT_EQ(r.status, 1) << c.line;
+    EXPECT_EQ(r.out, "BROKEN.MAP: error: " + c.line + "\n");
+  }
+}
+
+TEST_F(MapToolCliTest, CheckWarnsOfValuesOutsideTheTablesAndOfWhatWillBite) {
+  write_bytes("ODD.MAP", out_of_table_map());
+  const ToolRun r = run_tool({"check", "ODD.MAP"});
+  EXPECT_EQ(r.status, 3);
+  for (const char* line : {
+           "ODD.MAP: warning: transparency 2 is not 0 or 1\n",
+           "ODD.MAP: warning: music 9 is not a music track (0..8)\n",
+           "ODD.MAP: warning: trigger point 0, enemy 1: kind 24 is not in the enemy roster (0..23)\n",
+           "ODD.MAP: warning: trigger point 0, enemy 1: entrance 13 is not an entrance type (0..12)\n",
+           "ODD.MAP: warning: trigger point 0, enemy 1: difficulty 3 is not a difficulty (0..2)\n",
+           "ODD.MAP: warning: thing 0: type 7 is not an item type (0..6)\n",
+           "ODD.MAP: warning: thing 1: contents 9 is not an item type (0..6)\n",
+           "ODD.MAP: warning: thing 2: palette 200 is not a palette (0..199)\n",
+           "ODD.MAP: warning: thing 3: at (-5, 0, 170) lies outside the level (x 0..2047, z 128..199)\n",
+       })
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+  EXPECT_EQ(line_count(r.out), 9) << r.out;
+
+  const ToolRun quiet = run_tool({"check", "--quiet", "ODD.MAP"});
+  EXPECT_EQ(quiet.status, 3);
+  EXPECT_EQ(quiet.out, "");
+}
+
+TEST_F(MapToolCliTest, CheckWarnsOfUnreachableTriggerPointsSpotsAndMissingFiles) {
+  static Level lvl;
+  const Bytes demo = read_bytes("DEMO2.MAP");
+  ASSERT_EQ(parse_map(demo.data(), demo.size(), lvl), MapDamage::NONE);
+  const int last_scroll = lvl.length * 16 - 320;
+  lvl.trigger_points[1].x = last_scroll;      // still reached
+  lvl.trigger_points[2].x = last_scroll + 1;  // never reached by the game's screen
+  lvl.start_z = lvl.top_end_z - 1;
+  lvl.walk_to_z = lvl.bottom_end_z;  // on the edge: inside
+  std::snprintf(lvl.next_scene_name, NAME_BYTES, "%s", "demo3.map");
+  std::snprintf(lvl.background_name, NAME_BYTES, "%s", "defaultb.pcx");  // found without regard to case
+  std::snprintf(lvl.tile_set_name, NAME_BYTES, "%s", "NOPE.PCX");
+  write_bytes("EDGE.MAP", encode_map(lvl));
+  const ToolRun r = run_tool({"check", "EDGE.MAP"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "EDGE.MAP: warning: start spot z 127 lies outside the depth band 128..199\n"
+                   "EDGE.MAP: warning: trigger point 2 at x " + std::to_string(last_scroll + 1) +
+                   " lies beyond the last scroll position " + std::to_string(last_scroll) + "\n"
+                   "EDGE.MAP: warning: next scene \"DEMO3.MAP\" is not in the map's folder\n"
+                   "EDGE.MAP: warning: tile set \"NOPE.PCX\" is not in the map's folder\n");
+}
+
+TEST_F(MapToolCliTest, CheckExitStatusIsTheWorstOfAllMaps) {
+  write_bytes("ODD.MAP", out_of_table_map());
+  write_bytes("BROKEN.MAP", cut(rich_file(), 100));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"check", "DEMO1.MAP", "ODD.MAP"}, 3},
+      {{"check", "ODD.MAP", "BROKEN.MAP", "DEMO1.MAP"}, 1},
+      {{"check", "BROKEN.MAP", "MISSING.MAP"}, 2},
+      {{"check"}, 2},
+      {{"check", "--loud", "DEMO1.MAP"}, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run_tool(c.args).status, c.status) << c.args.back();
+  const ToolRun missing = run_tool({"check", "MISSING.MAP"});
+  EXPECT_EQ(missing.out, "MISSING.MAP: error: no such map file\n");
+}
+
+TEST_F(MapToolCliTest, InfoDescribesTheLevelInWordsAndAsJson) {
+  const ToolRun text = run_tool({"info", "DEMO1.MAP"});
+  EXPECT_EQ(text.status, 0);
+  for (const char* part : {"size: 13 rows of 128 blocks (2048 pixels long)", "next scene: DEMO2.MAP",
+                           "music: 1 STOMP DOWN", "RELATIVE SCROLL RATE   2", "trigger points: 6 in use",
+                           "#0 at x 128: stop scroll no, at most 2 at once, 3 enemies",
+                           "0 KORB, STANDING, ALL at (-24, 0, 132)", "#0 DRUM at (200, 0, 150), palette 0, contains SANDWICH"})
+    EXPECT_NE(text.out.find(part), std::string::npos) << part;
+
+  const ToolRun json = run_tool({"info", "DEMO1.MAP", "--json"});
+  EXPECT_EQ(json.status, 0);
+  const auto doc = nlohmann::json::parse(json.out);
+  EXPECT_EQ(doc["length"], 128);
+  EXPECT_EQ(doc["music_title"], "STOMP DOWN");
+  EXPECT_EQ(doc["attributes"]["TOP END Z"], 128);
+  EXPECT_EQ(doc["trigger_points"].size(), 6u);
+  EXPECT_EQ(doc["trigger_points"][0]["enemies"][1]["name"], "VOSK");
+  EXPECT_EQ(doc["things"][0]["contents_name"], "SANDWICH");
+}
+
+TEST_F(MapToolCliTest, InfoShowsValuesOutsideTheTablesAsNumbers) {
+  write_bytes("ODD.MAP", out_of_table_map());
+  const ToolRun r = run_tool({"info", "ODD.MAP"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("music: 9 #9 (NOT IN THE TABLE)"), std::string::npos);
+  EXPECT_NE(r.out.find("#24 (NOT IN THE TABLE), #13 (NOT IN THE TABLE), #3 (NOT IN THE TABLE)"), std::string::npos);
+  const auto doc = nlohmann::json::parse(run_tool({"info", "ODD.MAP", "--json"}).out);
+  EXPECT_TRUE(doc["music_title"].is_null());
+  EXPECT_TRUE(doc["things"][0]["name"].is_null());
+}
+
+struct PngImage {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  bool indexed = false;
+};
+
+PngImage read_png_header(const char* path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  PngImage out;
+  if (!png_image_begin_read_from_file(&image, path)) return out;
+  out.width = image.width;
+  out.height = image.height;
+  out.indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 && image.colormap_entries == 256;
+  png_image_free(&image);
+  return out;
+}
+
+TEST_F(MapToolCliTest, RenderWritesAnIndexedPngOfTheStretch) {
+  const struct {
+    std::vector<std::string> options;
+    png_uint_32 width;
+    png_uint_32 height;
+  } cases[] = {
+      {{}, 2048, 200},
+      {{"--from", "100", "--width", "288"}, 288, 200},
+      {{"--from", "2000", "--scale", "3", "--waves", "--no-things"}, 144, 600},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"render", "DEMO1.MAP", "-o", "out.png"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolRun r = run_tool(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const PngImage png = read_png_header("out.png");
+    EXPECT_EQ(png.width, c.width);
+    EXPECT_EQ(png.height, c.height);
+    EXPECT_TRUE(png.indexed);
+  }
+}
+
+TEST_F(MapToolCliTest, RenderFindsTheAssetsInTheMapsFolderOrInAssets) {
+  fs::create_directory("levels");
+  fs::copy_file("DEMO1.MAP", "levels/demo1.map");
+  const ToolRun missing = run_tool({"render", "levels/demo1.map", "-o", "levels/out.png"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("tile set KVBLOX1.PCX: not found"), std::string::npos) << missing.err;
+  EXPECT_FALSE(fs::exists("levels/out.png"));
+
+  const ToolRun found = run_tool({"render", "levels/demo1.map", "-o", "levels/out.png", "--assets", "."});
+  EXPECT_EQ(found.status, 0) << found.err;
+  EXPECT_TRUE(fs::exists("levels/out.png"));
+}
+
+TEST_F(MapToolCliTest, RenderRefusesAMissingAssetAndWritesNothing) {
+  for (const char* asset : {"DEFAULTB.PCX", "grimlots.kff", "KVBLOX1.PCX"}) {
+    fs::rename(asset, "aside");
+    const ToolRun r = run_tool({"render", "DEMO1.MAP", "-o", "out.png"});
+    EXPECT_EQ(r.status, 2) << asset;
+    EXPECT_EQ(line_count(r.err), 1) << r.err;
+    EXPECT_FALSE(fs::exists("out.png")) << asset;
+    fs::rename("aside", asset);
+  }
+  // Without things, the sprite frames are not needed.
+  fs::rename("grimlots.kff", "aside");
+  EXPECT_EQ(run_tool({"render", "DEMO1.MAP", "-o", "out.png", "--no-things"}).status, 0);
+}
+
+TEST_F(MapToolCliTest, RenderUsageErrorsAndDamage) {
+  write_bytes("BROKEN.MAP", cut(rich_file(), 100));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"render", "DEMO1.MAP"}, 2},
+      {{"render", "DEMO1.MAP", "-o", "out.png", "--from", "2048"}, 2},
+      {{"render", "DEMO1.MAP", "-o", "out.png", "--from", "-1"}, 2},
+      {{"render", "DEMO1.MAP", "-o", "out.png", "--from", "2000", "--width", "49"}, 2},
+      {{"render", "DEMO1.MAP", "-o", "out.png", "--width", "0"}, 2},
+      {{"render", "DEMO1.MAP", "-o", "out.png", "--scale", "9"}, 2},
+      {{"render", "DEMO1.MAP", "-o", "out.png", "--scale"}, 2},
+      {{"render", "DEMO1.MAP", "-o", "out.png", "--sharp"}, 2},
+      {{"render", "MISSING.MAP", "-o", "out.png"}, 2},
+      {{"render", "BROKEN.MAP", "-o", "out.png"}, 1},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run_tool(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.back();
+    EXPECT_EQ(line_count(r.err), 1) << r.err;
+    EXPECT_FALSE(fs::exists("out.png")) << c.args.back();
+  }
+}
+
+TEST_F(MapToolCliTest, JsonRoundTripOfTheDemoMapsIsByteForByte) {
+  for (const char* map : {"DEMO1.MAP", "DEMO2.MAP"}) {
+    ASSERT_EQ(run_tool({"to-json", map, "-o", "map.json"}).status, 0);
+    ASSERT_EQ(run_tool({"from-json", "map.json", "-o", "BACK.MAP"}).status, 0);
+    EXPECT_EQ(read_bytes("BACK.MAP"), read_bytes(map)) << map;
+    // Without -o the JSON goes to standard output, the same text.
+    EXPECT_EQ(run_tool({"to-json", map}).out, text_of("map.json"));
+  }
+  write_bytes("ODD.MAP", out_of_table_map());
+  ASSERT_EQ(run_tool({"to-json", "ODD.MAP", "-o", "odd.json"}).status, 0);
+  ASSERT_EQ(run_tool({"from-json", "odd.json", "-o", "BACK.MAP"}).status, 0);
+  EXPECT_EQ(read_bytes("BACK.MAP"), read_bytes("ODD.MAP"));
+}
+
+TEST_F(MapToolCliTest, FromJsonRefusesWithTheFieldAndLeavesTheOutputAlone) {
+  ASSERT_EQ(run_tool({"to-json", "DEMO1.MAP", "-o", "map.json"}).status, 0);
+  std::string json = text_of("map.json");
+  const std::string from = "\"music\": 1";
+  json.replace(json.find(from), from.size(), "\"music\": 256");
+  write_bytes("bad.json", Bytes(json.begin(), json.end()));
+  write_bytes("OLD.MAP", {1, 2, 3});
+  const std::vector<std::string> before = files_here();
+
+  const ToolRun r = run_tool({"from-json", "bad.json", "-o", "OLD.MAP"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "grimlot-map: bad.json: music must be a whole number from 0 to 255\n");
+  EXPECT_EQ(read_bytes("OLD.MAP"), (Bytes{1, 2, 3}));
+  EXPECT_EQ(files_here(), before);
+
+  const ToolRun fresh = run_tool({"from-json", "bad.json", "-o", "NEW.MAP"});
+  EXPECT_EQ(fresh.status, 1);
+  EXPECT_FALSE(fs::exists("NEW.MAP"));
+
+  write_bytes("text.json", Bytes{'{', '"', 'a'});
+  const ToolRun syntax = run_tool({"from-json", "text.json", "-o", "NEW.MAP"});
+  EXPECT_EQ(syntax.status, 1);
+  EXPECT_NE(syntax.err.find("not JSON"), std::string::npos) << syntax.err;
+  EXPECT_FALSE(fs::exists("NEW.MAP"));
+}
+
+TEST_F(MapToolCliTest, JsonCommandsUsageErrors) {
+  write_bytes("BROKEN.MAP", cut(rich_file(), 100));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"to-json"}, 2},
+      {{"to-json", "MISSING.MAP"}, 2},
+      {{"to-json", "BROKEN.MAP"}, 1},
+      {{"to-json", "DEMO1.MAP", "-o"}, 2},
+      {{"to-json", "DEMO1.MAP", "--pretty"}, 2},
+      {{"from-json", "missing.json", "-o", "X.MAP"}, 2},
+      {{"from-json", "x.json"}, 2},
+      {{"from-json", "x.json", "-o", "X.MAP", "--force"}, 2},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run_tool(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args.back();
+    EXPECT_EQ(line_count(r.err), 1) << r.err;
+  }
+  EXPECT_FALSE(fs::exists("X.MAP"));
+}
+
+TEST_F(MapToolCliTest, DiffSaysWhatChangedInADesignersWords) {
+  static Level lvl;
+  const Bytes demo = read_bytes("DEMO1.MAP");
+  ASSERT_EQ(parse_map(demo.data(), demo.size(), lvl), MapDamage::NONE);
+  lvl.music = 4;
+  lvl.start_x = 48;
+  for (int c = 10; c <= 12; c++) lvl.tiles[3 * lvl.length + c] = 9;
+  lvl.tiles[5 * lvl.length + 40] = 9;
+  lvl.trigger_points[0].stop_scroll = 1;
+  lvl.trigger_points[1].x = FREE_TRIGGER_X;
+  lvl.trigger_points[9] = lvl.trigger_points[2];
+  lvl.trigger_points[9].x = 1000;
+  lvl.things[0].x += 20;
+  lvl.things[lvl.thing_count] = Thing{300, 0, 150, 5, 0, 0};
+  lvl.thing_count++;
+  write_bytes("NEW.MAP", encode_map(lvl));
+
+  const ToolRun r = run_tool({"diff", "DEMO1.MAP", "NEW.MAP"});
+  EXPECT_EQ(r.status, 1);
+  for (const char* part : {"music: 1 STOMP DOWN -> 4 FIG\n", "START SPOT X: 32 -> 48\n", "4 cells changed:\n",
+                           "  row 3: columns 10-12\n", "  row 5: columns 40\n",
+                           "trigger point changed at x 128: stop scroll no,", "    -> stop scroll yes,",
+                           "trigger point removed at x 480:", "trigger point added at x 1000:",
+                           "thing changed: DRUM at (200, 0, 150), palette 0, contains SANDWICH -> DRUM at (220, 0, 150)",
+                           "thing added: GEM at (300, 0, 150), palette 0\n"})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+
+  const ToolRun same = run_tool({"diff", "DEMO1.MAP", "DEMO1.MAP"});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "");
+}
+
+TEST_F(MapToolCliTest, DiffNoticesChangesOnlyInUnusedSlots) {
+  static Level lvl;
+  const Bytes demo = read_bytes("DEMO1.MAP");
+  ASSERT_EQ(parse_map(demo.data(), demo.size(), lvl), MapDamage::NONE);
+  lvl.trigger_points[50].enemies[3].kind = 7;  // a free slot
+  write_bytes("NEW.MAP", encode_map(lvl));
+  const ToolRun r = run_tool({"diff", "DEMO1.MAP", "NEW.MAP"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(line_count(r.out), 1);
+  EXPECT_NE(r.out.find("differ only in data the game does not use"), std::string::npos);
+
+  EXPECT_EQ(run_tool({"diff", "DEMO1.MAP"}).status, 2);
+  EXPECT_EQ(run_tool({"diff", "DEMO1.MAP", "MISSING.MAP"}).status, 2);
+  EXPECT_EQ(run_tool({"diff", "-w", "DEMO1.MAP", "NEW.MAP"}).status, 2);
+}
+
+TEST_F(MapToolCliTest, HelpForTheToolAndEveryCommand) {
+  const ToolRun tool = run_tool({"--help"});
+  EXPECT_EQ(tool.status, 0);
+  EXPECT_EQ(tool.out.rfind("Usage: grimlot-map COMMAND", 0), 0u);
+  for (const char* command : {"check", "info", "render", "to-json", "from-json", "diff"}) {
+    const ToolRun r = run_tool({command, "--help"});
+    EXPECT_EQ(r.status, 0) << command;
+    EXPECT_EQ(r.out.rfind(std::string("Usage: grimlot-map ") + command, 0), 0u) << command;
+    EXPECT_NE(r.out.find("Exit status"), std::string::npos) << command;
+  }
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"paint"}, {"--verbose"}}) {
+    const ToolRun r = run_tool(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(line_count(r.err), 1) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace grimlot::testing

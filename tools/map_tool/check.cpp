@@ -1,0 +1,156 @@
+// grimlot-map check: errors are what makes the editor refuse a map;
+// warnings are what loads but bites in the game or the editor.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "level/file_names.h"
+#include "map_tool/game_tables.h"
+#include "map_tool/map_tool.h"
+#include "shell/editor_state.h"
+#include "shell/startup.h"
+
+namespace grimlot::map_tool {
+namespace {
+
+constexpr const char* CHECK_HELP =
+    "Usage: grimlot-map check [--quiet] MAP...\n"
+    "\n"
+    "Reads each map with the editor's reader and prints one line per problem:\n"
+    "  MAP: error: ...    damage; the editor refuses the map (with the byte offset)\n"
+    "  MAP: warning: ...  loads, but will bite in the game or the editor:\n"
+    "    values outside the editor's tables (enemy kind 0..23, entrance 0..12,\n"
+    "    difficulty 0..2, item type and contents 0..6, palette 0..199, music 0..8,\n"
+    "    transparency 0..1); a trigger point the game's 320-pixel screen never\n"
+    "    scrolls to; a thing outside the level or its depth band; a start or\n"
+    "    walk-to spot outside the depth band; a next scene, tile set or\n"
+    "    background that is not in the map's folder.\n"
+    "\n"
+    "  --quiet   print errors only\n"
+    "\n"
+    "Exit status: 0 all maps sound without warnings, 1 any map has an error,\n"
+    "3 only warnings, 2 a usage error or a file that cannot be read.\n";
+
+// The game's screen is as wide as the editor's view with the panel hidden.
+constexpr int GAME_SCREEN_WIDTH = FRAME_W;
+
+std::string out_of_table(const std::string& what, int value, const char* table, int count) {
+  return what + " " + std::to_string(value) + " is not " + table + " (0.." + std::to_string(count - 1) + ")";
+}
+
+void check_waves(const Level& lvl, std::vector<std::string>& out) {
+  const int last_scroll = std::max(lvl.length * BLOCK_SIZE - GAME_SCREEN_WIDTH, 0);
+  for (int t = 0; t < TRIGGER_POINT_SLOTS; t++) {
+    const TriggerPoint& tp = lvl.trigger_points[t];
+    if (tp.x == FREE_TRIGGER_X) continue;
+    const std::string where = "trigger point " + std::to_string(t);
+    if (tp.x > last_scroll)
+      out.push_back(where + " at x " + std::to_string(tp.x) + " lies beyond the last scroll position " +
+                    std::to_string(last_scroll));
+    for (int e = 0; e < tp.enemy_count; e++) {
+      const EnemySlot& s = tp.enemies[e];
+      const std::string enemy = where + ", enemy " + std::to_string(e) + ": ";
+      if (s.kind >= ENEMY_KINDS) out.push_back(enemy + out_of_table("kind", s.kind, "in the enemy roster", ENEMY_KINDS));
+      if (s.entrance >= ENTRANCE_COUNT)
+        out.push_back(enemy + out_of_table("entrance", s.entrance, "an entrance type", ENTRANCE_COUNT));
+      if (s.difficulty >= DIFFICULTIES)
+        out.push_back(enemy + out_of_table("difficulty", s.difficulty, "a difficulty", DIFFICULTIES));
+    }
+  }
+}
+
+std::string depth_band(const Level& lvl) {
+  return std::to_string(lvl.top_end_z) + ".." + std::to_string(lvl.bottom_end_z);
+}
+
+void check_things(const Level& lvl, std::vector<std::string>& out) {
+  const int right_end = lvl.length * BLOCK_SIZE - 1;
+  for (int i = 0; i < lvl.thing_count; i++) {
+    const Thing& t = lvl.things[i];
+    const std::string where = "thing " + std::to_string(i) + ": ";
+    if (t.type >= ITEM_KINDS) out.push_back(where + out_of_table("type", t.type, "an item type", ITEM_KINDS));
+    if (t.contents >= ITEM_KINDS)
+      out.push_back(where + out_of_table("contents", t.contents, "an item type", ITEM_KINDS));
+    if (t.palette >= THING_PALETTES) out.push_back(where + out_of_table("palette", t.palette, "a palette", THING_PALETTES));
+    if (t.x < 0 || t.x > right_end || t.z < lvl.top_end_z || t.z > lvl.bottom_end_z)
+      out.push_back(where + "at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ", " + std::to_string(t.z) +
+                    ") lies outside the level (x 0.." + std::to_string(right_end) + ", z " + depth_band(lvl) + ")");
+  }
+}
+
+void check_spots(const Level& lvl, std::vector<std::string>& out) {
+  const struct {
+    const char* name;
+    int z;
+  } spots[] = {{"start spot", lvl.start_z}, {"walk-to spot", lvl.walk_to_z}};
+  for (const auto& s : spots)
+    if (s.z < lvl.top_end_z || s.z > lvl.bottom_end_z)
+      out.push_back(std::string(s.name) + " z " + std::to_string(s.z) + " lies outside the depth band " + depth_band(lvl));
+}
+
+void check_file(const std::string& folder, const char* what, const char* name, std::vector<std::string>& out) {
+  if (!file_in_folder(folder, name))
+    out.push_back(std::string(what) + " \"" + name_text(name) + "\" is not in the map's folder");
+}
+
+void check_files(const Level& lvl, const std::string& folder, std::vector<std::string>& out) {
+  if (std::strcmp(lvl.next_scene_name, NO_NEXT_SCENE) != 0) check_file(folder, "next scene", lvl.next_scene_name, out);
+  check_file(folder, "tile set", lvl.tile_set_name, out);
+  check_file(folder, "background", lvl.background_name, out);
+}
+
+}  // namespace
+
+std::vector<std::string> map_warnings(const Level& lvl, const std::string& folder) {
+  std::vector<std::string> out;
+  if (lvl.transparency > TRANSPARENCY_MAX)
+    out.push_back("transparency " + std::to_string(lvl.transparency) + " is not 0 or 1");
+  if (lvl.music >= MUSIC_COUNT) out.push_back(out_of_table("music", lvl.music, "a music track", MUSIC_COUNT));
+  check_spots(lvl, out);
+  check_waves(lvl, out);
+  check_things(lvl, out);
+  check_files(lvl, folder, out);
+  return out;
+}
+
+int run_check(const std::vector<std::string>& args) {
+  if (wants_help(args)) {
+    std::fputs(CHECK_HELP, stdout);
+    return EXIT_OK;
+  }
+  int quiet = 0;
+  std::vector<std::string> maps;
+  for (const std::string& a : args) {
+    if (a == "--quiet")
+      quiet = 1;
+    else if (a.size() > 1 && a[0] == '-')
+      return usage_error("check", "unknown option '" + a + "'");
+    else
+      maps.push_back(a);
+  }
+  if (maps.empty()) return usage_error("check", "no map given");
+
+  int unreadable = 0;
+  int damaged = 0;
+  int warned = 0;
+  static Level lvl;
+  for (const std::string& path : maps) {
+    std::string problem;
+    const MapRead read = read_map_path(path, lvl, &problem);
+    if (read != MapRead::OK) {
+      std::printf("%s: error: %s\n", path.c_str(), problem.c_str());
+      (read == MapRead::UNREADABLE ? unreadable : damaged) = 1;
+      continue;
+    }
+    const std::vector<std::string> warnings = map_warnings(lvl, folder_of(path));
+    if (!warnings.empty()) warned = 1;
+    if (quiet) continue;
+    for (const std::string& w : warnings) std::printf("%s: warning: %s\n", path.c_str(), w.c_str());
+  }
+  std::fflush(stdout);
+  if (unreadable) return EXIT_USAGE;
+  if (damaged) return EXIT_PROBLEM;
+  return warned ? EXIT_WARNINGS : EXIT_OK;
+}
+
+}  // namespace grimlot::map_tool

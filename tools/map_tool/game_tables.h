@@ -1,0 +1,16 @@
+// The editor's tables the map tool reads: the roster, entrance, difficulty
+// and music names come from the modes that own them; here only the bounds
+// that no table spells out.
+#pragma once
+
+#include "level/level.h"
+#include "level/sprite_frames.h"
+#include "modes/list_chooser.h"
+#include "modes/trigger_mode.h"
+
+namespace grimlot::map_tool {
+
+constexpr int TRANSPARENCY_MAX = 1;  // off or on
+constexpr int THING_PALETTES = REMAP_PALETTES;
+
+}  // namespace grimlot::map_tool

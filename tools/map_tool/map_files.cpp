@@ -1,0 +1,138 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "level/file_names.h"
+#include "level/map_file.h"
+#include "map_tool/map_tool.h"
+
+namespace grimlot::map_tool {
+namespace {
+
+const char* damage_text(MapDamage damage) {
+  switch (damage) {
+    case MapDamage::NONE: break;
+    case MapDamage::NO_END_OF_TILES: return "the tile data has no end marker (254)";
+    case MapDamage::TOO_MANY_CELLS: return "more than 65535 tile cells";
+    case MapDamage::UNEQUAL_ROWS: return "tile rows of unequal length";
+    case MapDamage::NO_CELLS: return "no tile cells";
+    case MapDamage::ENDS_EARLY: return "the file ends before the music byte";
+    case MapDamage::THINGS_CUT_SHORT: return "the things are cut short";
+    case MapDamage::TOO_MANY_THINGS: return "a thing count above 100";
+    case MapDamage::TOO_MANY_ENEMIES: return "a trigger point with more than 16 enemies";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string current_folder() {
+  std::error_code ec;
+  return std::filesystem::current_path(ec).string();
+}
+
+std::string absolute_path(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
+}
+
+std::string folder_of(const std::string& path) {
+  return std::filesystem::path(absolute_path(path)).parent_path().string();
+}
+
+std::string base_name_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int enter_folder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::current_path(folder, ec);
+  return !ec;
+}
+
+int file_in_folder(const std::string& folder, const char* name) {
+  const std::string here = current_folder();
+  if (!enter_folder(folder)) return 0;
+  const int found = file_exists(name);
+  enter_folder(here);
+  return found;
+}
+
+ReadStatus read_path(const std::string& path, std::vector<uint8_t>& out, size_t limit, int whole) {
+  const std::string base = base_name_of(path);
+  const std::string here = current_folder();
+  if (!enter_folder(folder_of(path))) return ReadStatus::MISSING;
+  // A whole read asks for one byte more than the limit, to tell a file
+  // that is too large.
+  ReadStatus status = read_file_start(base.c_str(), out, whole ? limit + 1 : limit);
+  enter_folder(here);
+  if (whole && status == ReadStatus::OK && out.size() > limit) {
+    out.clear();
+    status = ReadStatus::UNREADABLE;
+  }
+  return status;
+}
+
+MapRead read_map_path(const std::string& path, Level& out, std::string* problem) {
+  std::vector<uint8_t> bytes;
+  // Everything after the largest sound map is ignored, as the editor does.
+  const ReadStatus status = read_path(path, bytes, MAX_MAP_FILE_BYTES, 0);
+  if (status == ReadStatus::MISSING) {
+    *problem = "no such map file";
+    return MapRead::UNREADABLE;
+  }
+  if (status != ReadStatus::OK) {
+    *problem = "cannot be read";
+    return MapRead::UNREADABLE;
+  }
+  size_t at = 0;
+  const MapDamage damage = parse_map(bytes.data(), bytes.size(), out, &at);
+  if (damage == MapDamage::NONE) return MapRead::OK;
+  *problem = std::string(damage_text(damage)) + " at byte " + std::to_string(at);
+  return MapRead::DAMAGED;
+}
+
+int write_output(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (replace_path(path, bytes)) return 1;
+  say_error("cannot write " + path);
+  return 0;
+}
+
+void say_error(const std::string& text) { std::fprintf(stderr, "grimlot-map: %s\n", text.c_str()); }
+
+int usage_error(const std::string& text) {
+  say_error(text + " (see grimlot-map --help)");
+  return EXIT_USAGE;
+}
+
+int usage_error(const std::string& command, const std::string& text) {
+  say_error(command + ": " + text + " (see grimlot-map " + command + " --help)");
+  return EXIT_USAGE;
+}
+
+int wants_help(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") return 1;
+  return 0;
+}
+
+int parse_int(const std::string& text, long low, long high, int* out) {
+  if (text.empty()) return 0;
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < low || v > high) return 0;
+  *out = static_cast<int>(v);
+  return 1;
+}
+
+std::string name_text(const char* name) {
+  size_t n = 0;
+  while (n < NAME_BYTES && name[n]) n++;
+  return std::string(name, n);
+}
+
+}  // namespace grimlot::map_tool

@@ -1,0 +1,47 @@
+#include "map_tool/map_tool.h"
+
+#include <cstdio>
+
+namespace grimlot::map_tool {
+namespace {
+
+constexpr const char* TOOL_HELP =
+    "Usage: grimlot-map COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Reads, checks, draws and converts GRIMLOT map files, with the editor's own\n"
+    "reader, writer and renderer. Needs no display.\n"
+    "\n"
+    "Commands:\n"
+    "  check MAP...          report damage (errors) and what will bite (warnings)\n"
+    "  info MAP [--json]     size, names, music, attributes, trigger points, things\n"
+    "  render MAP -o OUT.png draw the level, or a stretch of it, to an indexed PNG\n"
+    "  to-json MAP [-o OUT]  the map as JSON, losslessly\n"
+    "  from-json IN -o MAP   the map a JSON file describes\n"
+    "  diff A B              what changed between two maps\n"
+    "\n"
+    "grimlot-map COMMAND --help describes each command and its exit statuses.\n";
+
+struct Command {
+  const char* name;
+  int (*run)(const std::vector<std::string>& args);
+};
+
+constexpr Command commands[] = {
+    {"check", run_check},     {"info", run_info},           {"render", run_render},
+    {"to-json", run_to_json}, {"from-json", run_from_json}, {"diff", run_diff},
+};
+
+}  // namespace
+
+int run_map_tool(const std::vector<std::string>& args) {
+  if (args.empty()) return usage_error("no command given");
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::fputs(TOOL_HELP, stdout);
+    return EXIT_OK;
+  }
+  for (const Command& c : commands)
+    if (args[0] == c.name) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
+  return usage_error("unknown command '" + args[0] + "'");
+}
+
+}  // namespace grimlot::map_tool

@@ -1,0 +1,80 @@
+// grimlot-map: the command-line map tool. It reads and writes maps with the
+// editor's own reader and writer and draws them with the editor's renderer
+// and actors, headless.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "level/file_names.h"
+#include "level/level.h"
+
+namespace grimlot::map_tool {
+
+// Exit statuses. `diff` answers 1 for maps that differ and `from-json` 1
+// for a JSON file that describes no valid map, as `check` does for damage.
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_PROBLEM = 1;
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_WARNINGS = 3;
+
+// The whole tool: the command line without the program name.
+int run_map_tool(const std::vector<std::string>& args);
+
+// The commands, each with the arguments after its name.
+int run_check(const std::vector<std::string>& args);
+int run_info(const std::vector<std::string>& args);
+int run_render(const std::vector<std::string>& args);
+int run_to_json(const std::vector<std::string>& args);
+int run_from_json(const std::vector<std::string>& args);
+int run_diff(const std::vector<std::string>& args);
+
+// What `check` warns about in a sound map whose files lie in `folder`, one
+// line each.
+std::vector<std::string> map_warnings(const Level& lvl, const std::string& folder);
+
+// --- shared by the commands (map_files.cpp) ---
+
+// Reads the file at `path`, its name matched in its folder as the editor
+// matches names: the whole file, refusing one above `limit` bytes, or
+// (whole 0) only its first `limit` bytes.
+ReadStatus read_path(const std::string& path, std::vector<uint8_t>& out, size_t limit, int whole);
+
+enum class MapRead { OK, UNREADABLE, DAMAGED };
+
+// Reads the map at `path` (its name matched in its folder as the editor
+// matches names). On failure `problem` says what is wrong, for damage with
+// the byte at which the reader found it.
+MapRead read_map_path(const std::string& path, Level& out, std::string* problem);
+
+// The folder a path lies in, absolute, and its last component.
+std::string folder_of(const std::string& path);
+std::string base_name_of(const std::string& path);
+// 1 when a file named `name` lies in `folder`, matched as the editor
+// matches names.
+int file_in_folder(const std::string& folder, const char* name);
+// Moves the working directory to `folder` (the editor finds every file by
+// its bare name in its working directory); 0 when it cannot.
+int enter_folder(const std::string& folder);
+std::string absolute_path(const std::string& path);
+std::string current_folder();
+
+// Writes through a temporary file beside `path`, so a refusal or a failure
+// never leaves a half-written file. Prints the problem and returns 0 on failure.
+int write_output(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// One line on standard error: "grimlot-map: <text>".
+void say_error(const std::string& text);
+// A usage error: one line naming the fault and the help, status 2.
+int usage_error(const std::string& text);
+int usage_error(const std::string& command, const std::string& text);
+// 1 when `args` asks for help.
+int wants_help(const std::vector<std::string>& args);
+// A whole decimal number within [low, high]; 0 when `text` is not one.
+int parse_int(const std::string& text, long low, long high, int* out);
+
+// A name buffer's text up to its terminator.
+std::string name_text(const char* name);
+
+}  // namespace grimlot::map_tool

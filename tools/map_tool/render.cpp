@@ -1,0 +1,267 @@
+// grimlot-map render: the level, or a stretch of it, as the game draws it.
+#include "map_tool/render.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "draw/actors.h"
+#include "draw/level_view.h"
+#include "level/level.h"
+#include "level/sprite_frames.h"
+#include "level/tileset.h"
+#include "map_tool/game_tables.h"
+#include "map_tool/map_tool.h"
+#include "modes/chooser_frame.h"
+#include "shell/editor_state.h"
+#include "shell/startup.h"
+
+namespace grimlot::map_tool {
+namespace {
+
+constexpr const char* RENDER_HELP =
+    "Usage: grimlot-map render MAP -o OUT.png [--assets DIR] [--from X] [--width W]\n"
+    "                          [--no-things] [--waves] [--scale N]\n"
+    "\n"
+    "Draws the level as the editor's view shows it: the tiles in their draw modes\n"
+    "over the background, and the things as sprites in depth order. Writes an\n"
+    "8-bit indexed PNG, 200 rows high, in the tile set's palette.\n"
+    "\n"
+    "  --assets DIR  find the tile set, its draw modes (.TRA), the background and\n"
+    "                grimlots.kff in DIR instead of the map's folder\n"
+    "  --from X      the level x of the first column (default 0)\n"
+    "  --width W     how many columns (default: to the end of the level)\n"
+    "  --no-things   leave the things out\n"
+    "  --waves       show every trigger point's enemies in place, as the trigger\n"
+    "                point editing mode does, and mark each trigger x with a\n"
+    "                dashed line\n"
+    "  --scale N     every pixel an N x N square, N from 1 to 8 (default 1)\n"
+    "\n"
+    "A stretch 288 pixels wide from X is the editor's view at scroll x = X. A\n"
+    "wider stretch is drawn one 320-column view after another; the parallax\n"
+    "background is not restarted at each view but runs on unbroken from where the\n"
+    "view at X shows it, repeating the image side by side.\n"
+    "\n"
+    "Exit status: 0 written, 1 the map is damaged, 2 a usage error, a map that\n"
+    "cannot be read, a missing or unusable asset, or an output that cannot be\n"
+    "written.\n";
+
+constexpr int MAX_SCALE = 8;
+// A sprite reaches at most 255 + 128 pixels from its actor's x.
+constexpr int SPRITE_REACH = 384;
+static_assert(TRIGGER_MARK_COLOUR == CHOOSER_HIGHLIGHT_COLOUR);
+constexpr int TRIGGER_MARK_DASH = 4;  // pixels drawn, then as many left
+
+// The enemies of a wave face the middle of the game's screen, as the
+// trigger point editing mode shows them.
+constexpr int WAVE_MIRROR_FROM = FRAME_W / 2;
+
+Actor make_actor(int frame, int x, int y, int z, int palette, int flip) {
+  Actor a{};
+  init_actor(&a);
+  a.frame = frame;
+  place_actor(&a, x, y, z);
+  a.palette = static_cast<uint8_t>(palette);
+  a.flip = static_cast<int8_t>(flip);
+  return a;
+}
+
+// Things first, then the waves in slot order, as the trigger point editing
+// mode stages them; at equal depth the earlier is drawn first.
+std::vector<Actor> stage_strip_actors(const Strip& strip) {
+  std::vector<Actor> actors;
+  if (strip.things)
+    for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++) {
+      const Thing& t = level.things[i];
+      if (t.type != 0) actors.push_back(make_actor(item_frame(t.type), t.x, t.y, t.z, t.palette, 0));
+    }
+  if (strip.waves)
+    for (const TriggerPoint& tp : level.trigger_points) {
+      if (tp.x == FREE_TRIGGER_X) continue;
+      for (int e = 0; e < tp.enemy_count && e < ENEMY_SLOTS; e++) {
+        const EnemySlot& s = tp.enemies[e];
+        const int palette = s.kind < ENEMY_KINDS ? enemy_roster[s.kind].palette : 0;
+        actors.push_back(make_actor(kind_frame(s.kind), tp.x + s.x, s.y, s.z, palette, s.x > WAVE_MIRROR_FROM));
+      }
+    }
+  return actors;
+}
+
+// The background of one view: the image's columns from `first` on, wrapping
+// at its width, and its rows wrapping at its height, as the renderer repeats
+// an image too small for the view.
+void fill_view_background(BITMAP* view_background, const BITMAP* image, int first) {
+  for (int i = 0; i < FRAME_H; i++) {
+    const uint8_t* source = image->line[i % image->h];
+    uint8_t* out = view_background->line[i];
+    int column = first % image->w;
+    for (int sx = 0; sx < FRAME_W;) {
+      const int n = std::min(FRAME_W - sx, image->w - column);
+      std::memcpy(out + sx, source + column, static_cast<size_t>(n));
+      sx += n;
+      column = 0;
+    }
+  }
+}
+
+void draw_actors_of_view(const std::vector<Actor>& actors, int view_x) {
+  std::vector<Actor> near;
+  for (const Actor& a : actors) {
+    // Positions are 16-bit, as in the editor; so is the distance to the view.
+    const int from_view = static_cast<int16_t>(a.x - view_x);
+    if (from_view > -SPRITE_REACH && from_view < FRAME_W + SPRITE_REACH) near.push_back(a);
+  }
+  if (near.empty()) return;
+  std::vector<Actor*> order;
+  for (Actor& a : near) order.push_back(&a);
+  compute_depth_keys(near.data(), static_cast<int>(near.size()));
+  sort_actors(order.data(), 0, static_cast<int>(order.size()) - 1);
+  for (const Actor* a : order) draw_actor(a);
+}
+
+void mark_trigger_points(const Strip& strip, std::vector<uint8_t>& pixels) {
+  for (const TriggerPoint& tp : level.trigger_points) {
+    const int column = tp.x - strip.from;
+    if (tp.x == FREE_TRIGGER_X || column < 0 || column >= strip.width) continue;
+    for (int y = 0; y < FRAME_H; y++)
+      if (y / TRIGGER_MARK_DASH % 2 == 0) pixels[static_cast<size_t>(y) * strip.width + column] = TRIGGER_MARK_COLOUR;
+  }
+}
+
+std::string lower(const char* text) {
+  std::string s(text);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The assets the picture needs, found in the working directory as the
+// editor finds them; "" when all are there, else the problem.
+std::string load_assets(const Strip& strip) {
+  if (const char* problem = load_tile_set(level.tile_set_name))
+    return "tile set " + name_text(level.tile_set_name) + ": " + lower(problem);
+  // A tile set without a draw-mode file is drawn opaque, as in the editor.
+  load_tile_modes_for(level.tile_set_name);
+  if (level.transparency != 0)
+    if (const char* problem = load_background(level.background_name))
+      return "background " + name_text(level.background_name) + ": " + lower(problem);
+  if (strip.waves || (strip.things && level.thing_count > 0))
+    if (const char* problem = load_sprite_frames(SPRITE_FILE_NAME))
+      return std::string(SPRITE_FILE_NAME) + ": " + lower(problem);
+  return "";
+}
+
+}  // namespace
+
+void render_strip(const Strip& strip, std::vector<uint8_t>& pixels) {
+  pixels.assign(static_cast<size_t>(strip.width) * FRAME_H, 0);
+  if (!double_buffer) double_buffer = create_bitmap_ex(8, FRAME_W, FRAME_H);
+  const int saved_scroll_x = scroll_x;
+  const int saved_view_width = view_width;
+  const int saved_scroll_rate = level.scroll_rate;
+  BITMAP* const image = background_image;
+  BITMAP* view_background = nullptr;
+  // The view at `from` shows the image from bgx on; the strip goes on from there.
+  const int bgx = image ? background_offset(strip.from, level.scroll_rate, image->w) : 0;
+  if (image && image->w > 0 && image->h > 0 && level.transparency != 0) {
+    view_background = create_bitmap_ex(8, FRAME_W, FRAME_H);
+    background_image = view_background;
+    level.scroll_rate = 0;  // the renderer then reads the prepared view from its column 0
+  }
+  const std::vector<Actor> actors = stage_strip_actors(strip);
+  view_width = FRAME_W;
+  for (int done = 0; done < strip.width; done += FRAME_W) {
+    const int columns = std::min(FRAME_W, strip.width - done);
+    scroll_x = strip.from + done;
+    if (view_background) fill_view_background(view_background, image, bgx + done);
+    draw_level_view_full(scroll_x);
+    draw_actors_of_view(actors, scroll_x);
+    for (int y = 0; y < FRAME_H; y++)
+      std::memcpy(&pixels[static_cast<size_t>(y) * strip.width + done], double_buffer->line[y],
+                  static_cast<size_t>(columns));
+  }
+  if (strip.waves) mark_trigger_points(strip, pixels);
+  scroll_x = saved_scroll_x;
+  view_width = saved_view_width;
+  level.scroll_rate = saved_scroll_rate;
+  background_image = image;
+  if (view_background) destroy_bitmap(view_background);
+}
+
+int run_render(const std::vector<std::string>& args) {
+  if (wants_help(args)) {
+    std::fputs(RENDER_HELP, stdout);
+    return EXIT_OK;
+  }
+  std::string map;
+  std::string out;
+  std::string assets;
+  std::string from_text;
+  std::string width_text;
+  int scale = 1;
+  Strip strip{0, 0, 1, 0};
+  for (size_t i = 0; i < args.size(); i++) {
+    const std::string& a = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (a == "-o" || a == "--assets" || a == "--from" || a == "--width" || a == "--scale") {
+      if (!has_value) return usage_error("render", a + " needs a value");
+      const std::string& v = args[++i];
+      if (a == "-o") out = v;
+      if (a == "--assets") assets = v;
+      if (a == "--from") from_text = v;
+      if (a == "--width") width_text = v;
+      if (a == "--scale" && !parse_int(v, 1, MAX_SCALE, &scale))
+        return usage_error("render", "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE));
+    } else if (a == "--no-things") {
+      strip.things = 0;
+    } else if (a == "--waves") {
+      strip.waves = 1;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return usage_error("render", "unknown option '" + a + "'");
+    } else if (map.empty()) {
+      map = a;
+    } else {
+      return usage_error("render", "one map at a time");
+    }
+  }
+  if (map.empty()) return usage_error("render", "no map given");
+  if (out.empty()) return usage_error("render", "-o OUT.png is required");
+
+  std::string problem;
+  const MapRead read = read_map_path(map, level, &problem);
+  if (read != MapRead::OK) {
+    say_error(map + ": " + problem);
+    return read == MapRead::DAMAGED ? EXIT_PROBLEM : EXIT_USAGE;
+  }
+  const int level_width = level.length * BLOCK_SIZE;
+  if (!from_text.empty() && !parse_int(from_text, 0, level_width - 1, &strip.from))
+    return usage_error("render", "--from must be a level x from 0 to " + std::to_string(level_width - 1));
+  strip.width = level_width - strip.from;
+  if (!width_text.empty() && !parse_int(width_text, 1, level_width - strip.from, &strip.width))
+    return usage_error("render", "--width must be from 1 to " + std::to_string(level_width - strip.from) +
+                       ", the columns left after --from");
+
+  const std::string out_path = absolute_path(out);
+  const std::string asset_folder = assets.empty() ? folder_of(map) : absolute_path(assets);
+  const std::string here = current_folder();
+  if (!enter_folder(asset_folder)) {
+    say_error("render: no asset folder " + asset_folder);
+    return EXIT_USAGE;
+  }
+  problem = load_assets(strip);
+  enter_folder(here);
+  if (!problem.empty()) {
+    say_error("render: " + problem + " (looked in " + asset_folder + ")");
+    return EXIT_USAGE;
+  }
+  std::vector<uint8_t> pixels;
+  render_strip(strip, pixels);
+  const std::vector<uint8_t> png = encode_png(pixels, strip.width, FRAME_H, level_palette, scale);
+  if (png.empty()) {
+    say_error("render: the image could not be encoded");
+    return EXIT_USAGE;
+  }
+  return write_output(out_path, png) ? EXIT_OK : EXIT_USAGE;
+}
+
+}  // namespace grimlot::map_tool

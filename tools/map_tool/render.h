@@ -1,0 +1,35 @@
+// Drawing a stretch of the level, of any width, with the editor's level
+// view renderer and sprite actors, and writing it as an indexed PNG.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace grimlot::map_tool {
+
+// The dashed line at each trigger point's x when the waves are shown: the
+// highlight colour of the editor's choosers.
+constexpr int TRIGGER_MARK_COLOUR = 71;
+
+struct Strip {
+  int from;    // level x of the strip's first column
+  int width;   // columns
+  int things;  // draw the things
+  int waves;   // draw every trigger point's wave in place and mark its x
+};
+
+// Rows 0..199 of the strip, `width` bytes each, drawn from the level, tile
+// set, draw modes, background and sprite frames in memory, as the editor's
+// view draws them. The strip is drawn one view of 320 columns at a time;
+// the background runs on unbroken from where the view at `from` shows it.
+void render_strip(const Strip& strip, std::vector<uint8_t>& pixels);
+
+// An 8-bit indexed PNG of the pixels, every pixel a `scale` x `scale`
+// square, with `palette` (Allegro's 6-bit colours; colour 0 black, as the
+// editor's screen shows it).
+std::vector<uint8_t> encode_png(const std::vector<uint8_t>& pixels, int width, int height, const RGB* palette,
+                                int scale);
+
+}  // namespace grimlot::map_tool

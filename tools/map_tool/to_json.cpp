@@ -1,0 +1,60 @@
+// grimlot-map to-json: the map as lossless JSON text.
+#include <cstdio>
+
+#include "map_tool/map_json.h"
+#include "map_tool/map_tool.h"
+
+namespace grimlot::map_tool {
+namespace {
+
+constexpr const char* TO_JSON_HELP =
+    "Usage: grimlot-map to-json MAP [-o OUT.json]\n"
+    "\n"
+    "Writes the map as JSON (to standard output without -o): the names, the music,\n"
+    "the 24 attributes by name, all 100 trigger point slots with their 16 enemy\n"
+    "entries, thing_count and all 100 thing records (free ones included), and the\n"
+    "tile rows as arrays of tile numbers. from-json turns it back into the same\n"
+    "map, byte for byte.\n"
+    "\n"
+    "Exit status: 0 written, 1 the map is damaged, 2 a usage error, a map that\n"
+    "cannot be read or an output that cannot be written.\n";
+
+}  // namespace
+
+int run_to_json(const std::vector<std::string>& args) {
+  if (wants_help(args)) {
+    std::fputs(TO_JSON_HELP, stdout);
+    return EXIT_OK;
+  }
+  std::string map;
+  std::string out;
+  for (size_t i = 0; i < args.size(); i++) {
+    if (args[i] == "-o" && i + 1 < args.size())
+      out = args[++i];
+    else if (args[i] == "-o")
+      return usage_error("to-json", "-o needs a file name");
+    else if (args[i].size() > 1 && args[i][0] == '-')
+      return usage_error("to-json", "unknown option '" + args[i] + "'");
+    else if (map.empty())
+      map = args[i];
+    else
+      return usage_error("to-json", "one map at a time");
+  }
+  if (map.empty()) return usage_error("to-json", "no map given");
+
+  static Level lvl;
+  std::string problem;
+  const MapRead read = read_map_path(map, lvl, &problem);
+  if (read != MapRead::OK) {
+    say_error(map + ": " + problem);
+    return read == MapRead::DAMAGED ? EXIT_PROBLEM : EXIT_USAGE;
+  }
+  const std::string text = map_to_json(lvl);
+  if (out.empty()) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_USAGE;
+  }
+  return write_output(out, std::vector<uint8_t>(text.begin(), text.end())) ? EXIT_OK : EXIT_USAGE;
+}
+
+}  // namespace grimlot::map_tool
