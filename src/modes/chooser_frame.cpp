@@ -21,6 +21,10 @@ void draw_chooser_box(int left, int top, int right, int bottom) {
   rect(double_buffer, left, top, right, bottom, CHOOSER_BORDER_COLOUR);
 }
 
+void draw_full_chooser_box() {
+  draw_chooser_box(FULL_CHOOSER_LEFT, FULL_CHOOSER_TOP, FULL_CHOOSER_RIGHT, FULL_CHOOSER_BOTTOM);
+}
+
 void draw_highlight(int left, int top, int right, int bottom) {
   rectfill(double_buffer, left, top, right, bottom, CHOOSER_HIGHLIGHT_COLOUR);
 }

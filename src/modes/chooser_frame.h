@@ -13,6 +13,12 @@ constexpr int CHOOSER_HIGHLIGHT_COLOUR = 71;
 constexpr int DATAFILE_TEXT_COLOUR = -1;
 constexpr int DATAFILE_ROW_HEIGHT = 6;  // the choosers' list rows are 6 pixels apart
 
+// The box of the full-screen choosers (items, palettes, tiles).
+constexpr int FULL_CHOOSER_LEFT = 8;
+constexpr int FULL_CHOOSER_TOP = 8;
+constexpr int FULL_CHOOSER_RIGHT = 311;
+constexpr int FULL_CHOOSER_BOTTOM = 191;
+
 // double_buffer -> saved_screen, on entry to a chooser.
 void freeze_caller_picture();
 // saved_screen -> double_buffer: each pass starts from it, and leaving
@@ -20,6 +26,7 @@ void freeze_caller_picture();
 void restore_caller_picture();
 // rectfill in colour 26, then rect in colour 162, over the same corners.
 void draw_chooser_box(int left, int top, int right, int bottom);
+void draw_full_chooser_box();
 void draw_highlight(int left, int top, int right, int bottom);
 // Texts in the font of datafile object 3, colour -1 (textout, textout_centre).
 void draw_datafile_text(int x, int y, const char* text);

@@ -15,10 +15,6 @@
 namespace grimlot {
 namespace {
 
-constexpr int BOX_LEFT = 8;
-constexpr int BOX_TOP = 8;
-constexpr int BOX_RIGHT = 311;
-constexpr int BOX_BOTTOM = 191;
 // The titles and the preview stand left of the grid.
 constexpr int TITLE_X = 39;
 constexpr int TITLE_Y = 150;
@@ -78,7 +74,7 @@ int run_grid_chooser(const GridChooser& chooser, Actor* preview) {
       return hover;
     }
     restore_caller_picture();
-    draw_chooser_box(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM);
+    draw_full_chooser_box();
     const int mx = platform->mouse_x();
     const int my = platform->mouse_y();
     hover = entry_under(grid, mx, my);

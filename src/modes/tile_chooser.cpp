@@ -15,10 +15,6 @@
 namespace grimlot {
 namespace {
 
-constexpr int BOX_LEFT = 8;
-constexpr int BOX_TOP = 8;
-constexpr int BOX_RIGHT = 311;
-constexpr int BOX_BOTTOM = 191;
 constexpr int TITLE_Y = 11;
 constexpr int NUMBER_Y = BLOCK_SIZE + 1;  // below the tile, inside the cell
 constexpr int INFO_Y = 170;
@@ -64,7 +60,7 @@ void draw_grid(int top_row) {
 
 void draw_chooser(int top_row, int hover) {
   restore_caller_picture();
-  draw_chooser_box(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM);
+  draw_full_chooser_box();
   if (hover != -1) {
     const int c = hover % TILE_GRID_COLUMNS;
     const int r = hover / TILE_GRID_COLUMNS - top_row;

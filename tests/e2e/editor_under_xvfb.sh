@@ -7,79 +7,9 @@
 # and leave with Esc; then the window's close button, and a window destroyed
 # under the editor. The third argument is the window scale.
 set -euo pipefail
-editor=$(realpath "$1")
-generator=$(realpath "$2")
-e2e_dir=$(dirname "$(realpath "$0")")
-scale=${3:-1}
+source "$(dirname "$(realpath "$0")")/xvfb_session.sh"
+start_editor
 
-work=$(mktemp -d)
-xvfb_pid=""
-editor_pid=""
-cleanup() {
-  [[ -n $editor_pid ]] && kill "$editor_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  # E2E_ARTIFACTS names a folder that keeps the screenshots of a failed run.
-  [[ -n ${E2E_ARTIFACTS:-} ]] && cp "$work"/*.png "$E2E_ARTIFACTS"/ 2>/dev/null
-  [[ -f $work/editor.log ]] && sed 's/^/editor: /' "$work/editor.log"
-  exit 1
-}
-
-"$generator" "$work" >/dev/null || fail "the demo assets could not be generated"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-cd "$work"
-# Starts the editor with the given scale and waits for its window.
-start_editor() {
-  "$editor" --scale "$1" >"$work/editor.log" 2>&1 &
-  editor_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name 'GRIMLOT EDITOR' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
-    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start-up"
-    sleep 0.1
-  done
-  [[ -n $window ]] || fail "no editor window appeared"
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-  sleep 0.5
-}
-start_editor "$scale"
-
-# The editor polls keys and buttons once per frame: hold each for a few frames.
-# Input goes through XTEST to the focused window, as a real keyboard's would.
-press() {
-  xdotool keydown "$@"
-  sleep 0.12
-  xdotool keyup "$@"
-  sleep 0.12
-}
-type_name() {
-  xdotool type --delay 60 "$1"
-  sleep 0.2
-  press Return
-}
-# The window shows each frame pixel as a square of scale x scale; a
-# screenshot is sampled back to the 320 x 200 frame.
-shot() {
-  import -window "$window" "$work/window.png"
-  convert "$work/window.png" -sample 320x200 "$1"
-}
-point_at() { xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)); }
-# The number of pixels that differ between two images, within the small
-# tolerance of the screen's 6-bit colours.
-differing() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 || true; }
 # Tile $1 (a multiple of 10) becomes current. Shift+Down held long stops at
 # tile 0, then each Shift+Up press steps 10 tiles on the pass it goes down.
 # On a busy machine a press can outlast the 15-pass repeat and step twice, so
@@ -454,7 +384,6 @@ wait_for_end 50 || fail "Esc did not end the editor"
 # The window's close button (the window manager's WM_DELETE_WINDOW) ends
 # the editor as Esc does. A window asked larger than this 1024 x 768
 # desktop opens anyway, with one line that says so.
-request_close() { python3 "$e2e_dir/send_close_request.py" "$1"; }
 start_editor 4
 grep -qx "grimlot-editor: a window of scale 4 (1280 x 800) is larger than the desktop (1024 x 768)" editor.log ||
   fail "no line says that the window is larger than the desktop"
@@ -465,7 +394,7 @@ wait_for_end 50 || fail "the close button did not end the editor"
 
 # A window destroyed under the editor ends it within a second, with one
 # line and a status that is not 0, instead of hanging.
-start_editor "$scale"
+start_editor
 xdotool windowclose "$window"
 wait_for_end 10 || fail "the editor did not end within a second of losing its window"
 [[ $status != 0 ]] || fail "the editor that lost its window ended with status 0"

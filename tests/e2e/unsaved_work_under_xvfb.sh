@@ -4,53 +4,8 @@
 # recovery map; the same through the window manager's close request, and
 # through SIGTERM and SIGHUP. The third argument is the window scale.
 set -euo pipefail
-editor=$(realpath "$1")
-generator=$(realpath "$2")
-scale=${3:-1}
-close_request="$(dirname "$(realpath "$0")")/send_close_request.py"
+source "$(dirname "$(realpath "$0")")/xvfb_session.sh"
 
-work=$(mktemp -d)
-xvfb_pid=""
-editor_pid=""
-cleanup() {
-  [[ -n $editor_pid ]] && kill -9 "$editor_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [[ -n ${E2E_ARTIFACTS:-} ]] && cp "$work"/*.png "$E2E_ARTIFACTS"/ 2>/dev/null
-  [[ -f $work/editor.log ]] && sed 's/^/editor: /' "$work/editor.log"
-  exit 1
-}
-
-"$generator" "$work" >/dev/null || fail "the demo assets could not be generated"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-cd "$work"
-
-window=""
-start_editor() {
-  "$editor" --scale "$scale" >"$work/editor.log" 2>&1 &
-  editor_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name 'GRIMLOT EDITOR' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
-    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start-up"
-    sleep 0.1
-  done
-  [[ -n $window ]] || fail "no editor window appeared"
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-  sleep 0.5
-}
 # Waits for the editor to end; fails unless it ended with status 0.
 expect_end() {
   local status=0
@@ -63,17 +18,6 @@ expect_end() {
   editor_pid=""
   [[ $status == 0 ]] || fail "$1 ended the editor with status $status"
 }
-press() {
-  xdotool keydown "$@"
-  sleep 0.12
-  xdotool keyup "$@"
-  sleep 0.12
-}
-shot() {
-  import -window "$window" "$work/window.png"
-  convert "$work/window.png" -sample 320x200 "$1"
-}
-point_at() { xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)); }
 # Paints the current tile into the cell whose frame pixel (x, y) is given,
 # then moves the pointer and its cursor well away.
 click_cell() {
@@ -86,7 +30,6 @@ click_cell() {
   point_at 200 20
   sleep 0.3
 }
-differing() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 || true; }
 # The 16 x 16 cell at frame pixel (x, y) of a screenshot.
 cell_of() { convert "$1" -crop "16x16+$2+$3" +repage "$4"; }
 # The tile number the map file holds at (row, column) of a 20-block level.
@@ -170,7 +113,7 @@ same_image "$work/cell.png" "$work/painted_cell.png" || fail "the loaded RECOVER
 # The window manager's close request with a second cell painted: the same.
 pick_first_cell
 click_cell 104 88
-python3 "$close_request" "$window" || fail "the close request could not be sent"
+request_close "$window" || fail "the close request could not be sent"
 expect_end "The close request"
 [[ $(saved_cell RECOVER.MAP 5 6) == "$painted" ]] || fail "the close request did not keep the second painted cell"
 grep -qx "Unsaved changes kept in RECOVER.MAP." "$work/editor.log" || fail "the close request printed no line"

@@ -142,12 +142,7 @@ int run_info(const std::vector<std::string>& args) {
   if (map.empty()) return usage_error("info", "no map given");
 
   static Level lvl;
-  std::string problem;
-  const MapRead read = read_map_path(map, lvl, &problem);
-  if (read != MapRead::OK) {
-    say_error(map + ": " + problem);
-    return read == MapRead::DAMAGED ? EXIT_PROBLEM : EXIT_USAGE;
-  }
+  if (const int status = read_command_map(map, lvl)) return status;
   if (json)
     std::fputs(layout_json(info_json(lvl, map)).c_str(), stdout);
   else

@@ -135,4 +135,12 @@ std::string name_text(const char* name) {
   return std::string(name, n);
 }
 
+int read_command_map(const std::string& path, Level& out) {
+  std::string problem;
+  const MapRead read = read_map_path(path, out, &problem);
+  if (read == MapRead::OK) return EXIT_OK;
+  say_error(path + ": " + problem);
+  return read == MapRead::DAMAGED ? EXIT_PROBLEM : EXIT_USAGE;
+}
+
 }  // namespace grimlot::map_tool

@@ -47,6 +47,10 @@ enum class MapRead { OK, UNREADABLE, DAMAGED };
 // matches names). On failure `problem` says what is wrong, for damage with
 // the byte at which the reader found it.
 MapRead read_map_path(const std::string& path, Level& out, std::string* problem);
+// read_map_path for a command that takes one map: EXIT_OK, or the problem
+// said on standard error and EXIT_PROBLEM for damage, EXIT_USAGE for a
+// file that cannot be read.
+int read_command_map(const std::string& path, Level& out);
 
 // The folder a path lies in, absolute, and its last component.
 std::string folder_of(const std::string& path);

@@ -227,12 +227,7 @@ int run_render(const std::vector<std::string>& args) {
   if (map.empty()) return usage_error("render", "no map given");
   if (out.empty()) return usage_error("render", "-o OUT.png is required");
 
-  std::string problem;
-  const MapRead read = read_map_path(map, level, &problem);
-  if (read != MapRead::OK) {
-    say_error(map + ": " + problem);
-    return read == MapRead::DAMAGED ? EXIT_PROBLEM : EXIT_USAGE;
-  }
+  if (const int status = read_command_map(map, level)) return status;
   const int level_width = level.length * BLOCK_SIZE;
   if (!from_text.empty() && !parse_int(from_text, 0, level_width - 1, &strip.from))
     return usage_error("render", "--from must be a level x from 0 to " + std::to_string(level_width - 1));
@@ -248,7 +243,7 @@ int run_render(const std::vector<std::string>& args) {
     say_error("render: no asset folder " + asset_folder);
     return EXIT_USAGE;
   }
-  problem = load_assets(strip);
+  const std::string problem = load_assets(strip);
   enter_folder(here);
   if (!problem.empty()) {
     say_error("render: " + problem + " (looked in " + asset_folder + ")");

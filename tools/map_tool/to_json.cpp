@@ -43,12 +43,7 @@ int run_to_json(const std::vector<std::string>& args) {
   if (map.empty()) return usage_error("to-json", "no map given");
 
   static Level lvl;
-  std::string problem;
-  const MapRead read = read_map_path(map, lvl, &problem);
-  if (read != MapRead::OK) {
-    say_error(map + ": " + problem);
-    return read == MapRead::DAMAGED ? EXIT_PROBLEM : EXIT_USAGE;
-  }
+  if (const int status = read_command_map(map, lvl)) return status;
   const std::string text = map_to_json(lvl);
   if (out.empty()) {
     std::fputs(text.c_str(), stdout);
