@@ -259,15 +259,31 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
   }
 }
 
-// A visit of a mode that changed nothing is no step, though the visit
-// moved the view.
-TEST_F(UndoTest, AModeVisitThatChangedNothingIsNoStep) {
+// A command that was cancelled or refused, or a visit of a mode that
+// changed nothing though it moved the view, is no step.
+TEST_F(UndoTest, ACommandThatChangedNothingIsNoStep) {
   const PassInput none{};
   struct Case {
-    const char* mode;
-    int key;
-  } cases[] = {{"trigger point", KEY_E}, {"thing", KEY_I}, {"attribute", KEY_A}};
+    PassInput input;
+    std::vector<PassInput> during;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {held({KEY_E}), {none, held({KEY_TAB}), none, held({KEY_E})}, nullptr, "TRIGGER POINT EDITING MODE EXITED."},
+      {held({KEY_I}), {none, held({KEY_TAB}), none, held({KEY_I})}, nullptr, "THING EDITING MODE EXITED."},
+      {held({KEY_A}), {none, held({KEY_DOWN}), none, held({KEY_A})}, nullptr, "ATTRIBUTE EDITING MODE EXITED."},
+      {held({KEY_C}), {}, "none.pcx", "TILE SET NONE.PCX NOT FOUND."},
+      {held({KEY_B}), {}, "", "CHANGE BACKGROUND CANCELLED."},
+      {held({KEY_X}), {}, "", "CHANGE NEXT SCENE CANCELLED."},
+      {held({KEY_M}), {held({KEY_ESC}), held({KEY_ESC})}, nullptr, "CHOOSE MUSIC CANCELLED."},
+      {held({KEY_N}), {}, "19", "MINIMUM LEVEL LENGTH IS 20 BLOCKS."},
+      {held({KEY_R}), {}, "100", "LEVEL IS ALREADY THAT SIZE."},
+      {held({KEY_T}), {}, nullptr, "ALREADY A TRIGGER POINT HERE."},
+      {held({KEY_BACKSLASH}), {held({KEY_N}), held({KEY_N})}, nullptr, "RESET TRIG POINTS CANCELLED."},
+      {PassInput{{KEY_P}, 20, 20, 0}, {}, "0", "PATTERN LENGTH CAN'T BE ZERO."},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
     reset_world();
     level.length = 100;
     level.trigger_points[0].x = 160;
@@ -277,10 +293,10 @@ TEST_F(UndoTest, AModeVisitThatChangedNothingIsNoStep) {
     scroll_x = 160;
     current_trigger = 0;
     note_level_saved();
-    act(held({c.key}), {none, held({KEY_TAB}), none, held({c.key})});
-    EXPECT_NE(std::string(status()).find("MODE EXITED"), std::string::npos) << c.mode;
-    EXPECT_EQ(undo_steps(), 0) << c.mode;
-    EXPECT_FALSE(level_modified()) << c.mode;
+    act(c.input, c.during, c.typed);
+    EXPECT_EQ(status(), c.message);
+    EXPECT_EQ(undo_steps(), 0);
+    EXPECT_FALSE(level_modified());
   }
 }
 
