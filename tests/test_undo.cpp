@@ -89,6 +89,7 @@ class UndoTest : public EditorTest {
 struct Images {
   Bytes tiles;
   Bytes modes;
+  Bytes palette;     // the one the tile set's image brought
   Bytes background;  // width and height, then the rows
 };
 
@@ -96,6 +97,8 @@ Images images_now() {
   Images i;
   i.tiles = tile_pixels();
   i.modes.assign(tile_set.tile_modes, tile_set.tile_modes + sizeof tile_set.tile_modes);
+  const uint8_t* palette = reinterpret_cast<const uint8_t*>(level_palette);
+  i.palette.assign(palette, palette + sizeof(PALETTE));
   i.background = {static_cast<uint8_t>(background_image->w >> 8), static_cast<uint8_t>(background_image->w),
                   static_cast<uint8_t>(background_image->h)};
   for (int y = 0; y < background_image->h; y++)
@@ -106,6 +109,7 @@ Images images_now() {
 void expect_images(const Images& now, const Images& expected, const std::string& what) {
   EXPECT_EQ(now.tiles, expected.tiles) << what;
   EXPECT_EQ(now.modes, expected.modes) << what;
+  EXPECT_EQ(now.palette, expected.palette) << what;
   EXPECT_EQ(now.background, expected.background) << what;
 }
 
@@ -168,10 +172,12 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
          scroll_x = 600;
        },
        [this] { act(held({KEY_R}), {}, "30"); }, [] { EXPECT_EQ(level.length, 30); }, 600, 30 * BLOCK_SIZE - 288},
-      {"TILE SET CHANGE", [] {}, [this] { act(held({KEY_C}), {}, "cave.pcx"); },
+      {"TILE SET CHANGE", [] { std::memset(level_palette, 0, sizeof(PALETTE)); },
+       [this] { act(held({KEY_C}), {}, "cave.pcx"); },
        [] {
          EXPECT_EQ(tile_set.tile_pixels[0], 40);
          EXPECT_EQ(tile_set.tile_modes[0], TILE_SEE_THROUGH);
+         EXPECT_EQ(level_palette[255].r, 63);  // the image's reds
        },
        4, 4},
       {"BACKGROUND CHANGE", [] {}, [this] { act(held({KEY_B}), {}, "sky.pcx"); },
