@@ -17,6 +17,8 @@
 #include "level/level_delta.h"
 #include "level/map_file.h"
 #include "level/tileset.h"
+#include "modes/list_chooser.h"
+#include "modes/trigger_list.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/unsaved_work.h"
@@ -83,8 +85,45 @@ class UndoTest : public EditorTest {
   }
 };
 
-// Each kind of step: Ctrl+Z gives back every byte a save would write
-// before the step, Ctrl+Y and Ctrl+Shift+Z those after it.
+// The images a step may change, as the level view draws them.
+struct Images {
+  Bytes tiles;
+  Bytes modes;
+  Bytes palette;     // the one the tile set's image brought
+  Bytes background;  // width and height, then the rows
+};
+
+Images images_now() {
+  Images i;
+  i.tiles = tile_pixels();
+  i.modes.assign(tile_set.tile_modes, tile_set.tile_modes + sizeof tile_set.tile_modes);
+  const uint8_t* palette = reinterpret_cast<const uint8_t*>(level_palette);
+  i.palette.assign(palette, palette + sizeof(PALETTE));
+  i.background = {static_cast<uint8_t>(background_image->w >> 8), static_cast<uint8_t>(background_image->w),
+                  static_cast<uint8_t>(background_image->h)};
+  for (int y = 0; y < background_image->h; y++)
+    i.background.insert(i.background.end(), background_image->line[y], background_image->line[y] + background_image->w);
+  return i;
+}
+
+void expect_images(const Images& now, const Images& expected, const std::string& what) {
+  EXPECT_EQ(now.tiles, expected.tiles) << what;
+  EXPECT_EQ(now.modes, expected.modes) << what;
+  EXPECT_EQ(now.palette, expected.palette) << what;
+  EXPECT_EQ(now.background, expected.background) << what;
+}
+
+// The pointer at name i of the music list, with the panel shown.
+PassInput on_music(int i, int buttons) {
+  const ListLayout l = list_layout(music_chooser);
+  return PassInput{{}, l.list_x + 3, l.list_y + 6 * i + 2, buttons};
+}
+
+// Each kind of step, made through the key map as the designer makes it:
+// Ctrl+Z gives back every byte a save would write before the step and the
+// images as they were, Ctrl+Y and Ctrl+Shift+Z those after it. The view
+// goes to where the change was made; after a step that replaced the whole
+// level, undo puts it back where it was in the level that returns.
 TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
   write_rich_map("RICH.MAP");
   Level next;
@@ -92,97 +131,179 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
   next.length = 30;
   std::snprintf(next.next_scene_name, NAME_BYTES, "END");
   write_bytes("LEVEL12.MAP", encode_map(next));
+  write_pcx("CAVE.PCX", 256, 256, 40);
+  write_bytes("CAVE.TRA", Bytes(TILE_COUNT, TILE_SEE_THROUGH));
+  write_pcx("SKY.PCX", 400, 200, 42);
+  const PassInput none{};
   struct Case {
     const char* name;
+    std::function<void()> prepare;  // the level and view before the step
     std::function<void()> change;
+    std::function<void()> check;    // what the step did
+    int view_after_undo;
+    int view_after_redo;
   } cases[] = {
-      {"PAINT", [this] { paint_stroke(9, {1, 2, 3}); }},
-      {"LOAD",
-       [this] {
-         act(held({KEY_L}), {}, "rich.map");
-       }},
-      {"GO TO NEXT SCENE",
-       [this] { act(held({KEY_G}), {held({KEY_Y}), held({KEY_Y}), held({KEY_Y})}); }},
+      {"PAINT", [] {}, [this] { paint_stroke(9, {1, 2, 3}); }, [] { EXPECT_EQ(cell(2, 3), 9); }, 4, 4},
+      {"LOAD", [] {}, [this] { act(held({KEY_L}), {}, "rich.map"); }, [] { EXPECT_EQ(level.length, 25); }, 4, 0},
+      {"GO TO NEXT SCENE", [] {}, [&] { act(held({KEY_G}), {held({KEY_Y}), held({KEY_Y})}); },
+       [] { EXPECT_EQ(level.length, 30); }, 4, 0},
+      {"PATTERN",
+       [] {
+         for (int c = 0; c < 5; c++) cell(3, c) = 5;
+         current_tile = 9;
+       },
+       // The cell under the pointer is column 1; the length, then Enter picks tile 9.
+       [&] { act(PassInput{{KEY_P}, 20, 3 * BLOCK_SIZE + 4, 0}, {none, none, none, held({KEY_ENTER})}, "1"); },
+       [] {
+         EXPECT_EQ(cell(3, 0), 5);
+         EXPECT_EQ(cell(3, 4), 9);
+       },
+       4, 4},
+      {"NEW LEVEL",
+       [] {
+         cell(0, 0) = 7;
+         level.music = 3;
+         scroll_x = 100;
+       },
+       [this] { act(held({KEY_N}), {}, "30"); }, [] { EXPECT_EQ(level.length, 30); }, 100, 0},
+      {"RESIZE",
+       [] {
+         cell(2, 90) = 8;
+         scroll_x = 600;
+       },
+       [this] { act(held({KEY_R}), {}, "30"); }, [] { EXPECT_EQ(level.length, 30); }, 600, 30 * BLOCK_SIZE - 288},
+      {"TILE SET CHANGE", [] { std::memset(level_palette, 0, sizeof(PALETTE)); },
+       [this] { act(held({KEY_C}), {}, "cave.pcx"); },
+       [] {
+         EXPECT_EQ(tile_set.tile_pixels[0], 40);
+         EXPECT_EQ(tile_set.tile_modes[0], TILE_SEE_THROUGH);
+         EXPECT_EQ(level_palette[255].r, 63);  // the image's reds
+       },
+       4, 4},
+      {"BACKGROUND CHANGE", [] {}, [this] { act(held({KEY_B}), {}, "sky.pcx"); },
+       [] { EXPECT_EQ(background_image->line[0][0], 42); }, 4, 4},
+      {"NEXT SCENE CHANGE", [] {}, [this] { act(held({KEY_X}), {}, "demo2.map"); },
+       [] { EXPECT_STREQ(level.next_scene_name, "DEMO2.MAP"); }, 4, 4},
+      {"MUSIC CHANGE", [] {}, [this] { act(held({KEY_M}), {on_music(8, 0), on_music(8, 1), on_music(8, 0)}); },
+       [] { EXPECT_EQ(level.music, 8); }, 4, 4},
+      {"NEW TRIGGER POINT", [] { scroll_x = 160; }, [this] { act(held({KEY_T})); },
+       [] { EXPECT_EQ(level.trigger_points[0].x, 160); }, 160, 160},
+      {"TRIGGER POINT DELETE",
+       [] {
+         level.trigger_points[0].x = 160;
+         level.trigger_points[1].x = 640;
+         scroll_x = 160;
+       },
+       [this] { act(held({KEY_DEL})); }, [] { EXPECT_EQ(level.trigger_points[0].x, 640); }, 160, 160},
+      {"TRIGGER POINT RESET",
+       [] {
+         level.trigger_points[0].x = 160;
+         level.trigger_points[0].enemy_count = 2;
+       },
+       [&] { act(held({KEY_BACKSLASH}), {held({KEY_Y}), held({KEY_Y})}); },
+       [] { EXPECT_EQ(level.trigger_points[0].x, FREE_TRIGGER_X); }, 4, 4},
+      // Opened on the trigger point at 160, Tab moves on to the one at 640
+      // and Up sets its stop scroll.
+      {"TRIGGER POINT EDITING",
+       [] {
+         level.trigger_points[0].x = 160;
+         level.trigger_points[1].x = 640;
+         scroll_x = 160;
+       },
+       [&] { act(held({KEY_E}), {none, held({KEY_TAB}), none, held({KEY_UP}), none, held({KEY_E})}); },
+       [] { EXPECT_EQ(level.trigger_points[1].stop_scroll, 1); }, 640, 640},
+      // The visit centres the view on the thing at 1000 and moves it right.
+      {"THING EDITING",
+       [] {
+         level.thing_count = 1;
+         level.things[0] = Thing{1000, 0, 150, 5, 0, 0};
+       },
+       [&] {
+         act(held({KEY_I}), {none, held({KEY_6_PAD}), held({KEY_6_PAD}), held({KEY_6_PAD}), none, held({KEY_I})});
+       },
+       [] { EXPECT_EQ(level.things[0].x, 1003); }, 1000 - 144, 1000 - 144},
+      {"ATTRIBUTE EDITING", [] {},
+       [&] { act(held({KEY_A}), {none, held({KEY_RIGHT}), none, held({KEY_A})}); },
+       [] { EXPECT_EQ(level.transparency, 1); }, 4, 4},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     reset_world();
+    level.length = 100;
     std::snprintf(level.next_scene_name, NAME_BYTES, "LEVEL12.MAP");
-    note_level_saved();
     scroll_x = 4;
+    current_trigger = 0;
+    c.prepare();
+    note_level_saved();
     const Bytes before = map_bytes();
+    const Images images_before = images_now();
     const std::string name_before = map_name;
     c.change();
+    c.check();
     const Bytes after = map_bytes();
+    const Images images_after = images_now();
     const std::string name_after = map_name;
-    ASSERT_NE(before, after) << c.name;
-    ASSERT_EQ(undo_steps(), 1) << c.name;
+    ASSERT_NE(before, after);
+    ASSERT_EQ(undo_steps(), 1);
 
     undo();
-    EXPECT_EQ(map_bytes(), before) << c.name;
-    EXPECT_EQ(map_name, name_before) << c.name;
-    EXPECT_EQ(scroll_x, 4) << c.name;
+    EXPECT_EQ(map_bytes(), before);
+    expect_images(images_now(), images_before, "undone");
+    EXPECT_EQ(map_name, name_before);
+    EXPECT_EQ(scroll_x, c.view_after_undo);
     EXPECT_EQ(status(), std::string("UNDID ") + c.name + ".");
     redo();
-    EXPECT_EQ(map_bytes(), after) << c.name;
-    EXPECT_EQ(map_name, name_after) << c.name;
+    EXPECT_EQ(map_bytes(), after);
+    expect_images(images_now(), images_after, "redone");
+    EXPECT_EQ(map_name, name_after);
+    EXPECT_EQ(scroll_x, c.view_after_redo);
     EXPECT_EQ(status(), std::string("REDID ") + c.name + ".");
     undo();
     redo_with_shift();
-    EXPECT_EQ(map_bytes(), after) << c.name;
+    EXPECT_EQ(map_bytes(), after);
+    expect_images(images_now(), images_after, "redone with Shift");
   }
 }
 
-// The modes still to come reach the history through the same two calls
-// the key map makes around every command: a fake command that edits
-// trigger points, things and attributes is undone field by field.
-TEST_F(UndoTest, AnyCommandTheKeyMapRunsIsOneStep) {
+// A command that was cancelled or refused, or a visit of a mode that
+// changed nothing though it moved the view, is no step.
+TEST_F(UndoTest, ACommandThatChangedNothingIsNoStep) {
+  const PassInput none{};
   struct Case {
-    int key;
-    const char* name;
-    std::function<void()> command;
+    PassInput input;
+    std::vector<PassInput> during;
+    const char* typed;
+    const char* message;
   } cases[] = {
-      {KEY_E, "TRIGGER POINT EDITING",
-       [] {
-         level.trigger_points[3] = TriggerPoint{1, 70000, 4, 2, {}};
-         level.trigger_points[3].enemies[1] = EnemySlot{23, 12, 2, -5, -6, 190};
-       }},
-      {KEY_I, "THING EDITING",
-       [] {
-         level.thing_count = 2;
-         level.things[1] = Thing{-20, -3, 150, 3, 199, 5};
-       }},
-      {KEY_A, "ATTRIBUTE EDITING",
-       [] {
-         level.cycle_speed = 9;
-         level.left_end_offset = -300;
-       }},
-      {KEY_BACKSLASH, "TRIGGER POINT RESET", [] { reset_trigger_points(); }},
-      {KEY_M, "MUSIC CHANGE", [] { level.music = 7; }},
+      {held({KEY_E}), {none, held({KEY_TAB}), none, held({KEY_E})}, nullptr, "TRIGGER POINT EDITING MODE EXITED."},
+      {held({KEY_I}), {none, held({KEY_TAB}), none, held({KEY_I})}, nullptr, "THING EDITING MODE EXITED."},
+      {held({KEY_A}), {none, held({KEY_DOWN}), none, held({KEY_A})}, nullptr, "ATTRIBUTE EDITING MODE EXITED."},
+      {held({KEY_C}), {}, "none.pcx", "TILE SET NONE.PCX NOT FOUND."},
+      {held({KEY_B}), {}, "", "CHANGE BACKGROUND CANCELLED."},
+      {held({KEY_X}), {}, "", "CHANGE NEXT SCENE CANCELLED."},
+      {held({KEY_M}), {held({KEY_ESC}), held({KEY_ESC})}, nullptr, "CHOOSE MUSIC CANCELLED."},
+      {held({KEY_N}), {}, "19", "MINIMUM LEVEL LENGTH IS 20 BLOCKS."},
+      {held({KEY_R}), {}, "100", "LEVEL IS ALREADY THAT SIZE."},
+      {held({KEY_T}), {}, nullptr, "ALREADY A TRIGGER POINT HERE."},
+      {held({KEY_BACKSLASH}), {held({KEY_N}), held({KEY_N})}, nullptr, "RESET TRIG POINTS CANCELLED."},
+      {PassInput{{KEY_P}, 20, 20, 0}, {}, "0", "PATTERN LENGTH CAN'T BE ZERO."},
   };
-  level.trigger_points[0].x = 320;
-  note_level_saved();
   for (const Case& c : cases) {
-    const Level before = level;
-    begin_change();
-    c.command();
-    end_change(c.key);
-    const Level after = level;
-    ASSERT_FALSE(same_level(before, after)) << c.name;
-
-    undo();
-    EXPECT_TRUE(same_level(level, before)) << c.name;
-    EXPECT_EQ(status(), std::string("UNDID ") + c.name + ".");
-    redo();
-    EXPECT_TRUE(same_level(level, after)) << c.name;
-    EXPECT_EQ(status(), std::string("REDID ") + c.name + ".");
+    SCOPED_TRACE(c.message);
+    reset_world();
+    level.length = 100;
+    level.trigger_points[0].x = 160;
+    level.trigger_points[1].x = 640;
+    level.thing_count = 1;
+    level.things[0] = Thing{1000, 0, 150, 5, 0, 0};
+    scroll_x = 160;
+    current_trigger = 0;
+    note_level_saved();
+    act(c.input, c.during, c.typed);
+    EXPECT_EQ(status(), c.message);
+    EXPECT_EQ(undo_steps(), 0);
+    EXPECT_FALSE(level_modified());
   }
-  EXPECT_EQ(level.trigger_points[0].x, FREE_TRIGGER_X);
-  for (int i = 0; i < 5; i++) undo();
-  EXPECT_EQ(level.trigger_points[3].x, FREE_TRIGGER_X);
-  EXPECT_EQ(level.trigger_points[0].x, 320);
-  EXPECT_EQ(level.thing_count, 0);
-  EXPECT_FALSE(level_modified());
-  EXPECT_EQ(redo_steps(), 5);
 }
 
 TEST_F(UndoTest, UndoBringsBackTheImagesTheStepChanged) {
@@ -209,6 +330,44 @@ TEST_F(UndoTest, UndoBringsBackTheImagesTheStepChanged) {
   paint_stroke(3, {1});
   EXPECT_EQ(redo_steps(), 0);
   EXPECT_EQ(background_image, background);
+}
+
+// Tile sets and backgrounds changed one after another through C and B:
+// each undo and redo brings back the images of its side, and a change
+// made after an undo keeps the image the remaining steps still need.
+TEST_F(UndoTest, ImageChangesInARowComeBackInTurn) {
+  write_pcx("CAVE.PCX", 256, 256, 40);
+  write_pcx("SKY.PCX", 400, 200, 42);
+  write_pcx("DUSK.PCX", 500, 200, 43);
+  write_pcx("NIGHT.PCX", 300, 200, 44);
+  std::vector<Images> states{images_now()};
+  act(held({KEY_B}), {}, "sky.pcx");
+  states.push_back(images_now());
+  act(held({KEY_C}), {}, "cave.pcx");
+  states.push_back(images_now());
+  act(held({KEY_B}), {}, "dusk.pcx");
+  states.push_back(images_now());
+  ASSERT_EQ(undo_steps(), 3);
+  for (int s = 2; s >= 0; s--) {
+    undo();
+    expect_images(images_now(), states[s], "undone to " + std::to_string(s));
+  }
+  for (int s = 1; s <= 3; s++) {
+    redo();
+    expect_images(images_now(), states[s], "redone to " + std::to_string(s));
+  }
+  undo();
+  undo();
+  act(held({KEY_B}), {}, "night.pcx");
+  EXPECT_EQ(redo_steps(), 0);
+  EXPECT_EQ(background_image->line[0][0], 44);
+  EXPECT_STREQ(level.background_name, "NIGHT.PCX");
+  undo();
+  expect_images(images_now(), states[1], "before the new background");
+  EXPECT_STREQ(level.background_name, "SKY.PCX");
+  undo();
+  expect_images(images_now(), states[0], "at the start");
+  EXPECT_STREQ(level.background_name, "DEFAULTB.PCX");
 }
 
 TEST_F(UndoTest, ANewChangeDropsTheRedoSteps) {

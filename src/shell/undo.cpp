@@ -17,36 +17,43 @@
 namespace grimlot {
 namespace {
 
-struct StepName {
+struct StepKind {
   int key;
   const char* name;
+  int new_level;  // 1: the step puts a whole other level in place
 };
 
-// What the status line calls each kind of step; a key not named here
-// changes the level only through a mode or command still to come.
-constexpr StepName step_names[] = {
-    {PAINT_STEP, "PAINT"},
-    {KEY_L, "LOAD"},
-    {KEY_G, "GO TO NEXT SCENE"},
-    {KEY_C, "TILE SET CHANGE"},
-    {KEY_X, "NEXT SCENE CHANGE"},
-    {KEY_B, "BACKGROUND CHANGE"},
-    {KEY_N, "NEW LEVEL"},
-    {KEY_R, "RESIZE"},
-    {KEY_T, "NEW TRIGGER POINT"},
-    {KEY_BACKSLASH, "TRIGGER POINT RESET"},
-    {KEY_DEL, "TRIGGER POINT DELETE"},
-    {KEY_E, "TRIGGER POINT EDITING"},
-    {KEY_A, "ATTRIBUTE EDITING"},
-    {KEY_M, "MUSIC CHANGE"},
-    {KEY_I, "THING EDITING"},
-    {KEY_P, "PATTERN"},
+// What the status line calls each kind of step, for every key of the key
+// map that can change the level. A step is undone and redone with the view
+// where it ended, where the designer made the change (a mode visit may have
+// moved the view to it); undoing a step that brought a new level puts the
+// view back where it was in the level that returns.
+constexpr StepKind step_kinds[] = {
+    {PAINT_STEP, "PAINT", 0},
+    {KEY_L, "LOAD", 1},
+    {KEY_G, "GO TO NEXT SCENE", 1},
+    {KEY_C, "TILE SET CHANGE", 0},
+    {KEY_X, "NEXT SCENE CHANGE", 0},
+    {KEY_B, "BACKGROUND CHANGE", 0},
+    {KEY_N, "NEW LEVEL", 1},
+    {KEY_R, "RESIZE", 0},
+    {KEY_T, "NEW TRIGGER POINT", 0},
+    {KEY_BACKSLASH, "TRIGGER POINT RESET", 0},
+    {KEY_DEL, "TRIGGER POINT DELETE", 0},
+    {KEY_E, "TRIGGER POINT EDITING", 0},
+    {KEY_A, "ATTRIBUTE EDITING", 0},
+    {KEY_M, "MUSIC CHANGE", 0},
+    {KEY_I, "THING EDITING", 0},
+    {KEY_P, "PATTERN", 0},
 };
 
-const char* step_name(int key) {
-  for (const StepName& s : step_names)
-    if (s.key == key) return s.name;
-  return "CHANGE";
+// Only a key added to the key map without its name here would be called this.
+constexpr StepKind any_change = {-1, "CHANGE", 0};
+
+const StepKind& step_kind(int key) {
+  for (const StepKind& k : step_kinds)
+    if (k.key == key) return k;
+  return any_change;
 }
 
 // The tile set's pixels and draw modes with the palette its image brought.
@@ -188,8 +195,8 @@ void cancel_change() {
   pending.tiles.reset();
 }
 
-// Puts the level, its images, the map name and the view as they were on
-// one side of the step.
+// Puts the level, its images and the map name as they were on one side of
+// the step, and the view where the step shows.
 void restore(const Step& s, int to_after) {
   apply_level_delta(level, s.level, to_after);
   if (s.tiles_before) {
@@ -199,7 +206,8 @@ void restore(const Step& s, int to_after) {
   }
   if (s.background_changed) background_image = to_after ? s.background_after : s.background_before;
   if (s.map_name_changed) std::memcpy(map_name, to_after ? s.map_name_after : s.map_name_before, NAME_BYTES);
-  scroll_x = std::min(to_after ? s.scroll_after : s.scroll_before, max_scroll());
+  const int view = to_after || !step_kind(s.key).new_level ? s.scroll_after : s.scroll_before;
+  scroll_x = std::min(view, max_scroll());
   note_level_changed();
 }
 
@@ -247,7 +255,7 @@ void undo_last_change() {
   }
   const Step& s = steps[--applied];
   restore(s, 0);
-  set_status("UNDID %s.", step_name(s.key));
+  set_status("UNDID %s.", step_kind(s.key).name);
 }
 
 void redo_last_change() {
@@ -259,7 +267,7 @@ void redo_last_change() {
   }
   const Step& s = steps[applied++];
   restore(s, 1);
-  set_status("REDID %s.", step_name(s.key));
+  set_status("REDID %s.", step_kind(s.key).name);
 }
 
 void clear_undo_history() {
