@@ -11,6 +11,7 @@
 
 #include "draw/actors.h"
 #include "draw/level_view.h"
+#include "draw/masked_square.h"
 #include "level/level.h"
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
@@ -211,6 +212,28 @@ TEST_F(DrawingReference, SpritesEqualThePixelRuleClippedAtEveryEdge) {
     Frame expected = copy_of_buffer();
     const int expected_result = reference_actor(expected, a, plain);
     ASSERT_EQ(plain ? draw_actor_plain(&a) : draw_actor(&a), expected_result);
+    ASSERT_EQ(copy_of_buffer(), expected);
+  }
+}
+
+// Glyphs (8 x 8), tile previews (16 x 16) and other sizes, clipped at
+// every edge of the buffer: colour 0 leaves the pixel under it.
+TEST_F(DrawingReference, MaskedSquaresEqualThePixelRuleClippedAtEveryEdge) {
+  std::mt19937 rng(77);
+  for (int round = 0; round < 400; round++) {
+    const int size = std::vector<int>{8, 16, 5, 21, 40}[random_in(rng, 0, 4)];
+    std::vector<uint8_t> pixels(size * size);
+    for (uint8_t& p : pixels) p = random_in(rng, 0, 2) == 0 ? 0 : static_cast<uint8_t>(rng());
+    const int x = random_in(rng, -size - 1, FRAME_W + 1);
+    const int y = random_in(rng, -size - 1, FRAME_H + 1);
+    SCOPED_TRACE(::testing::Message() << "size " << size << " at " << x << ", " << y);
+    fill_buffer_randomly(rng);
+    Frame expected = copy_of_buffer();
+    for (int r = 0; r < size; r++)
+      for (int c = 0; c < size; c++)
+        if (x + c >= 0 && x + c < FRAME_W && y + r >= 0 && y + r < FRAME_H && pixels[r * size + c] != 0)
+          expected[(y + r) * FRAME_W + x + c] = pixels[r * size + c];
+    draw_masked_square(pixels.data(), size, x, y);
     ASSERT_EQ(copy_of_buffer(), expected);
   }
 }
