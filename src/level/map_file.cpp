@@ -39,6 +39,7 @@ constexpr char (Level::*name_fields[])[NAME_BYTES] = {&Level::tile_set_name, &Le
 
 // The first marker byte (254 or 255) of data[from..size), or size.
 size_t next_marker(const uint8_t* data, size_t from, size_t size) {
+  if (from == size) return size;  // an empty file may have no data pointer at all
   const void* row_end = std::memchr(data + from, MAP_END_OF_ROW, size - from);
   const size_t end = row_end ? static_cast<size_t>(static_cast<const uint8_t*>(row_end) - data) : size;
   const void* tiles_end = std::memchr(data + from, MAP_END_OF_TILES, end - from);
@@ -57,7 +58,7 @@ MapDamage read_tiles(const uint8_t* data, size_t size, size_t* pos, Level& out) 
     const size_t marker = next_marker(data, *pos, size);
     const size_t run = marker - *pos;
     if (run > static_cast<size_t>(MAX_LEVEL_CELLS - cells)) return MapDamage::TOO_MANY_CELLS;
-    std::memcpy(&out.tiles[cells], data + *pos, run);
+    if (run > 0) std::memcpy(&out.tiles[cells], data + *pos, run);
     cells += static_cast<int>(run);
     if (marker == size) return MapDamage::NO_END_OF_TILES;
     *pos = marker + 1;
