@@ -2,8 +2,9 @@
 # What the editor costs while it waits for the designer: the real
 # grimlot-editor in a 1280 x 1024 Xvfb desktop at its default scale (4),
 # brought into each waiting state by xdotool and left standing still; its
-# CPU time (all threads, user and system) is read from /proc over a fixed
-# interval and printed as a percentage of one core.
+# CPU time (user and system) is read from /proc over a fixed interval and
+# printed as a percentage of one core: the whole editor, its main thread
+# (the editor's own loops) and Allegro's threads (X events and timer).
 #
 #   scripts/measure_idle.sh [EDITOR] [GENERATOR] [SECONDS]
 #

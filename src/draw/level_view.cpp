@@ -118,7 +118,8 @@ void draw_whole_tile(const Band& band, const uint8_t* tile, int mode, int sx) {
   }
 }
 
-// Lanes first..end-1 set: each row of `spans` is 16 lanes cut from it.
+// lanes(first, end): lanes first..end-1 set, the others clear; each of the
+// two is a 16-byte window of this table.
 alignas(16) constexpr uint8_t lane_spans[3 * BLOCK_SIZE] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
