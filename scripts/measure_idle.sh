@@ -5,6 +5,8 @@
 # CPU time (user and system) is read from /proc over a fixed interval and
 # printed as a percentage of one core: the whole editor, its main thread
 # (the editor's own loops) and Allegro's threads (X events and timer).
+# The first line is the reference: an empty Allegro program with the same
+# window and drivers, built on the spot, measured the same way.
 #
 #   scripts/measure_idle.sh [EDITOR] [GENERATOR] [SECONDS]
 #
@@ -54,6 +56,39 @@ done
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 cd "$work"
+# utime + stime in clock ticks of a process, or of one thread of it.
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+ticks_per_second=$(getconf CLK_TCK)
+percent() { awk -v t="$1" -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / (hz * s) }'; }
+
+# The reference: Allegro alone, with the same window and drivers as the
+# editor and nothing to do. Its own threads set the floor of any Allegro
+# program in this window.
+cat >floor.cpp <<'CPP'
+#include <allegro.h>
+#include <unistd.h>
+#include <cstdlib>
+int main(int argc, char** argv) {
+  allegro_init();
+  set_color_depth(8);
+  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1280, 800, 0, 0) != 0) return 1;
+  install_keyboard();
+  install_timer();
+  install_mouse();
+  for (int tenths = 10 * std::atoi(argv[1]); tenths > 0; tenths--) usleep(100000);
+  return 0;
+}
+END_OF_MAIN()
+CPP
+c++ -O2 floor.cpp -o floor $(allegro-config --libs 2>/dev/null || echo -lalleg) || fail "the reference program did not build"
+./floor $((seconds + 2)) &
+floor_pid=$!
+sleep 1
+floor_before=$(ticks "$floor_pid")
+sleep "$seconds"
+floor_after=$(ticks "$floor_pid")
+wait "$floor_pid" || fail "the reference program failed"
+
 "$editor" >"$work/editor.log" 2>&1 &
 editor_pid=$!
 window=""
@@ -78,28 +113,24 @@ press_keys() {
     sleep 0.1
   done
 }
-# utime + stime in clock ticks: of the whole editor (every thread), and of
-# its main thread, the one that runs the editor's loops. The others are
-# Allegro's: its X event thread and its timer thread.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$editor_pid/stat"; }
-main_thread_ticks() { awk '{ print $14 + $15 }' "/proc/$editor_pid/task/$editor_pid/stat"; }
-ticks_per_second=$(getconf CLK_TCK)
-
+# Per state: the whole editor (every thread); its main thread, the one
+# that runs the editor's loops; and the others, Allegro's X event and timer
+# threads.
 echo "% of one core over ${seconds} s, standing still"
 printf '%-42s %8s %8s %10s\n' "waiting state" "editor" "loops" "Allegro's"
+printf '%-42s %8s %8s %10s\n' "(reference: Allegro alone, same window)" "$(percent $((floor_after - floor_before)))" "" ""
 for entry in "${states[@]}"; do
   IFS='|' read -r name enter leave <<<"$entry"
   press_keys "$enter"
   sleep 1  # let the state settle before measuring
-  before=$(cpu_ticks)
-  main_before=$(main_thread_ticks)
+  before=$(ticks "$editor_pid")
+  main_before=$(ticks "$editor_pid/task/$editor_pid")
   sleep "$seconds"
-  after=$(cpu_ticks)
-  main_after=$(main_thread_ticks)
+  after=$(ticks "$editor_pid")
+  main_after=$(ticks "$editor_pid/task/$editor_pid")
   kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended during \"$name\""
-  awk -v t=$((after - before)) -v m=$((main_after - main_before)) -v hz="$ticks_per_second" \
-    -v s="$seconds" -v n="$name" \
-    'BEGIN { f = 100 / (hz * s); printf "%-42s %8.2f %8.2f %10.2f\n", n, t * f, m * f, (t - m) * f }'
+  printf '%-42s %8s %8s %10s\n' "$name" "$(percent $((after - before)))" "$(percent $((main_after - main_before)))" \
+    "$(percent $((after - before - main_after + main_before)))"
   press_keys "$leave"
   sleep 0.5
 done
