@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real grimlot-editor in a real window under Xvfb, driven with xdotool:
 # paint a tile with the mouse, save, load a demo map, save it again under
-# its own name, and leave with Esc. The third argument is the window scale.
+# its own name, cover and uncover the window, and leave with Esc. The third argument is the window scale.
 set -euo pipefail
 editor=$(realpath "$1")
 generator=$(realpath "$2")
@@ -124,6 +124,24 @@ sleep 0.5
 cmp -s DEMO1.MAP "$work/demo1.orig" || fail "DEMO1.MAP changed in a load and save"
 shot "$work/demo1.png"
 [[ $(differing "$work/demo1.png" "$work/painted.png") != 0 ]] || fail "the loaded map is not shown"
+
+# A window that was covered shows its picture again when uncovered, though
+# an unchanged frame is not sent again. With the panel hidden nothing
+# flashes, so the picture stands still.
+press f
+sleep 0.3
+shot "$work/uncovered.png"
+xmessage -geometry 300x200+0+0 "covering the editor" &
+cover_pid=$!
+sleep 0.5
+shot "$work/covered.png"
+kill "$cover_pid"
+wait "$cover_pid" 2>/dev/null || true
+sleep 0.5
+shot "$work/uncovered_again.png"
+[[ $(differing "$work/covered.png" "$work/uncovered.png") != 0 ]] || fail "the window was not covered"
+[[ $(differing "$work/uncovered_again.png" "$work/uncovered.png") == 0 ]] ||
+  fail "the uncovered window does not show its picture again"
 
 # Esc ends the editor with status 0.
 press Escape
