@@ -67,8 +67,10 @@ struct Changed {
   int first_row = FRAME_HEIGHT, end_row = 0, first_column = FRAME_WIDTH, end_column = 0;
 };
 
+// A full-screen mode may lose its picture (a console switch), so there
+// every frame is sent whole.
 Changed find_changes(BITMAP* frame) {
-  if (!shown || !shown_valid) return Changed{0, FRAME_HEIGHT, 0, FRAME_WIDTH};
+  if (!shown || !shown_valid || !is_windowed_mode()) return Changed{0, FRAME_HEIGHT, 0, FRAME_WIDTH};
   Changed c;
   for (int y = 0; y < FRAME_HEIGHT; y++) {
     const unsigned char* now = frame->line[y];
