@@ -53,8 +53,10 @@ void BM_LoadLongestMap(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<uint8_t> bytes;
     if (read_file_start(LONGEST_MAP, bytes, MAX_MAP_FILE_BYTES) != ReadStatus::OK ||
-        parse_map(bytes.data(), bytes.size(), scratch) != MapDamage::NONE)
+        parse_map(bytes.data(), bytes.size(), scratch) != MapDamage::NONE) {
       state.SkipWithError("the longest map did not load");
+      break;
+    }
     level = scratch;
     benchmark::ClobberMemory();
   }
@@ -70,7 +72,10 @@ void BM_ReadMapCommand(benchmark::State& state) {
   testing::ScratchDir dir;
   replace_file(LONGEST_MAP, encode_map(level));
   for (auto _ : state) {
-    if (!read_map(LONGEST_MAP)) state.SkipWithError("the longest map did not load");
+    if (!read_map(LONGEST_MAP)) {
+      state.SkipWithError("the longest map did not load");
+      break;
+    }
     benchmark::ClobberMemory();
   }
 }
@@ -97,8 +102,12 @@ BENCHMARK(BM_RawReadLongestMap);
 void BM_SaveLongestMap(benchmark::State& state) {
   build_longest_level();
   testing::ScratchDir dir;
-  for (auto _ : state)
-    if (!replace_file(LONGEST_MAP, encode_map(level))) state.SkipWithError("the longest map was not saved");
+  for (auto _ : state) {
+    if (!replace_file(LONGEST_MAP, encode_map(level))) {
+      state.SkipWithError("the longest map was not saved");
+      break;
+    }
+  }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(encode_map(level).size()));
 }
 BENCHMARK(BM_SaveLongestMap)->UseRealTime();
@@ -108,8 +117,12 @@ void BM_RawWriteLongestMap(benchmark::State& state) {
   build_longest_level();
   testing::ScratchDir dir;
   const std::vector<uint8_t> bytes = encode_map(level);
-  for (auto _ : state)
-    if (!replace_file(LONGEST_MAP, bytes)) state.SkipWithError("the bytes were not written");
+  for (auto _ : state) {
+    if (!replace_file(LONGEST_MAP, bytes)) {
+      state.SkipWithError("the bytes were not written");
+      break;
+    }
+  }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_RawWriteLongestMap)->UseRealTime();
