@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "level/level.h"
 #include "level/sprite_frames.h"
@@ -16,6 +19,81 @@ constexpr int COLOURS_PER_BAND = 16;
 
 // The remap row of a sprite drawn in its own colours.
 constexpr int16_t OWN_COLOURS[REMAP_BANDS] = {};
+
+// One row of a sprite, clipped: n screen pixels from `out`, read from
+// `pixels` rightward (or leftward, step -1, for a mirrored sprite). Colour 0
+// is transparent; any other colour k becomes k + remap[k / 16], modulo 256.
+void draw_sprite_row_pixels(uint8_t* out, const uint8_t* pixels, int step, int n, const int16_t* remap) {
+  for (int c = 0; c < n; c++, pixels += step) {
+    const int k = *pixels;
+    if (k != 0) out[c] = static_cast<uint8_t>(k + remap[k / COLOURS_PER_BAND]);
+  }
+}
+
+#if defined(__SSE2__)
+using Pixels16 = __m128i;
+inline Pixels16 load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store16(uint8_t* p, Pixels16 v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline Pixels16 all16(int b) { return _mm_set1_epi8(static_cast<char>(b)); }
+
+// The 16 bytes in the opposite order: dwords, then words, then bytes.
+inline Pixels16 reversed16(Pixels16 v) {
+  v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+  v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
+  return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+}
+
+// A remap row as vector operations: the shift of band 0 is added to every
+// colour, and each band whose shift differs from it adds the difference
+// to its own colours. A palette that recolours few bands costs little.
+struct Recolouring {
+  Pixels16 base;
+  int bands;
+  Pixels16 band[REMAP_BANDS];
+  Pixels16 extra[REMAP_BANDS];
+};
+
+void prepare_recolouring(const int16_t* remap, Recolouring* r) {
+  r->base = all16(remap[0]);
+  r->bands = 0;
+  for (int b = 1; b < REMAP_BANDS; b++) {
+    const uint8_t extra = static_cast<uint8_t>(remap[b] - remap[0]);
+    if (extra == 0) continue;
+    r->band[r->bands] = all16(b);
+    r->extra[r->bands] = all16(extra);
+    r->bands++;
+  }
+}
+
+// 16 sprite pixels over the 16 screen pixels at `out`.
+inline void draw_sprite_pixels16(uint8_t* out, Pixels16 k, const Recolouring& r) {
+  const Pixels16 band = _mm_and_si128(_mm_srli_epi16(k, 4), all16(COLOURS_PER_BAND - 1));
+  Pixels16 colour = _mm_add_epi8(k, r.base);
+  for (int i = 0; i < r.bands; i++)
+    colour = _mm_add_epi8(colour, _mm_and_si128(_mm_cmpeq_epi8(band, r.band[i]), r.extra[i]));
+  const Pixels16 transparent = _mm_cmpeq_epi8(k, _mm_setzero_si128());
+  store16(out, _mm_or_si128(_mm_and_si128(transparent, load16(out)), _mm_andnot_si128(transparent, colour)));
+}
+
+// A clipped row as 16-pixel spans; the last span ends at the row's end and
+// may cover pixels already drawn, which it draws again the same. Rows
+// narrower than a span go pixel by pixel.
+void draw_sprite_row(uint8_t* out, const uint8_t* pixels, int step, int n, const int16_t* remap,
+                     const Recolouring& r) {
+  if (n < 16) {
+    draw_sprite_row_pixels(out, pixels, step, n, remap);
+    return;
+  }
+  for (int c = 0;; c += 16) {
+    if (c > n - 16) c = n - 16;
+    // Screen pixels c..c+15 show sprite pixels pixels[c * step] onward; a
+    // mirrored row reads them as one span ending there, reversed.
+    const Pixels16 k = step > 0 ? load16(pixels + c) : reversed16(load16(pixels - c - 15));
+    draw_sprite_pixels16(out + c, k, r);
+    if (c == n - 16) break;
+  }
+}
+#endif
 
 // Draws the actor's frame, recoloured through `remap` (one palette row of
 // palette_remap). A frame number that is not in the store draws nothing.
@@ -38,13 +116,18 @@ int draw_frame(const Actor* actor, const int16_t* remap) {
   // A mirrored row is read from its right end leftward.
   const int step = mirrored ? -1 : 1;
   const int first_pixel = mirrored ? w - 1 - (c_first - c0) : c_first - c0;
+#if defined(__SSE2__)
+  Recolouring recolouring;
+  prepare_recolouring(remap, &recolouring);
+#endif
   for (int r = r_first; r < r_end; r++) {
-    const uint8_t* pixel = f.pixels + (r - r0) * w + first_pixel;
-    uint8_t* out = double_buffer->line[r];
-    for (int c = c_first; c < c_end; c++, pixel += step) {
-      const int k = *pixel;
-      if (k != 0) out[c] = static_cast<uint8_t>(k + remap[k / COLOURS_PER_BAND]);
-    }
+    const uint8_t* pixels = f.pixels + (r - r0) * w + first_pixel;
+    uint8_t* out = double_buffer->line[r] + c_first;
+#if defined(__SSE2__)
+    draw_sprite_row(out, pixels, step, c_end - c_first, remap, recolouring);
+#else
+    draw_sprite_row_pixels(out, pixels, step, c_end - c_first, remap);
+#endif
   }
   return 1;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "draw/masked_square.h"
 #include "level/level.h"
@@ -42,22 +45,24 @@ void find_background_row(BackgroundRow& bg, int i, int bgx, int w) {
   bg.pixels = bg.repeated;
 }
 
-// One span: n screen columns from sx of the row `out`, showing the cell
-// pixels `tile` (null where there is no tile to show) in draw mode `mode`.
-inline void draw_span(uint8_t* out, const uint8_t* tile, int mode, const BackgroundRow& bg, int sx, int n) {
+// One span of one row, pixel by pixel: n screen columns from sx of the row
+// `out`, showing the cell pixels `tile` (null where there is no tile to
+// show) in draw mode `mode`. Used where a row does not allow the vector
+// forms below.
+void draw_span(uint8_t* out, const uint8_t* tile, int mode, const uint8_t* bg, int sx, int n) {
   if (!tile) {
     std::memset(out + sx, NOTHING_COLOUR, n);
     return;
   }
   switch (mode) {
     case TILE_SEE_THROUGH:
-      std::memcpy(out + sx, bg.pixels + sx, n);
+      std::memcpy(out + sx, bg + sx, n);
       break;
     case TILE_OPAQUE:
       std::memcpy(out + sx, tile, n);
       break;
     case TILE_MASKED:
-      for (int k = 0; k < n; k++) out[sx + k] = tile[k] != 0 ? tile[k] : bg.pixels[sx + k];
+      for (int k = 0; k < n; k++) out[sx + k] = tile[k] != 0 ? tile[k] : bg[sx + k];
       break;
     default:
       // Any other mode leaves the previous frame's pixels.
@@ -65,23 +70,136 @@ inline void draw_span(uint8_t* out, const uint8_t* tile, int mode, const Backgro
   }
 }
 
+// The screen rows of one tile row of the view, 16 (the last only 8), with
+// their background rows.
+struct Band {
+  int rows;
+  uint8_t* out[BLOCK_SIZE];
+  const uint8_t* bg[BLOCK_SIZE];
+};
+
+// Which pixels of a tile show the background, by draw mode: every one
+// (see-through), none (opaque), or those of colour 0 (masked).
+struct ModeMask {
+  uint8_t always;
+  uint8_t where_zero;
+};
+constexpr ModeMask mode_masks[] = {{0xFF, 0x00}, {0x00, 0x00}, {0x00, 0xFF}};
+
+#if defined(__SSE2__)
+using Pixels16 = __m128i;
+inline Pixels16 load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store16(uint8_t* p, Pixels16 v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline Pixels16 all16(uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); }
+// Lanes of `a` where `mask` is set, of `b` elsewhere.
+inline Pixels16 select16(Pixels16 mask, Pixels16 a, Pixels16 b) {
+  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+inline Pixels16 show_background(Pixels16 tile, Pixels16 always, Pixels16 where_zero) {
+  return _mm_or_si128(always, _mm_and_si128(where_zero, _mm_cmpeq_epi8(tile, _mm_setzero_si128())));
+}
+
+// A tile wholly inside the view, from screen column sx: each row is one
+// copy of 16 pixels, or for a masked tile one compare and one select.
+void draw_whole_tile(const Band& band, const uint8_t* tile, int mode, int sx) {
+  switch (mode) {
+    case TILE_SEE_THROUGH:
+      for (int pr = 0; pr < band.rows; pr++) store16(band.out[pr] + sx, load16(band.bg[pr] + sx));
+      break;
+    case TILE_OPAQUE:
+      for (int pr = 0; pr < band.rows; pr++) store16(band.out[pr] + sx, load16(tile + pr * BLOCK_SIZE));
+      break;
+    default:
+      for (int pr = 0; pr < band.rows; pr++) {
+        const Pixels16 t = load16(tile + pr * BLOCK_SIZE);
+        const Pixels16 zero = _mm_cmpeq_epi8(t, _mm_setzero_si128());
+        store16(band.out[pr] + sx, select16(zero, load16(band.bg[pr] + sx), t));
+      }
+  }
+}
+
+// lanes(first, end): lanes first..end-1 set, the others clear; each of the
+// two is a 16-byte window of this table.
+alignas(16) constexpr uint8_t lane_spans[3 * BLOCK_SIZE] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+inline Pixels16 lanes(int first, int end) {
+  return _mm_and_si128(load16(lane_spans + BLOCK_SIZE - first), load16(lane_spans + 2 * BLOCK_SIZE - end));
+}
+
+// The part of a tile at the left or right edge of the view: n columns from
+// screen column sx, showing tile pixel columns pc..pc+n-1. Each row is one
+// 16-pixel window that lies inside the view; its lanes outside the span
+// are written back as they were.
+void draw_part_tile(const Band& band, const uint8_t* tile, int mode, int sx, int pc, int n, int w) {
+  // The tile between 16 spare pixels on each side, so the window can be
+  // read from any pixel column.
+  alignas(16) uint8_t padded[BLOCK_SIZE + TILE_PIXELS + BLOCK_SIZE];
+  std::memset(padded, 0, BLOCK_SIZE);
+  std::memcpy(padded + BLOCK_SIZE, tile, TILE_PIXELS);
+  std::memset(padded + BLOCK_SIZE + TILE_PIXELS, 0, BLOCK_SIZE);
+  const int window = std::min(sx, w - BLOCK_SIZE);
+  const int lane = sx - window;
+  const Pixels16 span = lanes(lane, lane + n);
+  const Pixels16 always = all16(mode_masks[mode].always);
+  const Pixels16 where_zero = all16(mode_masks[mode].where_zero);
+  for (int pr = 0; pr < band.rows; pr++) {
+    const Pixels16 t = load16(padded + BLOCK_SIZE + pr * BLOCK_SIZE + pc - lane);
+    const Pixels16 drawn = select16(show_background(t, always, where_zero), load16(band.bg[pr] + window), t);
+    uint8_t* out = band.out[pr] + window;
+    store16(out, select16(span, drawn, load16(out)));
+  }
+}
+#else
+void draw_whole_tile(const Band& band, const uint8_t* tile, int mode, int sx) {
+  const ModeMask m = mode_masks[mode];
+  for (int pr = 0; pr < band.rows; pr++) {
+    const uint8_t* t = tile + pr * BLOCK_SIZE;
+    const uint8_t* bg = band.bg[pr] + sx;
+    uint8_t* out = band.out[pr] + sx;
+    for (int k = 0; k < BLOCK_SIZE; k++) {
+      const uint8_t show_bg = m.always | (t[k] == 0 ? m.where_zero : 0);
+      out[k] = static_cast<uint8_t>((bg[k] & show_bg) | (t[k] & ~show_bg));
+    }
+  }
+}
+
+void draw_part_tile(const Band& band, const uint8_t* tile, int mode, int sx, int pc, int n, int) {
+  for (int pr = 0; pr < band.rows; pr++) draw_span(band.out[pr], tile + pr * BLOCK_SIZE + pc, mode, band.bg[pr], sx, n);
+}
+#endif
+
 // Cells of tile row `tr` that lie inside the level and the tile map store.
 int cells_in_row(int tr) {
   if (tr >= level.rows || level.length <= 0) return 0;
   return std::clamp(MAX_LEVEL_CELLS - tr * level.length, 0, static_cast<int>(level.length));
 }
 
+// Tile row by tile row, and within it tile by tile: the cell, its tile and
+// its draw mode are looked up once for the 16 screen rows it covers.
 void draw_view(int scroll, int w) {
   const bool transparent = level.transparency != 0;
   const int bgx = background_image ? background_offset(scroll, level.scroll_rate, background_image->w) : 0;
-  BackgroundRow bg{};
-  for (int i = 0; i < FRAME_H; i++) {
-    const int tr = i / BLOCK_SIZE;
-    const int pr = i % BLOCK_SIZE;
+  BackgroundRow bg[BLOCK_SIZE];
+  for (int tr = 0; tr * BLOCK_SIZE < FRAME_H; tr++) {
+    Band band;
+    band.rows = std::min(BLOCK_SIZE, FRAME_H - tr * BLOCK_SIZE);
+    for (int pr = 0; pr < band.rows; pr++) {
+      const int i = tr * BLOCK_SIZE + pr;
+      // With transparency off the background is never shown, but the
+      // vector forms read a row of it all the same.
+      if (transparent) {
+        find_background_row(bg[pr], i, bgx, w);
+      } else {
+        std::memset(bg[pr].repeated, NOTHING_COLOUR, w);
+        bg[pr].pixels = bg[pr].repeated;
+      }
+      band.bg[pr] = bg[pr].pixels;
+      band.out[pr] = double_buffer->line[i];
+    }
     const int cells = cells_in_row(tr);
     const uint8_t* row_cells = cells > 0 ? &level.tiles[tr * level.length] : nullptr;
-    if (transparent) find_background_row(bg, i, bgx, w);
-    uint8_t* out = double_buffer->line[i];
 
     int column = scroll / BLOCK_SIZE;
     int pc = scroll % BLOCK_SIZE;
@@ -89,16 +207,15 @@ void draw_view(int scroll, int w) {
       const int n = std::min(BLOCK_SIZE - pc, w - sx);
       // A cell outside the level counts as a tile number no tile set has.
       const int t = column < cells ? row_cells[column] : TILE_COUNT;
-      const uint8_t* tile =
-          t < TILE_COUNT ? &tile_set.tile_pixels[t * TILE_PIXELS + pr * BLOCK_SIZE + pc] : nullptr;
-      // With transparency off every tile is drawn opaque and the
-      // background is never read.
+      const uint8_t* tile = t < TILE_COUNT ? &tile_set.tile_pixels[t * TILE_PIXELS] : nullptr;
       const int mode = transparent && tile ? tile_set.tile_modes[t] : static_cast<int>(TILE_OPAQUE);
-      // Whole tiles, the most of every row, get a copy of fixed size.
-      if (n == BLOCK_SIZE)
-        draw_span(out, tile, mode, bg, sx, BLOCK_SIZE);
+      if (tile && mode <= TILE_MASKED && n == BLOCK_SIZE)
+        draw_whole_tile(band, tile, mode, sx);
+      else if (tile && mode <= TILE_MASKED && w >= BLOCK_SIZE)
+        draw_part_tile(band, tile, mode, sx, pc, n, w);
       else
-        draw_span(out, tile, mode, bg, sx, n);
+        for (int pr = 0; pr < band.rows; pr++)
+          draw_span(band.out[pr], tile ? tile + pr * BLOCK_SIZE + pc : nullptr, mode, band.bg[pr], sx, n);
       sx += n;
     }
   }

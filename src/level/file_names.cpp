@@ -40,6 +40,9 @@ ReadStatus read_up_to(const char* name, std::vector<uint8_t>& out, size_t max_by
   if (found.empty()) return ReadStatus::MISSING;
   const int fd = open(found.c_str(), O_RDONLY);
   if (fd < 0) return ReadStatus::UNREADABLE;
+  // One allocation for the whole file, not one more with every chunk.
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(std::min(max_bytes, static_cast<size_t>(st.st_size)));
   uint8_t chunk[READ_CHUNK_BYTES];
   ReadStatus status = ReadStatus::OK;
   for (;;) {

@@ -1,5 +1,7 @@
 #include "level/map_file.h"
 
+#include <cstring>
+
 #include "level/file_names.h"
 
 namespace grimlot {
@@ -35,26 +37,41 @@ void put16(std::vector<uint8_t>& out, int v) {
 constexpr char (Level::*name_fields[])[NAME_BYTES] = {&Level::tile_set_name, &Level::next_scene_name,
                                                      &Level::background_name};
 
+// The first marker byte (254 or 255) of data[from..size), or size.
+size_t next_marker(const uint8_t* data, size_t from, size_t size) {
+  if (from == size) return size;  // an empty file may have no data pointer at all
+  const void* row_end = std::memchr(data + from, MAP_END_OF_ROW, size - from);
+  const size_t end = row_end ? static_cast<size_t>(static_cast<const uint8_t*>(row_end) - data) : size;
+  const void* tiles_end = std::memchr(data + from, MAP_END_OF_TILES, end - from);
+  return tiles_end ? static_cast<size_t>(static_cast<const uint8_t*>(tiles_end) - data) : end;
+}
+
 // The tile rows up to the 254 marker: every row ends with 255 and all rows
-// have the same number of cells. On damage *pos is the offending byte.
+// have the same number of cells. The cells between two markers are copied
+// as one block. On damage *pos is the offending byte.
 MapDamage read_tiles(const uint8_t* data, size_t size, size_t* pos, Level& out) {
   int cells = 0;
   int row_start = 0;
   int rows = 0;
   int length = 0;
-  for (;; (*pos)++) {
-    if (*pos >= size) return MapDamage::NO_END_OF_TILES;
-    const uint8_t b = data[*pos];
-    if (b == MAP_END_OF_TILES) break;
-    if (b == MAP_END_OF_ROW) {
-      if (rows > 0 && cells - row_start != length) return MapDamage::UNEQUAL_ROWS;
-      length = cells - row_start;
-      rows++;
-      row_start = cells;
-      continue;
+  for (;;) {
+    const size_t marker = next_marker(data, *pos, size);
+    const size_t run = marker - *pos;
+    const size_t room = static_cast<size_t>(MAX_LEVEL_CELLS - cells);
+    if (run > room) {
+      *pos += room;  // the first cell past the largest level
+      return MapDamage::TOO_MANY_CELLS;
     }
-    if (cells >= MAX_LEVEL_CELLS) return MapDamage::TOO_MANY_CELLS;
-    out.tiles[cells++] = b;
+    if (run > 0) std::memcpy(&out.tiles[cells], data + *pos, run);
+    cells += static_cast<int>(run);
+    *pos = marker;
+    if (marker == size) return MapDamage::NO_END_OF_TILES;
+    if (data[marker] == MAP_END_OF_TILES) break;
+    if (rows > 0 && cells - row_start != length) return MapDamage::UNEQUAL_ROWS;
+    length = cells - row_start;
+    rows++;
+    row_start = cells;
+    (*pos)++;  // past the 255
   }
   if (cells != row_start) return MapDamage::UNEQUAL_ROWS;  // cells after the last row end
   if (rows == 0 || length == 0) return MapDamage::NO_CELLS;

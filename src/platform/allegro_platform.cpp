@@ -2,8 +2,11 @@
 // window that shows the 320 x 200 frame scaled by a whole factor.
 #include "platform/platform.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include "platform/lost_window.h"
 
@@ -20,14 +23,21 @@ constexpr int FRAMES_PER_SECOND = 70;  // the refresh rate of the game's display
 constexpr int DESKTOP_WIDTH_PERCENT = 95;
 constexpr int DESKTOP_HEIGHT_PERCENT = 90;
 
+using PaceClock = std::chrono::steady_clock;
+constexpr PaceClock::duration FRAME_PERIOD =
+    std::chrono::duration_cast<PaceClock::duration>(std::chrono::seconds(1)) / FRAMES_PER_SECOND;
+
 int scale = 1;
-volatile int frame_ticks = 0;
 volatile int close_button_used = 0;
 volatile sig_atomic_t quit_signal_seen = 0;
-int shown_tick = 0;
-
-void count_frame_tick() { frame_ticks++; }
-END_OF_FUNCTION(count_frame_tick)
+// Ticks are whole frame periods since start-up; the pass shows at most one
+// frame per tick.
+const PaceClock::time_point pace_start = PaceClock::now();
+long long shown_tick = -1;
+// The frame last put into the window, so that only what changed is scaled
+// and sent again.
+BITMAP* shown = nullptr;
+int shown_valid = 0;
 
 // Allegro calls this from its own thread: it only raises a flag that the
 // editor's loops read.
@@ -54,29 +64,79 @@ int allegro_key_down(int scancode) { return scancode > 0 && scancode < KEY_MAX &
 int allegro_mouse_x() { return mouse_x / scale; }
 int allegro_mouse_y() { return mouse_y / scale; }
 int allegro_mouse_buttons() { return mouse_b; }
-int allegro_read_key() { return readkey(); }
+
+long long current_tick() { return (PaceClock::now() - pace_start) / FRAME_PERIOD; }
+
+// Sleeps until the next tick begins: every waiting loop polls at most once
+// per frame, which is as often as its input can change what it shows.
+void sleep_to_next_tick() { std::this_thread::sleep_until(pace_start + (current_tick() + 1) * FRAME_PERIOD); }
+
+// readkey() polls every millisecond while it waits; a frame is soon enough
+// for a typed key.
+int allegro_read_key() {
+  while (!keypressed()) sleep_to_next_tick();
+  return readkey();
+}
 void allegro_clear_key_buffer() { clear_keybuf(); }
 
-// A window has no retrace to wait for, so the pass is paced by a timer
-// tick at the game's frame rate, sleeping rather than spinning.
+// A window has no retrace to wait for, so the pass is paced by the clock at
+// the game's frame rate, sleeping rather than spinning. A pass that took
+// longer than a tick goes on at once; the lost frames are not made up.
 void wait_for_frame_tick() {
-  while (frame_ticks == shown_tick) rest(1);
-  shown_tick = frame_ticks;
-  vsync();
+  if (current_tick() <= shown_tick) sleep_to_next_tick();
+  shown_tick = current_tick();
+  if (!is_windowed_mode()) vsync();
 }
 
+// The rows first_row..end_row-1 and columns first_column..end_column-1
+// hold every pixel in which `frame` differs from the frame shown last.
+struct Changed {
+  int first_row = FRAME_HEIGHT, end_row = 0, first_column = FRAME_WIDTH, end_column = 0;
+};
+
+// A full-screen mode may lose its picture (a console switch), so there
+// every frame is sent whole.
+Changed find_changes(BITMAP* frame) {
+  if (!shown || !shown_valid || !is_windowed_mode()) return Changed{0, FRAME_HEIGHT, 0, FRAME_WIDTH};
+  Changed c;
+  for (int y = 0; y < FRAME_HEIGHT; y++) {
+    const unsigned char* now = frame->line[y];
+    const unsigned char* before = shown->line[y];
+    if (std::memcmp(now, before, FRAME_WIDTH) == 0) continue;
+    int first = 0, end = FRAME_WIDTH;
+    while (now[first] == before[first]) first++;
+    while (now[end - 1] == before[end - 1]) end--;
+    if (y < c.first_row) c.first_row = y;
+    c.end_row = y + 1;
+    if (first < c.first_column) c.first_column = first;
+    if (end > c.end_column) c.end_column = end;
+  }
+  return c;
+}
+
+// The window keeps its picture by itself (Allegro repaints it when it is
+// uncovered), so a frame is sent only where it differs from the last one;
+// a designer standing still costs one comparison per frame.
 void allegro_show_frame(BITMAP* frame, int wait_retrace) {
   if (wait_retrace) wait_for_frame_tick();
+  const Changed c = find_changes(frame);
+  if (c.end_row == 0) return;
+  const int w = c.end_column - c.first_column;
+  const int h = c.end_row - c.first_row;
   acquire_screen();
   if (scale == 1)
-    blit(frame, screen, 0, 0, 0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+    blit(frame, screen, c.first_column, c.first_row, c.first_column, c.first_row, w, h);
   else
-    stretch_blit(frame, screen, 0, 0, FRAME_WIDTH, FRAME_HEIGHT, 0, 0, FRAME_WIDTH * scale,
-                 FRAME_HEIGHT * scale);
+    stretch_blit(frame, screen, c.first_column, c.first_row, w, h, c.first_column * scale, c.first_row * scale,
+                 w * scale, h * scale);
   release_screen();
+  if (shown) {
+    blit(frame, shown, c.first_column, c.first_row, c.first_column, c.first_row, w, h);
+    shown_valid = 1;
+  }
 }
 
-void allegro_idle() { rest(1); }
+void allegro_idle() { sleep_to_next_tick(); }
 int allegro_close_requested() { return close_button_used || quit_signal_seen; }
 void allegro_set_title(const char* title) { set_window_title(title); }
 int allegro_mouse_wheel() { return mouse_z; }
@@ -103,6 +163,10 @@ const char* allegro_open_display(int requested_scale) {
     return problem;
   }
   end_on_lost_window();
+  // The new mode's screen holds no frame yet. Without the copy every frame
+  // is sent whole.
+  if (!shown) shown = create_bitmap_ex(8, FRAME_WIDTH, FRAME_HEIGHT);
+  shown_valid = 0;
   set_window_title("grimlot-editor");
   set_close_button_callback(note_close_button);
   install_quit_signals();
@@ -115,10 +179,6 @@ const char* allegro_install_input() {
   if (install_keyboard() != 0) return "Could not install the keyboard";
   if (install_timer() != 0) return "Could not install the timer";
   install_mouse();
-  LOCK_VARIABLE(frame_ticks);
-  LOCK_FUNCTION(count_frame_tick);
-  if (install_int_ex(count_frame_tick, BPS_TO_TIMER(FRAMES_PER_SECOND)) != 0)
-    return "Could not install the frame timer";
   return nullptr;
 }
 

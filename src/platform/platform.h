@@ -15,9 +15,10 @@ struct Platform {
   int (*read_key)();              // waits for a typed key, as readkey()
   void (*clear_key_buffer)();
   // Shows a finished 320 x 200 frame; with wait_retrace the editing pass's
-  // pace (one frame per retrace), without it at once.
+  // pace (one frame per retrace), without it at once. Only what differs
+  // from the frame shown last is sent, so nothing else draws on the screen.
   void (*show_frame)(BITMAP* frame, int wait_retrace);
-  void (*idle)();  // yields the processor between two polls of a waiting loop
+  void (*idle)();  // sleeps until the next frame tick, between two polls of a waiting loop
   // 1 once the window's close button (or the window manager's close
   // request) has been used, or SIGTERM or SIGHUP has come; it stays 1.
   int (*close_requested)();

@@ -4,7 +4,7 @@
 # its own name, refuse a write-protected map, save through a link, add a
 # thing, edit an attribute, shape a level with N, R, P and X, pick a tile in
 # the tile chooser and paint it, place a wave of two enemies and save it,
-# and leave with Esc; then the window's close button, and a window destroyed
+# cover and uncover the window, and leave with Esc; then the window's close button, and a window destroyed
 # under the editor. The third argument is the window scale.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/xvfb_session.sh"
@@ -376,6 +376,24 @@ wave=$(od -An -tu1 -v -j "$tiles_end" -N 23 WAVE.MAP | tr -s ' \n' ' ' | sed 's/
 expected="0 0 0 0 2 0 0 0 0 0 0 0 0 128 12 0 0 0 200 0 0 0 128"
 [[ $wave == "$expected" ]] || fail "the saved trigger point is [$wave], not [$expected]"
 
+# A window that was covered shows its picture again when uncovered, though
+# an unchanged frame is not sent again. With the panel hidden nothing
+# flashes, so the picture stands still.
+press f
+sleep 0.3
+shot "$work/uncovered.png"
+xmessage -geometry 300x200+0+0 "covering the editor" &
+cover_pid=$!
+sleep 0.5
+shot "$work/covered.png"
+kill "$cover_pid"
+wait "$cover_pid" 2>/dev/null || true
+sleep 0.5
+shot "$work/uncovered_again.png"
+[[ $(differing "$work/covered.png" "$work/uncovered.png") != 0 ]] || fail "the window was not covered"
+[[ $(differing "$work/uncovered_again.png" "$work/uncovered.png") == 0 ]] ||
+  fail "the uncovered window does not show its picture again"
+
 # Esc ends the editor with status 0.
 press Escape
 wait_for_end 50 || fail "Esc did not end the editor"
@@ -399,4 +417,4 @@ xdotool windowclose "$window"
 wait_for_end 10 || fail "the editor did not end within a second of losing its window"
 [[ $status != 0 ]] || fail "the editor that lost its window ended with status 0"
 [[ $(grep -c "the window was lost" editor.log) == 1 ]] || fail "no one line says that the window was lost"
-echo "end-to-end: paint, save, load, quick save, protected and linked maps, things, attributes, level shaping, the tile chooser, a wave, Esc, the close button and a lost window all work"
+echo "end-to-end: paint, save, load, quick save, protected and linked maps, things, attributes, level shaping, the tile chooser, a wave, a covered window, Esc, the close button and a lost window all work"
