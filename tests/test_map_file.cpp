@@ -104,7 +104,7 @@ TEST(MapFile, AttributesAreWrittenInTheirWidths) {
   rich.cycle_speed = 255;
   const Bytes file = encode_map(rich);
   const size_t at = RICH_TILE_BYTES + 14939;
-  EXPECT_EQ(Bytes(file.begin() + at, file.begin() + at + 5), (Bytes{1, 255, rich.rise_rate & 0xFF, 255, 254}));
+  EXPECT_EQ(Bytes(file.begin() + at, file.begin() + at + 5), (Bytes{1, 255, static_cast<uint8_t>(rich.rise_rate & 0xFF), 255, 254}));
   EXPECT_EQ(Bytes(file.begin() + at + 10, file.begin() + at + 12), (Bytes{1, 104}));
   EXPECT_EQ(file[at + 31], 255);
   ASSERT_EQ(parse(file), MapDamage::NONE);
