@@ -1,34 +1,65 @@
 #!/usr/bin/env bash
 # What the editor costs while it waits for the designer: the real
-# grimlot-editor in a 1280 x 1024 Xvfb desktop at its default scale (4),
-# brought into each waiting state by xdotool and left standing still; its
-# CPU time (user and system) is read from /proc over a fixed interval and
-# printed as a percentage of one core: the whole editor, its main thread
-# (the editor's own loops) and Allegro's threads (X events and timer).
-# The first line is the reference: an empty Allegro program with the same
-# window and drivers, built on the spot, measured the same way.
+# grimlot-editor in a 1280 x 1024 Xvfb desktop, at its default scale (4) or
+# the one asked for, brought into each waiting state by xdotool and left
+# standing still; the time its threads ran (from /proc/PID/task/*/schedstat)
+# over a fixed interval is printed as a percentage of one core: the whole
+# editor, its main thread (the editor's own loops) and Allegro's threads
+# (X events and timer).
+# The first lines are the references: an empty Allegro program with the
+# same window and drivers, built on the spot, measured the same way, once as
+# any program starts Allegro and once as the editor does (its X event
+# thread started with the editor's timer slack).
 #
-#   scripts/measure_idle.sh [EDITOR] [GENERATOR] [SECONDS]
+#   scripts/measure_idle.sh [EDITOR] [GENERATOR] [SECONDS] [SCALE]
 #
 # EDITOR and GENERATOR default to build/grimlot-editor and
-# build/grimlot-demo-assets; SECONDS (default 10) is the interval per state.
+# build/grimlot-demo-assets; SECONDS (default 10) is the interval per state;
+# SCALE (default: the editor's own choice) is passed as --scale. With
+# SHOTS=DIR in the environment, a screenshot of each state is left in DIR,
+# to see that the keys reached it.
 # Not part of the test command: the figures depend on the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 editor=$(realpath "${1:-build/grimlot-editor}")
 generator=$(realpath "${2:-build/grimlot-demo-assets}")
 seconds=${3:-10}
+scale=${4:-}
+shots=${SHOTS:+$(realpath "$SHOTS")}
+# The slack the editor gives Allegro's X event thread
+# (EVENT_THREAD_SLACK_NS in src/platform/allegro_platform.cpp).
+editor_slack_ns=3000000
 
+# The editor is first brought to DEMO1.MAP, which has trigger points and
+# things; every state is measured on it.
+load_demo1="l d e m o 1 period m a p Return"
 # Each waiting state: its name | the keys that reach it from the editing
 # pass | the keys that bring the editor back to the editing pass. Keys are
 # xdotool key names, pressed one after the other; an empty entry presses
-# nothing. The demo assets hold DEMO1.MAP, so saving under that name asks
-# the overwrite question, and its next scene is DEMO2.MAP, so G asks yes/no.
+# nothing. Saving under DEMO1.MAP asks the overwrite question, and its next
+# scene is DEMO2.MAP, so G asks yes/no. Shift+T scrolls to DEMO1's first
+# trigger point, where E opens it; Right three times reaches its enemy row,
+# where H opens the entrance chooser and Enter the enemy chooser. In the
+# thing mode, N opens the item chooser; Esc there leaves the type at 0 and
+# goes on to placement; Enter places the thing and opens the palette
+# chooser. P asks a pattern length, then waits for its tiles.
 states=(
   "editing pass||"
   "prompt (load name)|l|Return"
   "overwrite question|s d e m o 1 period m a p Return|n"
-  "yes/no question (go to next scene)|l d e m o 1 period m a p Return g|n"
+  "yes/no question (go to next scene)|g|n"
+  "music chooser|m|Escape"
+  "tile chooser|Tab|Escape"
+  "key help|F1|Escape"
+  "trigger point mode|shift+t e|e"
+  "entrance chooser|e Right Right Right h|Escape e"
+  "enemy chooser|e Right Right Right Return|Escape e"
+  "thing mode|i|i"
+  "item chooser|i n|Escape Return Escape i"
+  "thing placement|i n Escape|Return Escape i"
+  "palette chooser|i n Escape Return|Escape i"
+  "attribute mode|a|a"
+  "pattern tool picking|p 2 Return|Return Return"
 )
 
 work=$(mktemp -d)
@@ -56,22 +87,29 @@ done
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 cd "$work"
-# utime + stime in clock ticks of a process, or of one thread of it.
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-ticks_per_second=$(getconf CLK_TCK)
-percent() { awk -v t="$1" -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / (hz * s) }'; }
+# Nanoseconds a thread has run, or all threads of a process.
+run_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
+process_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ t += $1 } END { printf "%.0f", t }'; }
+percent() { awk -v t="$1" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / (1e9 * s) }'; }
 
 # The reference: Allegro alone, with the same window and drivers as the
 # editor and nothing to do. Its own threads set the floor of any Allegro
 # program in this window.
 cat >floor.cpp <<'CPP'
 #include <allegro.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <cstdlib>
+// floor SECONDS SCALE SLACK_NS: a SLACK_NS above 0 starts Allegro's threads
+// with that timer slack, as the editor does.
 int main(int argc, char** argv) {
+  const int scale = std::atoi(argv[2]);
+  const long own_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  if (std::atol(argv[3]) > 0) prctl(PR_SET_TIMERSLACK, std::atol(argv[3]), 0, 0, 0);
   allegro_init();
+  prctl(PR_SET_TIMERSLACK, own_slack, 0, 0, 0);
   set_color_depth(8);
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 1280, 800, 0, 0) != 0) return 1;
+  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320 * scale, 200 * scale, 0, 0) != 0) return 1;
   install_keyboard();
   install_timer();
   install_mouse();
@@ -81,19 +119,27 @@ int main(int argc, char** argv) {
 END_OF_MAIN()
 CPP
 c++ -O2 floor.cpp -o floor $(allegro-config --libs 2>/dev/null || echo -lalleg) || fail "the reference program did not build"
-./floor $((seconds + 2)) &
-floor_pid=$!
-sleep 1
-floor_before=$(ticks "$floor_pid")
-sleep "$seconds"
-floor_after=$(ticks "$floor_pid")
-wait "$floor_pid" || fail "the reference program failed"
+# The editor's default scale on this desktop is 4.
+floor_scale=${scale:-4}
+# Runs the reference with the given timer slack; prints its cost.
+measure_floor() {
+  ./floor $((seconds + 2)) "$floor_scale" "$1" &
+  local pid=$! before after
+  sleep 1
+  before=$(process_ns "$pid")
+  sleep "$seconds"
+  after=$(process_ns "$pid")
+  wait "$pid" || fail "the reference program failed"
+  percent $((after - before))
+}
+floor_plain=$(measure_floor 0)
+floor_slack=$(measure_floor "$editor_slack_ns")
 
-"$editor" >"$work/editor.log" 2>&1 &
+"$editor" ${scale:+--scale "$scale"} >"$work/editor.log" 2>&1 &
 editor_pid=$!
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^grimlot-editor$' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
+  window=$(xdotool search --onlyvisible --name 'GRIMLOT EDITOR' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
   kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start-up"
   sleep 0.1
 done
@@ -108,28 +154,34 @@ press_keys() {
   local k
   for k in $1; do
     xdotool keydown "$k"
-    sleep 0.1
+    sleep 0.12
     xdotool keyup "$k"
-    sleep 0.1
+    sleep 0.12
   done
 }
+press_keys "$load_demo1"
+sleep 0.5
 # Per state: the whole editor (every thread); its main thread, the one
 # that runs the editor's loops; and the others, Allegro's X event and timer
 # threads.
-echo "% of one core over ${seconds} s, standing still"
-printf '%-42s %8s %8s %10s\n' "waiting state" "editor" "loops" "Allegro's"
-printf '%-42s %8s %8s %10s\n' "(reference: Allegro alone, same window)" "$(percent $((floor_after - floor_before)))" "" ""
+echo "% of one core over ${seconds} s, standing still, scale ${scale:-default}"
+printf '%-48s %8s %8s %10s\n' "waiting state" "editor" "loops" "Allegro's"
+printf '%-48s %8s %8s %10s\n' "(reference: Allegro alone, same window)" "$floor_plain" "" ""
+printf '%-48s %8s %8s %10s\n' "(reference: the same, started as the editor does)" "$floor_slack" "" ""
+number=0
 for entry in "${states[@]}"; do
   IFS='|' read -r name enter leave <<<"$entry"
   press_keys "$enter"
   sleep 1  # let the state settle before measuring
-  before=$(ticks "$editor_pid")
-  main_before=$(ticks "$editor_pid/task/$editor_pid")
+  before=$(process_ns "$editor_pid")
+  main_before=$(run_ns "$editor_pid/task/$editor_pid")
   sleep "$seconds"
-  after=$(ticks "$editor_pid")
-  main_after=$(ticks "$editor_pid/task/$editor_pid")
+  after=$(process_ns "$editor_pid")
+  main_after=$(run_ns "$editor_pid/task/$editor_pid")
   kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended during \"$name\""
-  printf '%-42s %8s %8s %10s\n' "$name" "$(percent $((after - before)))" "$(percent $((main_after - main_before)))" \
+  number=$((number + 1))
+  [[ -n $shots ]] && import -window root "$shots/$(printf '%02d' "$number")-${name//[^a-z]/-}.png"
+  printf '%-48s %8s %8s %10s\n' "$name" "$(percent $((after - before)))" "$(percent $((main_after - main_before)))" \
     "$(percent $((after - before - main_after + main_before)))"
   press_keys "$leave"
   sleep 0.5

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 #include "platform/lost_window.h"
 
 namespace grimlot {
@@ -22,6 +26,10 @@ constexpr int FRAMES_PER_SECOND = 70;  // the refresh rate of the game's display
 // desktop's panels.
 constexpr int DESKTOP_WIDTH_PERCENT = 95;
 constexpr int DESKTOP_HEIGHT_PERCENT = 90;
+// Allegro's X event thread wakes every millisecond to see whether its 10 ms
+// input round is due. Started with this much timer slack, it may sleep on
+// until the round is due, and the round still comes at least once a frame.
+constexpr unsigned long EVENT_THREAD_SLACK_NS = 3000000;
 
 using PaceClock = std::chrono::steady_clock;
 constexpr PaceClock::duration FRAME_PERIOD =
@@ -141,8 +149,23 @@ int allegro_close_requested() { return close_button_used || quit_signal_seen; }
 void allegro_set_title(const char* title) { set_window_title(title); }
 int allegro_mouse_wheel() { return mouse_z; }
 
+// allegro_init() starts the X event thread, which keeps the timer slack
+// of the thread that started it; the editor's own thread gets its slack
+// back, so its frames keep their pace.
+int init_allegro_with_slack() {
+#ifdef __linux__
+  const int own_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  prctl(PR_SET_TIMERSLACK, EVENT_THREAD_SLACK_NS, 0, 0, 0);
+  const int result = allegro_init();
+  if (own_slack > 0) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(own_slack), 0, 0, 0);
+  return result;
+#else
+  return allegro_init();
+#endif
+}
+
 const char* allegro_start_library() {
-  if (allegro_init() != 0) return "Could not initialise Allegro";
+  if (init_allegro_with_slack() != 0) return "Could not initialise Allegro";
   set_color_conversion(COLORCONV_NONE);
   return nullptr;
 }
