@@ -62,31 +62,9 @@ states=(
   "pattern tool picking|p 2 Return|Return Return"
 )
 
-work=$(mktemp -d)
-xvfb_pid=""
-editor_pid=""
-cleanup() {
-  [[ -n $editor_pid ]] && kill "$editor_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-"$generator" "$work" >/dev/null || fail "the demo assets could not be generated"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-cd "$work"
+# A 1280 x 1024 desktop, on which the editor's default scale is 4.
+set -- "$editor" "$generator" "$scale"
+XVFB_SCREEN=1280x1024x24 source tests/e2e/xvfb_session.sh
 # Nanoseconds a thread has run, or all threads of a process.
 run_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
 process_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ t += $1 } END { printf "%.0f", t }'; }
@@ -135,29 +113,15 @@ measure_floor() {
 floor_plain=$(measure_floor 0)
 floor_slack=$(measure_floor "$editor_slack_ns")
 
-"$editor" ${scale:+--scale "$scale"} >"$work/editor.log" 2>&1 &
-editor_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name 'GRIMLOT EDITOR' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
-  kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start-up"
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no editor window appeared"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+start_editor
 # The pointer rests over the level, where the cursor follows it.
 xdotool mousemove --window "$window" 400 300
 sleep 1
 
-# The editor polls keys once per frame: each key is held for a few frames.
+# Each key of a sequence held for a few frames, one after the other.
 press_keys() {
   local k
-  for k in $1; do
-    xdotool keydown "$k"
-    sleep 0.12
-    xdotool keyup "$k"
-    sleep 0.12
-  done
+  for k in $1; do press "$k"; done
 }
 press_keys "$load_demo1"
 sleep 0.5

@@ -1,11 +1,12 @@
-# What every end-to-end script needs, sourced with the editor, the demo asset
-# generator and the window scale as its first three arguments: a scratch
+# What every script that drives the real editor needs, sourced with the
+# editor, the demo asset generator and the window scale as its first three
+# arguments (no scale: 1; an empty one: the editor's own choice): a scratch
 # folder with the demo assets, a private Xvfb, the editor started in a real
 # window, and input through XTEST to the focused window, as a real
 # keyboard's and mouse's would go.
 editor=$(realpath "$1")
 generator=$(realpath "$2")
-scale=${3:-1}
+scale=${3-1}
 e2e_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 
 work=$(mktemp -d)
@@ -29,7 +30,8 @@ fail() {
 "$generator" "$work" >/dev/null || fail "the demo assets could not be generated"
 
 # -displayfd lets Xvfb pick a free display, so runs never collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# XVFB_SCREEN sets another desktop size.
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do
   [[ -s $work/display ]] && break
@@ -42,7 +44,8 @@ cd "$work"
 # Starts the editor with the given scale (the script's by default) and
 # waits for its window.
 start_editor() {
-  "$editor" --scale "${1:-$scale}" >"$work/editor.log" 2>&1 &
+  local chosen=${1:-$scale}
+  "$editor" ${chosen:+--scale "$chosen"} >"$work/editor.log" 2>&1 &
   editor_pid=$!
   window=""
   for _ in $(seq 100); do
