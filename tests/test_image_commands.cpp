@@ -64,6 +64,14 @@ class ImageCommandTest : public EditorTest {
     write_pcx("SMALL.PCX", 256, 255, 43);
     write_deep_pcx("DEEP.PCX");
     write_bytes("BROKEN.PCX", {10, 5, 1, 8, 0, 0, 0});
+    // Cut inside the image data, and inside the palette: load_pcx alone
+    // takes both.
+    Bytes cut = read_bytes("CAVE.PCX");
+    cut.resize(1000);
+    write_bytes("BAD1.PCX", cut);
+    cut = read_bytes("SKY.PCX");
+    cut.resize(cut.size() - 100);
+    write_bytes("BAD2.PCX", cut);
     remember();
   }
   void remember() {
@@ -128,6 +136,8 @@ TEST_F(ImageCommandTest, ATileSetThatIsNotTakenLeavesNameTilesAndModes) {
       {"broken.pcx", "TILE SET BROKEN.PCX CAN'T BE USED."},
       {"small.pcx", "TILE SET SMALL.PCX CAN'T BE USED."},
       {"deep.pcx", "TILE SET DEEP.PCX CAN'T BE USED."},
+      {"bad1.pcx", "TILE SET BAD1.PCX CAN'T BE USED."},
+      {"bad2.pcx", "TILE SET BAD2.PCX CAN'T BE USED."},
   };
   for (const Case& c : cases) {
     type_name(c.typed);
@@ -173,6 +183,8 @@ TEST_F(ImageCommandTest, ABackgroundThatIsNotTakenLeavesNameAndImage) {
       {"none.pcx", "IMAGE NONE.PCX NOT FOUND."},
       {"broken.pcx", "IMAGE BROKEN.PCX CAN'T BE USED."},
       {"deep.pcx", "IMAGE DEEP.PCX CAN'T BE USED."},
+      {"bad1.pcx", "IMAGE BAD1.PCX CAN'T BE USED."},
+      {"bad2.pcx", "IMAGE BAD2.PCX CAN'T BE USED."},
   };
   for (const Case& c : cases) {
     type_name(c.typed);

@@ -162,6 +162,26 @@ TEST_F(MapCommandTest, ImagesThatCannotBeDecodedKeepThePreviousOnes) {
   EXPECT_EQ(tile_set.tile_modes[0], TILE_OPAQUE);  // no TILES2.TRA: every tile opaque
 }
 
+TEST_F(MapCommandTest, DamagedImagesNamedByAMapKeepThePreviousOnes) {
+  write_sample("RICH.MAP");
+  write_pcx("TILES2.PCX", 256, 256, 77);
+  write_pcx("SKY_1-A.PCX", 400, 200, 88);
+  Bytes cut = read_bytes("TILES2.PCX");
+  cut.resize(1000);
+  write_bytes("TILES2.PCX", cut);
+  cut = read_bytes("SKY_1-A.PCX");
+  cut.resize(cut.size() - 1);
+  write_bytes("SKY_1-A.PCX", cut);
+  BITMAP* background = background_image;
+  remember();
+  type_name("RICH.MAP");
+  load_map();
+  EXPECT_EQ(status(), "LOADED MAP RICH.MAP.");
+  expect_same_level(level, sample);
+  EXPECT_EQ(Bytes(tile_set.tile_pixels, tile_set.tile_pixels + sizeof tile_set.tile_pixels), tiles_before);
+  EXPECT_EQ(background_image, background);
+}
+
 TEST_F(MapCommandTest, AShortMapWithFewRowsLoadsAndShows) {
   make_rich_level(sample);
   sample.rows = 2;
@@ -195,6 +215,15 @@ TEST_F(MapCommandTest, SaveWritesTheLevelUnderTheTypedName) {
   const Bytes written = read_bytes("NEW.MAP");
   EXPECT_EQ(written.size(), 16147u);
   EXPECT_EQ(written, encode_map(level));
+}
+
+TEST_F(MapCommandTest, CharactersNoMapNameCanHoldAreLeftOutOfTheSavedName) {
+  queue_typed({0xE9, 0xFC, 0xDF, 0x65E5, 'x', '.', 'm', 'a', 'p', 13});  // éüß日x.map
+  add_passes(13, PassInput{});
+  save_map(0);
+  EXPECT_EQ(status(), "MAP SAVED AS X.MAP.");
+  EXPECT_EQ(read_bytes("X.MAP"), encode_map(level));
+  EXPECT_FALSE(std::filesystem::exists("^X.MAP"));
 }
 
 TEST_F(MapCommandTest, SaveCancelledByAnEmptyNameRestoresTheName) {

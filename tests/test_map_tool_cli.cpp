@@ -334,6 +334,35 @@ TEST_F(MapToolCliTest, RenderRefusesAMissingAssetAndWritesNothing) {
   EXPECT_EQ(run_tool({"render", "DEMO1.MAP", "-o", "out.png", "--no-things"}).status, 0);
 }
 
+TEST_F(MapToolCliTest, ADamagedImageIsRefusedByRenderAndNamedByCheck) {
+  const struct {
+    const char* image;
+    size_t keep;  // bytes kept from the start; the rest is cut off
+    const char* render_error;
+    const char* check_warning;
+  } cases[] = {
+      {"KVBLOX1.PCX", 1000, "tile set KVBLOX1.PCX: is damaged",
+       "DEMO1.MAP: warning: tile set \"KVBLOX1.PCX\" cannot be used: its image data ends before the last row\n"},
+      {"DEFAULTB.PCX", fs::file_size("DEFAULTB.PCX") - 100, "background DEFAULTB.PCX: is damaged",
+       "DEMO1.MAP: warning: background \"DEFAULTB.PCX\" cannot be used: it has no 256-colour palette at its end\n"},
+  };
+  for (const auto& c : cases) {
+    const Bytes whole = read_bytes(c.image);
+    write_bytes(c.image, cut(whole, c.keep));
+    fs::create_directory("levels");
+    fs::copy_file("DEMO1.MAP", "levels/DEMO1.MAP", fs::copy_options::overwrite_existing);
+    const ToolRun render = run_tool({"render", "levels/DEMO1.MAP", "-o", "out.png", "--assets", "."});
+    EXPECT_EQ(render.status, 2) << c.image;
+    EXPECT_NE(render.err.find(c.render_error), std::string::npos) << render.err;
+    EXPECT_FALSE(fs::exists("out.png")) << c.image;
+    const ToolRun check = run_tool({"check", "DEMO1.MAP"});
+    EXPECT_EQ(check.status, 3) << c.image;
+    EXPECT_EQ(check.out, c.check_warning);
+    write_bytes(c.image, whole);
+  }
+  EXPECT_EQ(run_tool({"check", "DEMO1.MAP"}).status, 0);
+}
+
 TEST_F(MapToolCliTest, RenderUsageErrorsAndDamage) {
   write_bytes("BROKEN.MAP", cut(rich_file(), 100));
   const struct {

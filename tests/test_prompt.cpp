@@ -27,7 +27,7 @@ class PromptTest : public EditorTest {
   // prompt: one frame before the first key and one after each other key.
   void type(const std::vector<int>& keys, int enter_held = 0) {
     for (int k : keys) queue_typed({k});
-    const int redraws = static_cast<int>(std::count_if(keys.begin(), keys.end(), [](int k) { return (k & 0xFF) != ENTER; }));
+    const int redraws = static_cast<int>(std::count_if(keys.begin(), keys.end(), [](int k) { return k != ENTER; }));
     add_passes(redraws + 1, PassInput{});
     add_pass(PassInput{enter_held ? std::vector<int>{KEY_ENTER} : std::vector<int>{}});
   }
@@ -56,7 +56,6 @@ TEST_F(PromptTest, TextIsUpCasedAndLimitedTo12Characters) {
       {text_keys("0@[`z_:"), "0@[`Z_:"},
       {{ENTER}, ""},
       {{BACKSPACE, 'a', 'b', BACKSPACE, BACKSPACE, BACKSPACE, 'c', ENTER}, "C"},
-      {{(KEY_A << 8) | 'a', (KEY_ESC << 8) | ESC, (KEY_ENTER << 8) | ENTER}, "A"},
   };
   for (const auto& c : cases) {
     reset_world();
@@ -67,6 +66,34 @@ TEST_F(PromptTest, TextIsUpCasedAndLimitedTo12Characters) {
     EXPECT_EQ(typed_left(), 0u) << c.expected;
     EXPECT_EQ(shown_frames().size(), c.keys.size()) << "a frame first and after each key but Enter";
   }
+}
+
+// Typed keys come as whole Unicode values. Each of these lies beyond ASCII
+// but has the low byte of a key the prompts take: U+0141 (Ł) of A, U+0142
+// of B, U+5B57 of W, U+5430 of the digit 0, U+010D of Enter, U+0108 of
+// Backspace, U+012D of the minus, U+012E of the full stop; then Ω, 日, é,
+// ü and ß.
+constexpr int BEYOND_ASCII[] = {0x141, 0x142, 0x5B57, 0x5430, 0x10D, 0x108, 0x12D, 0x12E, 0x3A9, 0x65E5, 0xE9, 0xFC, 0xDF};
+
+TEST_F(PromptTest, CharactersBeyondAsciiAreIgnored) {
+  std::vector<int> keys = {'x'};
+  keys.insert(keys.end(), std::begin(BEYOND_ASCII), std::end(BEYOND_ASCII));
+  for (int k : text_keys(".map")) keys.push_back(k);
+  char buffer[NAME_BYTES] = "OLD NAME";
+  type(keys);
+  prompt_text(QUESTION_X, STATUS_Y, buffer);
+  EXPECT_STREQ(buffer, "X.MAP");
+  EXPECT_EQ(typed_left(), 0u);
+
+  reset_world();
+  keys = {'4'};
+  keys.insert(keys.end(), std::begin(BEYOND_ASCII), std::end(BEYOND_ASCII));
+  keys.push_back('2');
+  keys.push_back(ENTER);
+  type(keys);
+  EXPECT_EQ(prompt_number(88, STATUS_Y), 42);
+  EXPECT_STREQ(number_entry, "42");
+  EXPECT_EQ(typed_left(), 0u);
 }
 
 TEST_F(PromptTest, NumbersTakeAMinusAndFiveDigits) {

@@ -47,6 +47,12 @@ void write_pcx(const char* name, int w, int h) {
   destroy_bitmap(image);
 }
 
+void cut_file(const char* name, size_t size) {
+  std::vector<uint8_t> bytes = read_bytes(name);
+  bytes.resize(size);
+  write_bytes(name, bytes);
+}
+
 TEST_F(StartUpTest, TheDemoAssetsGiveTheStartUpLevel) {
   int started = 0;
   const std::string out = start(&started);
@@ -95,6 +101,19 @@ TEST_F(StartUpTest, AnAssetThatCannotBeUsedEndsStartUpWithOneLineNamingIt) {
       {"no datafile", [] { std::remove("grimlot.dat"); }, "Error: grimlot.dat not found.\n"},
       {"a datafile of rubbish", [] { write_bytes("grimlot.dat", {'s', 'l', 'h', '.', 1, 2}); },
        "Error: grimlot.dat cannot be read.\n"},
+      {"a datafile of its header only", [] { cut_file("grimlot.dat", 12); }, "Error: grimlot.dat is damaged.\n"},
+      {"a datafile cut inside a property", [] { cut_file("grimlot.dat", 30); }, "Error: grimlot.dat is damaged.\n"},
+      {"a datafile cut inside the font", [] { cut_file("grimlot.dat", read_bytes("grimlot.dat").size() - 1); },
+       "Error: grimlot.dat is damaged.\n"},
+      {"a datafile cut at half", [] { cut_file("grimlot.dat", read_bytes("grimlot.dat").size() / 2); },
+       "Error: grimlot.dat is damaged.\n"},
+      {"a datafile whose object sizes disagree",
+       [] {
+         std::vector<uint8_t> bytes = read_bytes("grimlot.dat");
+         bytes[8 + 4 + 12 + 11 + 4 + 3] += 1;  // the first object's stored size
+         write_bytes("grimlot.dat", bytes);
+       },
+       "Error: grimlot.dat is damaged.\n"},
       {"no background", [] { std::remove("DEFAULTB.PCX"); }, "Error: DEFAULTB.PCX not found.\n"},
       {"a background of rubbish", [] { write_bytes("DEFAULTB.PCX", {10, 5, 1}); },
        "Error: DEFAULTB.PCX cannot be read.\n"},
@@ -104,6 +123,10 @@ TEST_F(StartUpTest, AnAssetThatCannotBeUsedEndsStartUpWithOneLineNamingIt) {
       {"no font", [] { std::remove("kvfonts1.pcx"); }, "Error: kvfonts1.pcx not found.\n"},
       {"a small font", [] { write_pcx("kvfonts1.pcx", 200, 32); },
        "Error: kvfonts1.pcx is smaller than 208 x 32.\n"},
+      {"a tile set cut short", [] { cut_file("KVBLOX1.PCX", 1000); }, "Error: KVBLOX1.PCX is damaged.\n"},
+      {"a background cut inside its palette", [] { cut_file("DEFAULTB.PCX", read_bytes("DEFAULTB.PCX").size() - 100); },
+       "Error: DEFAULTB.PCX is damaged.\n"},
+      {"a font cut short", [] { cut_file("kvfonts1.pcx", read_bytes("kvfonts1.pcx").size() / 2); }, "Error: kvfonts1.pcx is damaged.\n"},
       {"no sprite frames", [] { std::remove("grimlots.kff"); }, "Error: grimlots.kff not found.\n"},
       {"short sprite frames",
        [] {

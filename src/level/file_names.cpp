@@ -19,6 +19,8 @@ constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as any program create
 constexpr mode_t KEPT_MODE_BITS = 07777 & ~(S_ISUID | S_ISGID);
 constexpr size_t READ_CHUNK_BYTES = 16384;
 constexpr const char* SAVE_TEMP_TEMPLATE = ".grimlot-save-XXXXXX";
+constexpr int FIRST_NAME_CODE = '0';  // the digits up to the small letters, signs included
+constexpr int LAST_NAME_CODE = 'z';
 
 int is_regular_file(const char* name) {
   struct stat st;
@@ -117,6 +119,8 @@ int write_all(int fd, const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
+
+int is_name_character(int c) { return c == '.' || (c >= FIRST_NAME_CODE && c <= LAST_NAME_CODE); }
 
 int is_bare_name(const char* name) {
   if (!name || !name[0]) return 0;

@@ -15,6 +15,11 @@ namespace grimlot {
 // Names are upper case: typed names are up-cased as they are typed, and
 // the map writer up-cases them again.
 inline char ascii_upper(int c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+// The characters a typed name can hold: the full stop, the digits, the
+// letters and the signs : ; < = > ? @ [ \ ] ^ _ ` between them. `c` is a
+// character's whole Unicode value, so no character from beyond ASCII
+// passes for one of these by its low byte.
+int is_name_character(int c);
 
 // A bare name: not empty, no path separator, not "." or "..".
 int is_bare_name(const char* name);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "level/file_names.h"
+#include "level/pcx_check.h"
 #include "shell/editor_state.h"
 
 namespace grimlot {
@@ -32,12 +33,13 @@ void tile_modes_name(const char* image_name, char* out) {
 }  // namespace
 
 BITMAP* load_image(const char* file_name, RGB* palette, const char** problem) {
-  const std::string found = find_file(file_name);
-  if (found.empty()) {
-    *problem = "NOT FOUND";
+  ReadStatus read = ReadStatus::OK;
+  const PcxDamage damage = check_pcx_file(file_name, &read);
+  if (read != ReadStatus::OK || damage != PcxDamage::NONE) {
+    *problem = read == ReadStatus::MISSING ? "NOT FOUND" : read != ReadStatus::OK ? "CANNOT BE READ" : pcx_problem(damage);
     return nullptr;
   }
-  BITMAP* image = load_pcx(found.c_str(), palette);
+  BITMAP* image = load_pcx(find_file(file_name).c_str(), palette);
   if (!image) {
     *problem = "CANNOT BE READ";
     return nullptr;

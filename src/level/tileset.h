@@ -24,8 +24,9 @@ struct TileSet {
 extern TileSet tile_set;
 extern BITMAP* background_image;
 
-// An 8-bit PCX image from the working directory, or nullptr with *problem
-// saying why ("NOT FOUND", "CANNOT BE READ", "IS NOT 8-BIT").
+// An 8-bit PCX image from the working directory, its structure checked
+// whole first, or nullptr with *problem saying why ("NOT FOUND", "CANNOT BE
+// READ", "IS NOT 8-BIT", "IS TOO LARGE", "IS DAMAGED").
 BITMAP* load_image(const char* file_name, RGB* palette, const char** problem);
 
 // Fills tile_pixels from the image and refills level_palette. When the image

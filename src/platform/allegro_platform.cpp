@@ -83,7 +83,7 @@ void sleep_to_next_tick() { std::this_thread::sleep_until(pace_start + (current_
 // for a typed key.
 int allegro_read_key() {
   while (!keypressed()) sleep_to_next_tick();
-  return readkey();
+  return ureadkey(nullptr);
 }
 void allegro_clear_key_buffer() { clear_keybuf(); }
 

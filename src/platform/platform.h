@@ -12,7 +12,10 @@ struct Platform {
   int (*mouse_x)();               // frame pixels, 0..319
   int (*mouse_y)();               // frame pixels, 0..199
   int (*mouse_buttons)();         // bit 0 left, bit 1 right
-  int (*read_key)();              // waits for a typed key, as readkey()
+  // Waits for a typed key: its character's whole Unicode value, as
+  // ureadkey() gives it. readkey()'s low byte would let a character beyond
+  // ASCII pass for an ASCII one (it gives "^" for every one above 255).
+  int (*read_key)();
   void (*clear_key_buffer)();
   // Shows a finished 320 x 200 frame; with wait_retrace the editing pass's
   // pace (one frame per retrace), without it at once. Only what differs

@@ -15,16 +15,8 @@ char number_entry[NUMBER_ENTRY_BYTES];
 
 namespace {
 
-constexpr int KEY_CODE_MASK = 0xFF;  // readkey(): the character in the low byte
 constexpr int CODE_ENTER = 13;
 constexpr int CODE_BACKSPACE = 8;
-constexpr int CODE_FULL_STOP = 46;
-constexpr int FIRST_NAME_CODE = 48;  // "0"
-constexpr int LAST_NAME_CODE = 122;  // "z"
-
-int read_code() { return platform->read_key() & KEY_CODE_MASK; }
-
-int name_character(int c) { return c == CODE_FULL_STOP || (c >= FIRST_NAME_CODE && c <= LAST_NAME_CODE); }
 
 // The Enter that ended the prompt sets its latch, so it cannot act again
 // in the caller while it is still held.
@@ -59,10 +51,10 @@ char* prompt_text(int x, int y, char* buffer) {
   buffer[NAME_CHARS] = 0;
   int n = 0;
   prompt_redraw(x, y, buffer);
-  for (int c = read_code(); c != CODE_ENTER; c = read_code()) {
+  for (int c = platform->read_key(); c != CODE_ENTER; c = platform->read_key()) {
     if (c == CODE_BACKSPACE && n > 0)
       buffer[--n] = ' ';
-    else if (name_character(c) && n < NAME_CHARS)
+    else if (is_name_character(c) && n < NAME_CHARS)
       buffer[n++] = ascii_upper(c);
     prompt_redraw(x, y, buffer);
   }
@@ -78,7 +70,7 @@ int prompt_number(int x, int y) {
   int n = 0;
   int limit = NUMBER_DIGITS;
   prompt_redraw(x, y, number_entry);
-  for (int c = read_code(); c != CODE_ENTER; c = read_code()) {
+  for (int c = platform->read_key(); c != CODE_ENTER; c = platform->read_key()) {
     if (c == CODE_BACKSPACE && n > 0) {
       number_entry[--n] = ' ';
       if (n == 0) limit = NUMBER_DIGITS;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "draw/font.h"
+#include "level/datafile_check.h"
 #include "level/file_names.h"
 #include "level/level.h"
 #include "level/sprite_frames.h"
@@ -47,6 +48,7 @@ int datafile_object_is(int index, int type) {
 const char* load_game_datafile() {
   const std::string found = find_file(DATAFILE_NAME);
   if (found.empty()) return "NOT FOUND";
+  if (const char* problem = datafile_problem(found.c_str())) return problem;
   game_datafile = load_datafile(found.c_str());
   if (!game_datafile) return "CANNOT BE READ";
   if (!datafile_object_is(DATAFILE_MARKER_LEFT, DAT_BITMAP) ||

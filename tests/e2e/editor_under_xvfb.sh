@@ -68,6 +68,14 @@ sleep 0.5
 # Cell (row 5, column 4) of the file holds tile 20.
 [[ $(od -An -tu1 -j $((5 * 21 + 4)) -N1 PAINTED.MAP | tr -d ' ') == 20 ]] || fail "the saved cell is not tile 20"
 
+# Characters no map name can hold are left out of a typed name, however
+# their key codes look: the level is saved as X.MAP, never as ^X.MAP.
+press s
+type_name "éüß日Ωx.map"
+sleep 0.5
+[[ -f X.MAP ]] || fail "S with éüß日Ωx.map did not write X.MAP ($(ls | tr '\n' ' '))"
+[[ ! -e ^X.MAP ]] || fail "S with éüß日Ωx.map wrote ^X.MAP"
+
 # L loads a demo map; Shift+S saves it again under its own name, through a
 # new file (a new inode) with the same bytes.
 cp DEMO1.MAP "$work/demo1.orig"

@@ -42,7 +42,7 @@ void use_scripted_platform();
 // frame after it, throws.
 void add_pass(const PassInput& pass);
 void add_passes(int count, const PassInput& pass);
-// Typed keys for read_key: Allegro's readkey() value, character in the low byte.
+// Typed keys for read_key: each character's Unicode value, as ureadkey() gives it.
 void queue_typed(std::initializer_list<int> keys);
 void queue_text(const char* text);  // each character, then nothing more
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "level/file_names.h"
+#include "level/pcx_check.h"
 #include "map_tool/game_tables.h"
 #include "map_tool/map_tool.h"
 #include "shell/editor_state.h"
@@ -24,7 +25,8 @@ constexpr const char* CHECK_HELP =
     "    transparency 0..1); a trigger point the game's 320-pixel screen never\n"
     "    scrolls to; a thing outside the level or its depth band; a start or\n"
     "    walk-to spot outside the depth band; a next scene, tile set or\n"
-    "    background that is not in the map's folder.\n"
+    "    background that is not in the map's folder; a tile set or background\n"
+    "    image there that is damaged or not an 8-bit PCX image.\n"
     "\n"
     "  --quiet   print errors only\n"
     "\n"
@@ -93,10 +95,40 @@ void check_file(const std::string& folder, const char* what, const char* name, s
     out.push_back(std::string(what) + " \"" + name_text(name) + "\" is not in the map's folder");
 }
 
+const char* pcx_damage_text(PcxDamage damage) {
+  switch (damage) {
+    case PcxDamage::NONE: break;
+    case PcxDamage::NOT_PCX: return "it is not a PCX image";
+    case PcxDamage::NOT_8_BIT: return "it is not an 8-bit image";
+    case PcxDamage::BAD_WINDOW: return "its header gives no sound image size";
+    case PcxDamage::TOO_LARGE: return "it is larger than the editor takes";
+    case PcxDamage::DATA_CUT_SHORT: return "its image data ends before the last row";
+    case PcxDamage::RUN_ACROSS_ROW: return "a run of its image data goes past the end of a row";
+    case PcxDamage::NO_PALETTE: return "it has no 256-colour palette at its end";
+  }
+  return "";
+}
+
+// An image in the folder that the editor refuses keeps the previous image
+// on screen when the map is loaded.
+void check_image(const std::string& folder, const char* what, const char* name, std::vector<std::string>& out) {
+  const std::string here = current_folder();
+  if (!file_in_folder(folder, name) || !enter_folder(folder)) return;
+  ReadStatus read = ReadStatus::OK;
+  const PcxDamage damage = check_pcx_file(name, &read);
+  enter_folder(here);
+  if (read != ReadStatus::OK)
+    out.push_back(std::string(what) + " \"" + name_text(name) + "\" cannot be read");
+  else if (damage != PcxDamage::NONE)
+    out.push_back(std::string(what) + " \"" + name_text(name) + "\" cannot be used: " + pcx_damage_text(damage));
+}
+
 void check_files(const Level& lvl, const std::string& folder, std::vector<std::string>& out) {
   if (std::strcmp(lvl.next_scene_name, NO_NEXT_SCENE) != 0) check_file(folder, "next scene", lvl.next_scene_name, out);
   check_file(folder, "tile set", lvl.tile_set_name, out);
   check_file(folder, "background", lvl.background_name, out);
+  check_image(folder, "tile set", lvl.tile_set_name, out);
+  check_image(folder, "background", lvl.background_name, out);
 }
 
 }  // namespace
