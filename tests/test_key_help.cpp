@@ -178,6 +178,9 @@ TEST_F(KeyHelpTest, EveryRowStandsOnExactlyOnePage) {
     for (const ShownFrame& page : pages) on += shows_row(page, row);
     EXPECT_EQ(on, 1) << row.key << " " << row.plain;
   }
+  // The keys that open the modes have the last page to themselves.
+  for (const KeyHelpRow& row : key_help_rows)
+    EXPECT_EQ(shows_row(pages.back(), row), std::string(row.group) == "Modes") << row.key << " " << row.plain;
 }
 
 TEST_F(KeyHelpTest, EachPairOfKeysPagesAndEachCloseKeyGivesThePictureBack) {

@@ -88,7 +88,8 @@ void draw_heading(int line, const char* group) {
 
 // Lays the rows out on pages: a group starts with its heading, after one
 // blank line unless it starts a page; a row is never split between pages,
-// and a page that goes on with a group repeats its heading. Draws the rows
+// and a page that goes on with a group repeats its heading; a row marked so
+// starts a page. Draws the rows
 // of page `shown` (none when it is -1) and returns the number of pages.
 int lay_out_pages(const KeyHelpTable& table, int shown) {
   int page = 0;
@@ -102,7 +103,7 @@ int lay_out_pages(const KeyHelpTable& table, int shown) {
     const int height = std::max(lines_of(row.key, KEY_CHARS), plain_lines + lines_of(shift, DESCRIPTION_CHARS));
     const int new_group = !group || std::strcmp(group, row.group) != 0;
     const int heading_lines = new_group ? (line > 0 ? 2 : 1) : 0;
-    if (line > 0 && line + heading_lines + height > LINES_PER_PAGE) {
+    if (line > 0 && (row.starts_page || line + heading_lines + height > LINES_PER_PAGE)) {
       page++;
       line = 0;
     }

@@ -10,6 +10,7 @@ struct KeyHelpRow {
   const char* key;
   const char* plain;
   const char* with_shift;  // "" when Shift changes nothing
+  bool starts_page = false;  // the row, and its group, begin a page of their own
 };
 
 // A titled list of keys; each is said again, row by row, by a table of
@@ -60,7 +61,7 @@ constexpr KeyHelpRow key_help_rows[] = {
     {"Other", "/", "blank the status line", ""},
     {"Other", "F1", "show the keys", ""},
     {"Other", "Esc", "quit (unsaved changes are kept in RECOVER.MAP)", ""},
-    {"Modes", "E", "the trigger point mode, on the trigger point here", ""},
+    {"Modes", "E", "the trigger point mode, on the trigger point here", "", true},
     {"Modes", "I", "the thing mode", ""},
     {"Modes", "A", "the attribute mode", ""},
     {"Modes", "F1", "in a mode: that mode's keys", ""},

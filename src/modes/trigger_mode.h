@@ -14,7 +14,7 @@ constexpr KeyHelpRow trigger_mode_key_rows[] = {
     {"Enemies", "Up / Down", "select the previous / next enemy of the wave", ""},
     {"Enemies", "- / =", "the previous / next kind of enemy", ""},
     {"Enemies", "Enter", "choose the kind of enemy (a click picks, Esc cancels)", ""},
-    {"Enemies", "[ / ]", "the previous / next entrance", ""},
+    {"Enemies", "Brackets", "the previous / next entrance (the left / right bracket key)", ""},
     {"Enemies", "H", "choose the entrance (a click picks, Esc cancels)", ""},
     {"Enemies", "0 / 1 / 2", "difficulty: all, medium and hard, hard only", ""},
     {"Enemies", "X / Y / Z", "type the position (x from the trigger point)", ""},
