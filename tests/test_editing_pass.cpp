@@ -202,10 +202,16 @@ TEST_F(EditingPassTest, SlashBlanksTheStatusLine) {
   EXPECT_STREQ(status_message, "");
 }
 
-TEST_F(EditingPassTest, ShiftSWithoutAMapNameDoesNothing) {
-  pass(keys({KEY_LSHIFT, KEY_S}));
-  EXPECT_STREQ(status_message, BANNER);
-  EXPECT_EQ(shown_frames().size(), 1u);  // only the pass's own frame
+// An untitled level has no file to save again into: Shift+S asks for a
+// name as S does (here an empty one, which cancels).
+TEST_F(EditingPassTest, ShiftSWithoutAMapNameAsksForOne) {
+  queue_typed({13});
+  add_pass(keys({KEY_LSHIFT, KEY_S}));
+  add_passes(4, PassInput{});
+  editing_pass();
+  EXPECT_STREQ(status_message, "SAVE CANCELLED.");
+  EXPECT_STREQ(map_name, "");
+  EXPECT_EQ(clear_key_buffer_calls(), 1) << "the name prompt ran";
 }
 
 TEST_F(EditingPassTest, TheFrameShowsPanelStatusReadoutCursorAndPointer) {

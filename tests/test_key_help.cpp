@@ -14,7 +14,10 @@
 
 #include "draw/font.h"
 #include "level/level.h"
+#include "modes/attribute_mode.h"
 #include "modes/chooser_frame.h"
+#include "modes/thing_mode.h"
+#include "modes/trigger_mode.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
@@ -39,17 +42,23 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// The rows of the tables under "## Keys", each with the "###" heading above it.
-std::vector<TableRow> readme_key_rows() {
+// The rows of the tables under the heading `section`, each with the group
+// heading (`group_mark` and a blank) above it. A section ends at the next
+// heading of its own level or above.
+std::vector<TableRow> readme_rows(const std::string& section, const std::string& group_mark) {
   std::ifstream in(std::string(GRIMLOT_SOURCE_DIR) + "/README.md");
   EXPECT_TRUE(in.good()) << "README.md not found";
+  const std::string section_mark = section.substr(0, section.find(' ') + 1);
   std::vector<TableRow> rows;
   std::string line, group;
   bool in_keys = false;
   while (std::getline(in, line)) {
-    if (line.rfind("## ", 0) == 0) in_keys = line == "## Keys";
+    if (line[0] == '#') {
+      const std::string mark = line.substr(0, line.find(' ') + 1);
+      if (mark.size() <= section_mark.size()) in_keys = line == section;
+    }
     if (!in_keys) continue;
-    if (line.rfind("### ", 0) == 0) group = line.substr(4);
+    if (line.rfind(group_mark + " ", 0) == 0) group = line.substr(group_mark.size() + 1);
     if (line.empty() || line[0] != '|' || line.rfind("| Key |", 0) == 0 || line.rfind("|---", 0) == 0) continue;
     std::vector<std::string> cells;
     std::stringstream cells_in(line.substr(1));
@@ -62,16 +71,40 @@ std::vector<TableRow> readme_key_rows() {
   return rows;
 }
 
-TEST(KeyHelpTable, TheReadmeKeyTableSaysWhatTheHelpSays) {
+std::vector<TableRow> help_rows(const KeyHelpTable& table) {
   std::vector<TableRow> help;
-  for (const KeyHelpRow& r : key_help_rows) help.push_back(TableRow{r.group, r.key, r.plain, r.with_shift});
-  const std::vector<TableRow> readme = readme_key_rows();
+  for (int i = 0; i < table.count; i++) {
+    const KeyHelpRow& r = table.rows[i];
+    help.push_back(TableRow{r.group, r.key, r.plain, r.with_shift});
+  }
+  return help;
+}
+
+TEST(KeyHelpTable, TheReadmeKeyTableSaysWhatTheHelpSays) {
+  const std::vector<TableRow> readme = readme_rows("## Keys", "###");
   ASSERT_FALSE(readme.empty());
-  EXPECT_EQ(readme, help);
+  EXPECT_EQ(readme, help_rows(MAIN_KEY_HELP));
+}
+
+// Each mode's F1 table against its section of the README.
+TEST(KeyHelpTable, TheReadmeSaysWhatEachModesHelpSays) {
+  const struct {
+    const char* section;
+    KeyHelpTable table;
+  } modes[] = {
+      {"### Trigger point mode (E)", TRIGGER_MODE_KEY_HELP},
+      {"### Thing mode (I)", THING_MODE_KEY_HELP},
+      {"### Attribute mode (A)", ATTRIBUTE_MODE_KEY_HELP},
+  };
+  for (const auto& mode : modes) {
+    const std::vector<TableRow> readme = readme_rows(mode.section, "####");
+    ASSERT_FALSE(readme.empty()) << mode.section;
+    EXPECT_EQ(readme, help_rows(mode.table)) << mode.section;
+  }
 }
 
 TEST(KeyHelpTable, EveryGroupIsOneRunOfRowsInTheGivenOrder) {
-  const std::vector<std::string> order = {"View", "Tiles", "Files", "Level", "Trigger points", "Things", "Other"};
+  const std::vector<std::string> order = {"View", "Tiles", "Files", "Level", "Trigger points", "Things", "Other", "Modes"};
   std::vector<std::string> seen;
   for (const KeyHelpRow& r : key_help_rows)
     if (seen.empty() || seen.back() != r.group) seen.push_back(r.group);
@@ -145,6 +178,9 @@ TEST_F(KeyHelpTest, EveryRowStandsOnExactlyOnePage) {
     for (const ShownFrame& page : pages) on += shows_row(page, row);
     EXPECT_EQ(on, 1) << row.key << " " << row.plain;
   }
+  // The keys that open the modes have the last page to themselves.
+  for (const KeyHelpRow& row : key_help_rows)
+    EXPECT_EQ(shows_row(pages.back(), row), std::string(row.group) == "Modes") << row.key << " " << row.plain;
 }
 
 TEST_F(KeyHelpTest, EachPairOfKeysPagesAndEachCloseKeyGivesThePictureBack) {
@@ -215,6 +251,40 @@ TEST_F(KeyHelpTest, F1InThePassOpensItAndThePassFrameComesBackByteForByte) {
   add_pass(keys({KEY_F1}));  // held on after closing: no new help
   editing_pass();
   EXPECT_EQ(shown_frames().size(), 7u);
+}
+
+// F1 in each mode shows that mode's keys under its title; the Esc that
+// closes the help does not leave the mode, and the mode's next frame is
+// the one it showed before the help.
+TEST_F(KeyHelpTest, F1InEachModeShowsThatModesKeys) {
+  const struct {
+    const char* what;
+    void (*mode)();
+    KeyHelpTable table;
+  } modes[] = {
+      {"trigger point mode", trigger_editing_mode, TRIGGER_MODE_KEY_HELP},
+      {"thing mode", thing_editing_mode, THING_MODE_KEY_HELP},
+      {"attribute mode", attribute_editing_mode, ATTRIBUTE_MODE_KEY_HELP},
+  };
+  for (const auto& m : modes) {
+    reset_world();
+    level.trigger_points[0].x = 0;
+    add_pass(keys({}));
+    add_pass(keys({KEY_F1}));  // the help's first frame
+    add_pass(keys({KEY_ESC}));  // closes it; the mode shows its frame
+    add_pass(keys({KEY_ESC}));  // still held: the mode goes on
+    add_pass(keys({}));
+    add_pass(keys({KEY_ESC}));  // a new press leaves
+    add_pass(keys({}));
+    m.mode();
+    const std::vector<ShownFrame>& f = shown_frames();
+    ASSERT_GE(f.size(), 5u) << m.what;
+    EXPECT_TRUE(shows_text(f[1], TEXT_LEFT, 8, m.table.title)) << m.what;
+    EXPECT_TRUE(shows_row(f[1], m.table.rows[0])) << m.what;
+    EXPECT_FALSE(shows_text(f[0], TEXT_LEFT, 8, m.table.title)) << m.what;
+    EXPECT_EQ(f[2].pixels, f[0].pixels) << m.what << ": the mode's frame again";
+    EXPECT_EQ(passes_left(), 1) << m.what << ": left on the second Esc";
+  }
 }
 
 TEST_F(KeyHelpTest, TheEscThatClosesItDoesNotEndTheEditor) {

@@ -84,7 +84,7 @@ TEST_F(LevelCommandTest, ANewLevelOnlyBetween20AndTheLongestThatFits) {
   }
 }
 
-TEST_F(LevelCommandTest, ANewLevelEmptiesEverythingButTheNames) {
+TEST_F(LevelCommandTest, ANewLevelEmptiesEverythingButTheLevelsNames) {
   make_rich_level(level);
   std::snprintf(map_name, NAME_BYTES, "RICH.MAP");
   level.tiles[MAX_LEVEL_CELLS - 1] = 9;  // beyond the cells in use, cleared too
@@ -108,7 +108,34 @@ TEST_F(LevelCommandTest, ANewLevelEmptiesEverythingButTheNames) {
   EXPECT_STREQ(level.tile_set_name, before.tile_set_name);
   EXPECT_STREQ(level.next_scene_name, before.next_scene_name);
   EXPECT_STREQ(level.background_name, before.background_name);
-  EXPECT_STREQ(map_name, "RICH.MAP");
+  EXPECT_STREQ(map_name, "") << "the new level has no file yet";
+}
+
+// After N the level is untitled: the title says so, and Shift+S asks for a
+// name instead of writing the empty level over the map loaded before.
+TEST_F(LevelCommandTest, AfterANewLevelShiftSAsksForANameAndTheTitleSaysUntitled) {
+  ScratchDir dir;
+  make_rich_level(level);
+  const std::vector<uint8_t> loaded = encode_map(level);
+  write_bytes("RICH.MAP", loaded);
+  std::snprintf(map_name, NAME_BYTES, "RICH.MAP");
+  add_pass(PassInput{{KEY_N}});
+  type_entry("30", 0);
+  editing_pass();
+  EXPECT_EQ(status(), "NEW LEVEL STARTED.");
+  ASSERT_FALSE(window_titles().empty());
+  EXPECT_EQ(window_titles().back().rfind("*UNTITLED - GRIMLOT EDITOR", 0), 0u) << window_titles().back();
+
+  use_scripted_platform();
+  add_pass(PassInput{{KEY_LSHIFT, KEY_S}});
+  queue_text("fresh.map");
+  queue_typed({13});
+  add_passes(16, PassInput{});
+  editing_pass();
+  EXPECT_EQ(status(), "MAP SAVED AS FRESH.MAP.");
+  EXPECT_EQ(read_bytes("RICH.MAP"), loaded) << "the loaded map is untouched";
+  EXPECT_EQ(read_bytes("FRESH.MAP"), encode_map(level));
+  EXPECT_STREQ(map_name, "FRESH.MAP");
 }
 
 TEST_F(LevelCommandTest, ANewLevelKeepsTheRowsOfTheMapBeforeIt) {
@@ -183,8 +210,11 @@ TEST_F(LevelCommandTest, AShrinkKeepsWhatLiesBeyondTheNewEndAndTheViewComesBack)
   scroll_x = 640;
   before = level;
   add_pass(PassInput{{KEY_R}});
-  type_entry("40");  // the pass goes on after the command and shows its frame
+  type_entry("40", 0);
+  // Yes; the pass goes on after the command and shows its frame.
+  add_passes(3, PassInput{{KEY_Y}});
   editing_pass();
+  EXPECT_STREQ(status_buffer, "3 PAST THE END: ARE YOU SURE? (Y/N)") << "x 900 and 65535, the thing at 950";
   EXPECT_EQ(status(), "LEVEL RESIZED.");
   EXPECT_EQ(scroll_x, 40 * 16 - 288) << "the pass pulls the view back inside";
   EXPECT_EQ(level.trigger_points[3].x, 900);
@@ -195,6 +225,54 @@ TEST_F(LevelCommandTest, AShrinkKeepsWhatLiesBeyondTheNewEndAndTheViewComesBack)
   EXPECT_EQ(saved.length, 40);
   EXPECT_EQ(saved.trigger_points[3].x, 900);
   EXPECT_EQ(saved.things[1].x, 950);
+}
+
+// What lies past the end of 40 blocks: a trigger point the game's screen
+// no longer reaches (x above 640 - 320), a thing in use at x 640 or more.
+TEST_F(LevelCommandTest, AShrinkPastTriggerPointsOrThingsAsksFirstAndNoChangesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<int> trigger_xs;
+    std::vector<int> thing_xs;
+    int things_in_use;
+    int past_end;
+  } cases[] = {
+      {"nothing", {}, {}, 0, 0},
+      {"a trigger point at the last x reached", {320}, {}, 0, 0},
+      {"a trigger point one pixel further", {321}, {}, 0, 1},
+      {"a thing in the last column", {}, {639}, 1, 0},
+      {"a thing past the last column", {}, {640}, 1, 1},
+      {"a record past the things in use", {}, {10, 900}, 1, 0},
+      {"both kinds, one of each left inside", {100, 700, 1000}, {50, 700, 800}, 3, 4},
+  };
+  for (const Case& c : cases)
+    for (int answer : {KEY_Y, KEY_N}) {
+      SCOPED_TRACE(std::string(c.what) + (answer == KEY_Y ? ", yes" : ", no"));
+      reset_world();
+      level.length = 100;
+      for (size_t i = 0; i < c.trigger_xs.size(); i++) level.trigger_points[i].x = c.trigger_xs[i];
+      for (size_t i = 0; i < c.thing_xs.size(); i++) level.things[i] = Thing{static_cast<int16_t>(c.thing_xs[i]), 0, 150, 3, 0, 0};
+      level.thing_count = static_cast<uint8_t>(c.things_in_use);
+      before = level;
+      type_entry("40", 0);
+      add_passes(3, PassInput{{answer}});
+      resize_level();
+      if (c.past_end == 0) {
+        EXPECT_EQ(status(), "LEVEL RESIZED.");
+        EXPECT_EQ(level.length, 40);
+        continue;
+      }
+      EXPECT_EQ(std::string(status_buffer), std::to_string(c.past_end) + " PAST THE END: ARE YOU SURE? (Y/N)");
+      if (answer == KEY_Y) {
+        EXPECT_EQ(status(), "LEVEL RESIZED.");
+        EXPECT_EQ(level.length, 40);
+        EXPECT_EQ(std::memcmp(level.trigger_points, before.trigger_points, sizeof level.trigger_points), 0);
+        EXPECT_EQ(std::memcmp(level.things, before.things, sizeof level.things), 0);
+      } else {
+        EXPECT_EQ(status(), "RESIZE LEVEL CANCELLED.");
+        expect_same_level(level, before);
+      }
+    }
 }
 
 TEST_F(LevelCommandTest, JumpStopsWhereAViewWithoutThePanelEnds) {

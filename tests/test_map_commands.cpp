@@ -71,20 +71,25 @@ TEST_F(MapCommandTest, LoadReadsTheTypedMapWhateverTheCaseOfItsName) {
   EXPECT_EQ(shown_frames().size(), 11u);  // question, 9 prompt frames, status
 }
 
-TEST_F(MapCommandTest, LoadCancelledOrNotFoundKeepsTheLevel) {
+TEST_F(MapCommandTest, LoadCancelledOrNotFoundKeepsTheLevelAndItsName) {
   std::snprintf(map_name, NAME_BYTES, "OLD.MAP");
   remember();
   type_name("");
   load_map();
   EXPECT_EQ(status(), "LOAD CANCELLED.");
-  EXPECT_STREQ(map_name, "");
+  EXPECT_STREQ(map_name, "OLD.MAP");
   expect_nothing_changed();
 
   type_name("nope.map");
   load_map();
   EXPECT_EQ(status(), "FILE NOPE.MAP NOT FOUND.");
-  EXPECT_STREQ(map_name, "NOPE.MAP");  // a quick save now writes under the typed name
+  EXPECT_STREQ(map_name, "OLD.MAP");
   expect_nothing_changed();
+
+  add_pass(PassInput{});
+  save_map(1);  // a quick save after the failed load writes the old name, never the typed one
+  EXPECT_EQ(read_bytes("OLD.MAP"), encode_map(level));
+  EXPECT_FALSE(file_exists("NOPE.MAP"));
 }
 
 TEST_F(MapCommandTest, ADamagedMapIsRefusedAndChangesNothing) {

@@ -248,5 +248,24 @@ TEST(Arguments, AScaleFromOneToFourOrABadArgumentNamedBeforeTheUsage) {
   }
 }
 
+// --help is no bad argument: the usage goes to standard output, and the
+// caller ends with status 0 without starting the editor.
+TEST(Arguments, HelpPrintsTheUsageOnStandardOutput) {
+  const std::vector<std::vector<const char*>> cases = {{"--help"}, {"--scale", "2", "--help"}, {"--help", "-s"}};
+  for (const std::vector<const char*>& args : cases) {
+    std::vector<const char*> argv{"grimlot-editor"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int scale = -1;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int asked = read_arguments(static_cast<int>(argv.size()), argv.data(), &scale);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(asked, ARGUMENTS_HELP) << args.back();
+    EXPECT_EQ(out, "Usage: grimlot-editor [--scale N]   (N from 1 to 4)\n") << args.back();
+    EXPECT_EQ(err, "") << args.back();
+  }
+}
+
 }  // namespace
 }  // namespace grimlot::testing

@@ -151,18 +151,23 @@ TEST_F(ThingModeTest, UpdateWithEveryChooserCancelledKeepsTheFieldsButPlacesAnew
   EXPECT_EQ(line(), "THING #0 UPDATED.");
 }
 
-TEST_F(ThingModeTest, WithAHundredThingsNewAndCopyDoNothing) {
-  give_things_in_a_row(99);
-  add_pass(keys({KEY_N}));
-  add_pass(keys({KEY_ESC}));
-  add_pass(keys({KEY_ENTER}));
-  add_pass(keys({}));
-  add_pass(keys({KEY_ESC}));
-  press(KEY_N);
-  press(KEY_C);
-  run();
-  EXPECT_EQ(level.thing_count, 100);
-  EXPECT_EQ(line(), "#99 NOTHING X=144 Y=0 Z=163 PAL#0 CONTAINS N/A") << "neither key wrote a message";
+bool same_thing(const Thing& a, const Thing& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.type == b.type && a.palette == b.palette &&
+         a.contents == b.contents;
+}
+
+TEST_F(ThingModeTest, WithAHundredThingsNewAndCopyChangeNothingAndSayWhy) {
+  for (int key : {KEY_N, KEY_C}) {
+    reset_world();
+    level.length = 100;
+    give_things_in_a_row(THING_SLOTS);
+    const std::vector<Thing> before(level.things, level.things + THING_SLOTS);
+    press(key);
+    run();
+    EXPECT_EQ(level.thing_count, THING_SLOTS) << key;
+    for (int i = 0; i < THING_SLOTS; i++) EXPECT_TRUE(same_thing(level.things[i], before[i])) << key << ", " << i;
+    EXPECT_EQ(line(), "ALL 100 THINGS ARE IN USE.") << key;
+  }
 }
 
 TEST_F(ThingModeTest, CopyAppendsAndKeepsTheSelection) {
@@ -451,7 +456,7 @@ TEST_F(ThingModeTest, ContainersAloneTakeContentsAndTypeChangesOnlyTheType) {
   EXPECT_EQ(line(), "THING #0 TYPE IS DRUM.");
 }
 
-TEST_F(ThingModeTest, TypedCoordinatesAreStoredAtSixteenBitsWithoutABound) {
+TEST_F(ThingModeTest, TypedCoordinatesStopAtTheEndsOfTheirSixteenBitsWithoutABoundOfTheLevel) {
   struct Case {
     int key;
     const char* typed;
@@ -460,8 +465,13 @@ TEST_F(ThingModeTest, TypedCoordinatesAreStoredAtSixteenBitsWithoutABound) {
   } cases[] = {
       {KEY_X, "-5", {-5, 0, 150, 5, 0, 0}, "THING #0 X = -5."},
       {KEY_Y, "", {300, 0, 150, 5, 0, 0}, "THING #0 Y = 0."},
-      {KEY_Z, "40000", {300, 0, -25536, 5, 0, 0}, "THING #0 Z = -25536."},
-      {KEY_X, "99999", {-31073, 0, 150, 5, 0, 0}, "THING #0 X = -31073."},
+      {KEY_Z, "40000", {300, 0, 32767, 5, 0, 0}, "THING #0 Z = 32767."},
+      {KEY_X, "99999", {32767, 0, 150, 5, 0, 0}, "THING #0 X = 32767."},
+      {KEY_X, "32767", {32767, 0, 150, 5, 0, 0}, "THING #0 X = 32767."},
+      {KEY_Y, "40000", {300, 32767, 150, 5, 0, 0}, "THING #0 Y = 32767."},
+      {KEY_Y, "-32768", {300, -32768, 150, 5, 0, 0}, "THING #0 Y = -32768."},
+      {KEY_Z, "-99999", {300, 0, -32768, 5, 0, 0}, "THING #0 Z = -32768."},
+      {KEY_X, "-40000", {-32768, 0, 150, 5, 0, 0}, "THING #0 X = -32768."},
   };
   for (const Case& c : cases) {
     reset_world();

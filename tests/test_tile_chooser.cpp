@@ -86,13 +86,9 @@ TEST_F(TileChooserTest, AClickAfterEachWayOfScrollingPicksTheTileUnderThePointer
     int top_row;
   } cases[] = {
       {"nothing", {}, 0},
-      {"Down", {at(0, 0, 0, {KEY_DOWN})}, 1},
-      {"Down twice", {at(0, 0, 0, {KEY_DOWN}), at(0, 0), at(0, 0, 0, {KEY_DOWN})}, 2},
       {"PgDn", {at(0, 0, 0, {KEY_PGDN})}, 6},
       {"PgDn twice", {at(0, 0, 0, {KEY_PGDN}), at(0, 0), at(0, 0, 0, {KEY_PGDN})}, 10},
-      {"PgDn, Up", {at(0, 0, 0, {KEY_PGDN}), at(0, 0, 0, {KEY_UP})}, 5},
       {"PgDn, PgUp", {at(0, 0, 0, {KEY_PGDN}), at(0, 0, 0, {KEY_PGUP})}, 0},
-      {"Up at the top", {at(0, 0, 0, {KEY_UP})}, 0},
       {"wheel one notch towards the user", {PassInput{{}, 0, 0, 0, -1}}, 1},
       {"wheel three notches", {PassInput{{}, 0, 0, 0, -3}}, 3},
       {"wheel far down", {PassInput{{}, 0, 0, 0, -40}}, 10},
@@ -110,6 +106,74 @@ TEST_F(TileChooserTest, AClickAfterEachWayOfScrollingPicksTheTileUnderThePointer
       EXPECT_EQ(passes_left(), 1) << c.how << ": picked on the release";
     }
   }
+}
+
+// The arrows move the highlight from the current tile, or from the tile
+// under the pointer; the grid scrolls to keep it shown; Enter picks it. A
+// step off the tiles does not move it; a moved pointer takes it back.
+TEST_F(TileChooserTest, TheArrowsMoveTheHighlightAndEnterPicksIt) {
+  const int off_x = 0, off_y = 0;  // beside the grid
+  const int on_40_x = cell_x(40) + 8, on_40_y = cell_y(40, 2) + 8;
+  struct Case {
+    const char* how;
+    int current;
+    std::vector<PassInput> passes;  // each key held for one pass, then released
+    int picked;
+  } cases[] = {
+      {"Enter alone, nothing highlighted", 37, {at(off_x, off_y, 0, {KEY_ENTER})}, 37},
+      {"Right", 37, {at(off_x, off_y, 0, {KEY_RIGHT}), at(off_x, off_y, 0, {KEY_ENTER})}, 38},
+      {"Left", 37, {at(off_x, off_y, 0, {KEY_LEFT}), at(off_x, off_y, 0, {KEY_ENTER})}, 36},
+      {"Down", 37, {at(off_x, off_y, 0, {KEY_DOWN}), at(off_x, off_y, 0, {KEY_ENTER_PAD})}, 53},
+      {"Up three times, the last off the top",
+       37,
+       {at(off_x, off_y, 0, {KEY_UP}), at(off_x, off_y), at(off_x, off_y, 0, {KEY_UP}), at(off_x, off_y),
+        at(off_x, off_y, 0, {KEY_UP}), at(off_x, off_y, 0, {KEY_ENTER})},
+       5},
+      {"Down past the last tile", 245, {at(off_x, off_y, 0, {KEY_DOWN}), at(off_x, off_y, 0, {KEY_ENTER})}, 245},
+      {"Right past tile 253", 253, {at(off_x, off_y, 0, {KEY_RIGHT}), at(off_x, off_y, 0, {KEY_ENTER})}, 253},
+      {"Left from 0", 0, {at(off_x, off_y, 0, {KEY_LEFT}), at(off_x, off_y, 0, {KEY_ENTER})}, 0},
+      {"from the tile under the pointer",
+       37,
+       {at(on_40_x, on_40_y), at(on_40_x, on_40_y, 0, {KEY_RIGHT}), at(on_40_x, on_40_y, 0, {KEY_ENTER})},
+       41},
+      {"the pointer moved after the arrows",
+       37,
+       {at(off_x, off_y, 0, {KEY_RIGHT}), at(on_40_x, on_40_y), at(on_40_x, on_40_y, 0, {KEY_ENTER})},
+       40},
+      {"Enter on the pointer's tile", 37, {at(on_40_x, on_40_y), at(on_40_x, on_40_y, 0, {KEY_ENTER})}, 40},
+  };
+  for (const Case& c : cases) {
+    reset_world();
+    const std::vector<uint8_t> before = buffer_pixels();
+    current_tile = c.current;
+    for (const PassInput& p : c.passes) {
+      add_pass(p);
+      add_pass(at(p.mouse_x, p.mouse_y));
+    }
+    choose_tile();
+    EXPECT_EQ(current_tile, c.picked) << c.how;
+    EXPECT_EQ(buffer_pixels(), before) << c.how;
+  }
+}
+
+TEST_F(TileChooserTest, TheGridFollowsTheHighlightDownAndBackUp) {
+  current_tile = 37;  // row 2: rows 2 to 7 shown
+  for (int i = 0; i < 6; i++) {
+    add_pass(at(0, 0, 0, {KEY_DOWN}));
+    add_pass(at(0, 0));
+  }
+  click_tile(48, 3);  // tile 133 is in row 8, so row 3 is at the top now
+  choose_tile();
+  EXPECT_EQ(current_tile, 48);
+
+  reset_world();
+  current_tile = 37;
+  add_pass(at(0, 0, 0, {KEY_PGDN}));  // rows 8 to 13
+  add_pass(at(0, 0, 0, {KEY_UP}));    // the highlight goes from 37 to 21, in row 1
+  add_pass(at(0, 0));
+  click_tile(16, 1);
+  choose_tile();
+  EXPECT_EQ(current_tile, 16);
 }
 
 TEST_F(TileChooserTest, EscOrTabCancelsAndGivesThePictureBack) {

@@ -11,6 +11,7 @@
 
 #include "level/level.h"
 #include "level/tileset.h"
+#include "modes/chooser_frame.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
@@ -63,6 +64,49 @@ TEST_F(TilePatternTest, APatternRepeatsAlongTheRunOfEqualTiles) {
   EXPECT_EQ(row_cells(5), (std::vector<int>{5, 1, 2, 1, 7}));
   EXPECT_EQ(status(), "PATTERN COMPLETED.");
   EXPECT_EQ(current_tile, 2) << "the last picked tile stays current";
+}
+
+// Esc while any element is picked leaves the tool: no cell and not the
+// current tile changes.
+TEST_F(TilePatternTest, EscWhilePickingCancelsAndChangesNothing) {
+  for (int element = 0; element < 3; element++) {
+    reset_world();
+    set_row({5, 5, 5, 5, 7});
+    current_tile = 20;
+    type_length("3");
+    std::vector<int> ups(element, 2);
+    pick(ups);
+    add_pass(held({KEY_UP}));
+    add_pass(PassInput{});
+    add_pass(held({KEY_ESC}));
+    const std::vector<uint8_t> before(level.tiles, level.tiles + MAX_LEVEL_CELLS);
+    lay_tile_pattern(1, ROW);
+    EXPECT_EQ(status(), "PATTERN CANCELLED.") << element;
+    EXPECT_EQ(current_tile, 20) << element;
+    EXPECT_EQ(std::vector<uint8_t>(level.tiles, level.tiles + MAX_LEVEL_CELLS), before) << element;
+    EXPECT_EQ(passes_left(), 1) << element << ": left on the Esc";
+  }
+}
+
+// The cell the pattern starts from is framed in every picking frame; the
+// level view elsewhere is as drawn.
+TEST_F(TilePatternTest, TheStartCellIsFramedWhileTheTilesArePicked) {
+  level.length = 60;
+  scroll_x = 40;
+  type_length("1");
+  pick({1});
+  lay_tile_pattern(5, 2);  // level x 80..95, screen columns 40..55, rows 32..47
+  const std::vector<ShownFrame>& frames = shown_frames();
+  ASSERT_FALSE(frames.empty());
+  const ShownFrame& picking = frames.back();
+  for (int i = 0; i < BLOCK_SIZE; i++) {
+    EXPECT_EQ(picking.at(40 + i, 32), CHOOSER_HIGHLIGHT_COLOUR) << i;
+    EXPECT_EQ(picking.at(40 + i, 47), CHOOSER_HIGHLIGHT_COLOUR) << i;
+    EXPECT_EQ(picking.at(40, 32 + i), CHOOSER_HIGHLIGHT_COLOUR) << i;
+    EXPECT_EQ(picking.at(55, 32 + i), CHOOSER_HIGHLIGHT_COLOUR) << i;
+  }
+  EXPECT_NE(picking.at(41, 33), CHOOSER_HIGHLIGHT_COLOUR) << "only the frame, not the cell";
+  EXPECT_NE(picking.at(39, 32), CHOOSER_HIGHLIGHT_COLOUR);
 }
 
 TEST_F(TilePatternTest, AOneTilePatternFillsTheRunAndNeverTheNextRow) {

@@ -71,7 +71,10 @@ TEST_F(TriggerListTest, AddRefusesInItsOrderAndChangesNothing) {
       {"all in use, even where one stands", 100, 1, -1, 5, "ALL TRIGGER POINTS ARE IN USE."},
       {"all in use, too far right as well", 100, 1, -1, 5000, "ALL TRIGGER POINTS ARE IN USE."},
       {"one stands here", 100, 0, 640, 640, "ALREADY A TRIGGER POINT HERE."},
-      {"the free marker is a position", 1000, 0, -1, FREE_TRIGGER_X, "ALREADY A TRIGGER POINT HERE."},
+      {"all in use at the free marker", 1000, 1, -1, FREE_TRIGGER_X, "ALL TRIGGER POINTS ARE IN USE."},
+      {"the free marker cannot be told from a free slot", 1000, 0, -1, FREE_TRIGGER_X,
+       "CAN'T ADD A TRIGGER POINT AT X=9999."},
+      {"the free marker with others in use", 1000, 0, 640, FREE_TRIGGER_X, "CAN'T ADD A TRIGGER POINT AT X=9999."},
       {"one pixel beyond the game's last view", 100, 0, -1, 1281, "TOO FAR TO RIGHT- UNREACHABLE."},
       {"beyond what the map's 16 bits hold", 5041, 0, -1, 65536, "TOO FAR TO RIGHT- MAX X IS 65535."},
       {"at the end of the longest level", 5041, 0, -1, 80016, "TOO FAR TO RIGHT- MAX X IS 65535."},
@@ -153,23 +156,68 @@ TEST_F(TriggerListTest, DeleteClosesUpAndLeavesANowhereSlotBehindThem) {
   EXPECT_EQ(nowhere_slots, 1);
 }
 
-TEST_F(TriggerListTest, DeleteAwayFromATriggerPointDoesNothing) {
+TEST_F(TriggerListTest, DeleteAwayFromATriggerPointSaysSoAndChangesNothing) {
   add_at(100);
   status_message = "BEFORE";
   scroll_x = 101;
+  const Level before = level;
   delete_trigger_point_here();
-  EXPECT_EQ(status(), "BEFORE");
-  EXPECT_EQ(xs_in_use(), std::vector<int>{100});
+  EXPECT_EQ(status(), "NOT ON A TRIGGER POINT.");
+  EXPECT_TRUE(same_trigger_points(level, before));
 }
 
-TEST_F(TriggerListTest, HereFindsTheHighestMatchingSlotFreeOnesIncluded) {
+TEST_F(TriggerListTest, HereFindsTheHighestMatchingSlotInUseNeverAFreeOne) {
   add_at(100);
   scroll_x = 100;
   EXPECT_EQ(trigger_point_here(), 0);
   scroll_x = FREE_TRIGGER_X;
-  EXPECT_EQ(trigger_point_here(), 99);
+  EXPECT_EQ(trigger_point_here(), -1);
   scroll_x = 50;
   EXPECT_EQ(trigger_point_here(), -1);
+  // Slots in use share an x only in a map from outside: the highest wins.
+  level.trigger_points[1].x = 100;
+  scroll_x = 100;
+  EXPECT_EQ(trigger_point_here(), 1);
+}
+
+// On a level long enough to scroll to x 9999, the view there stands on no
+// trigger point: O, Del, E and T each say so and change nothing, and what E
+// would have typed into a free slot's wave cannot turn up in a trigger
+// point added later, which starts with an empty wave.
+TEST_F(TriggerListTest, AtTheFreeMarkerNoKeyTakesAFreeSlotForATriggerPoint) {
+  level.length = 700;
+  add_at(640);
+  struct Case {
+    int key;
+    const char* message;
+  } cases[] = {
+      {KEY_O, "NOT ON A TRIGGER POINT."},
+      {KEY_DEL, "NOT ON A TRIGGER POINT."},
+      {KEY_E, "NOT ON A TRIGGER POINT."},
+      {KEY_T, "CAN'T ADD A TRIGGER POINT AT X=9999."},
+  };
+  for (const Case& c : cases) {
+    scroll_x = FREE_TRIGGER_X;
+    current_trigger = 0;
+    const Level before = level;
+    add_pass(PassInput{{c.key}});
+    // Were the editing mode opened, these would raise the wave to 3.
+    for (int key : {KEY_RIGHT, KEY_RIGHT, KEY_UP, KEY_UP, KEY_UP, KEY_E}) {
+      add_pass(PassInput{});
+      add_pass(PassInput{{key}});
+    }
+    editing_pass();
+    EXPECT_EQ(status(), c.message) << c.key;
+    EXPECT_TRUE(same_trigger_points(level, before)) << c.key;
+    EXPECT_EQ(current_trigger, 0) << c.key;
+    EXPECT_EQ(shown_frames().size(), 1u) << c.key << ": only the pass's own frame";
+    use_scripted_platform();
+  }
+  for (int x = 0; x < 864; x += 16)
+    if (x != 640) add_at(x);
+  add_at(864);
+  EXPECT_EQ(status(), "TRIGGER POINT ADDED AT X=864.");
+  for (const TriggerPoint& tp : level.trigger_points) EXPECT_EQ(tp.enemy_count, 0) << tp.x;
 }
 
 TEST_F(TriggerListTest, StepVisitsEveryTriggerPointAndStartsAgain) {

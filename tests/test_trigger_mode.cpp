@@ -504,7 +504,7 @@ TEST_F(TriggerModeTest, KeyEOpensTheModeOnlyOnATriggerPoint) {
   status_message = "BEFORE";
   hold({KEY_E});
   editing_pass();
-  EXPECT_STREQ(status_message, "BEFORE");
+  EXPECT_STREQ(status_message, "NOT ON A TRIGGER POINT.");
 
   scroll_x = TRIGGER_X;
   current_trigger = 5;

@@ -154,6 +154,10 @@ void reset_trigger_points();
 // The start spot, walk-to spot and depth band of a fresh level.
 void set_start_attributes();
 
+// A typed number or a keypad move stops at the ends of a 16-bit signed
+// field of the map instead of wrapping.
+inline int16_t fit16(int v) { return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v); }
+
 inline uint8_t& cell(int row, int column) { return level.tiles[row * level.length + column]; }
 
 }  // namespace grimlot

@@ -72,6 +72,7 @@ void load_map() {
   show_question();
   prompt_text(entry_x(status_message), STATUS_Y, map_name);
   if (!map_name[0]) {
+    std::memcpy(map_name, before, NAME_BYTES);
     status_message = "LOAD CANCELLED.";
     return;
   }
@@ -79,10 +80,13 @@ void load_map() {
     set_status("FILE %s NOT FOUND.", map_name);
   } else if (read_map(map_name)) {
     set_status("LOADED MAP %s.", map_name);
-  } else {
-    // A refused map keeps the old name, so a quick save cannot overwrite the damaged file.
-    std::memcpy(map_name, before, NAME_BYTES);
+    show_status();
+    return;
   }
+  // The level was not replaced, so it keeps its name: a quick save then
+  // writes where it always did, never under the name of a missing or
+  // damaged file.
+  std::memcpy(map_name, before, NAME_BYTES);
   show_status();
 }
 

@@ -132,6 +132,7 @@ int act_on_keys() {
   if (key_pressed_once(KEY_RIGHT) && value < row.maximum) value++;
   if (key_pressed_once(KEY_LEFT) && value > row.minimum) value--;
   if (key_pressed_once(KEY_ENTER)) type_value();
+  if (key_pressed_once(KEY_F1)) show_key_table(ATTRIBUTE_MODE_KEY_HELP);
   return key_pressed_once(KEY_A) | key_pressed_once(KEY_ESC);
 }
 

@@ -31,7 +31,6 @@ constexpr int KEY_CHARS = 12;
 constexpr int DESCRIPTION_X = TEXT_LEFT + 13 * GLYPH_SIZE;
 constexpr int DESCRIPTION_CHARS = (TEXT_RIGHT - DESCRIPTION_X) / GLYPH_SIZE;
 constexpr int PIECE_BYTES = 40;  // one text line of the frame and a terminator
-constexpr const char* TITLE = "KEYS";
 constexpr const char* FOOTER = "PGUP/PGDN: PAGE  ESC/F1/ENTER: CLOSE";
 
 // The next line of `text` that fits in `width` characters, upper-cased
@@ -89,20 +88,22 @@ void draw_heading(int line, const char* group) {
 
 // Lays the rows out on pages: a group starts with its heading, after one
 // blank line unless it starts a page; a row is never split between pages,
-// and a page that goes on with a group repeats its heading. Draws the rows
+// and a page that goes on with a group repeats its heading; a row marked so
+// starts a page. Draws the rows
 // of page `shown` (none when it is -1) and returns the number of pages.
-int lay_out_pages(int shown) {
+int lay_out_pages(const KeyHelpTable& table, int shown) {
   int page = 0;
   int line = 0;
   const char* group = nullptr;
-  for (const KeyHelpRow& row : key_help_rows) {
+  for (int i = 0; i < table.count; i++) {
+    const KeyHelpRow& row = table.rows[i];
     char shift[PIECE_BYTES * 2];
     shift_text(row, shift, sizeof shift);
     const int plain_lines = lines_of(row.plain, DESCRIPTION_CHARS);
     const int height = std::max(lines_of(row.key, KEY_CHARS), plain_lines + lines_of(shift, DESCRIPTION_CHARS));
     const int new_group = !group || std::strcmp(group, row.group) != 0;
     const int heading_lines = new_group ? (line > 0 ? 2 : 1) : 0;
-    if (line > 0 && line + heading_lines + height > LINES_PER_PAGE) {
+    if (line > 0 && (row.starts_page || line + heading_lines + height > LINES_PER_PAGE)) {
       page++;
       line = 0;
     }
@@ -121,14 +122,14 @@ int lay_out_pages(int shown) {
   return page + 1;
 }
 
-void draw_help_page(int page, int pages) {
+void draw_help_page(const KeyHelpTable& table, int page, int pages) {
   restore_caller_picture();
   draw_chooser_box(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM);
-  draw_text(TEXT_LEFT, TITLE_Y, TITLE);
+  draw_text(TEXT_LEFT, TITLE_Y, table.title);
   char page_text[PIECE_BYTES];
   std::snprintf(page_text, sizeof page_text, "PAGE %d/%d", page + 1, pages);
   draw_text(TEXT_RIGHT - static_cast<int>(std::strlen(page_text)) * GLYPH_SIZE, TITLE_Y, page_text);
-  lay_out_pages(page);
+  lay_out_pages(table, page);
   draw_text(TEXT_LEFT, FOOTER_Y, FOOTER);
 }
 
@@ -141,9 +142,11 @@ int either_pressed_once(int a, int b) {
 
 }  // namespace
 
-void show_key_help() {
+void show_key_help() { show_key_table(MAIN_KEY_HELP); }
+
+void show_key_table(const KeyHelpTable& table) {
   freeze_caller_picture();
-  const int pages = lay_out_pages(-1);
+  const int pages = lay_out_pages(table, -1);
   int page = 0;
   for (;;) {
     if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_F1) || either_pressed_once(KEY_ENTER, KEY_ENTER_PAD) ||
@@ -151,7 +154,7 @@ void show_key_help() {
       break;
     if (either_pressed_once(KEY_DOWN, KEY_PGDN)) page = std::min(page + 1, pages - 1);
     if (either_pressed_once(KEY_UP, KEY_PGUP)) page = std::max(page - 1, 0);
-    draw_help_page(page, pages);
+    draw_help_page(table, page, pages);
     platform->show_frame(double_buffer, 1);
   }
   restore_caller_picture();

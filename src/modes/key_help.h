@@ -1,5 +1,6 @@
-// The key help (F1): every key of the editing pass, in groups, drawn in the
-// editor's font over the frozen picture, a page at a time.
+// The key help (F1): every key of the editing pass, or of the mode F1 is
+// pressed in, in groups, drawn in the editor's font over the frozen
+// picture, a page at a time.
 #pragma once
 
 namespace grimlot {
@@ -9,7 +10,21 @@ struct KeyHelpRow {
   const char* key;
   const char* plain;
   const char* with_shift;  // "" when Shift changes nothing
+  bool starts_page = false;  // the row, and its group, begin a page of their own
 };
+
+// A titled list of keys; each is said again, row by row, by a table of
+// README.md, and a test holds the two together.
+struct KeyHelpTable {
+  const char* title;
+  const KeyHelpRow* rows;
+  int count;
+};
+
+template <int N>
+constexpr KeyHelpTable key_help_table(const char* title, const KeyHelpRow (&rows)[N]) {
+  return KeyHelpTable{title, rows, N};
+}
 
 // The one list of the editing pass's keys. README.md's key table says the
 // same, group by group and row by row; a test holds the two together.
@@ -20,16 +35,16 @@ constexpr KeyHelpRow key_help_rows[] = {
     {"View", "J", "jump the view to a typed x position", ""},
     {"View", "F", "hide / show the side panel", ""},
     {"Tiles", "Up / Down", "next / previous tile (repeats while held)", "10 tiles on"},
-    {"Tiles", "Tab", "choose a tile from the tile set", ""},
+    {"Tiles", "Tab", "choose a tile from the tile set (a click, or the arrows and Enter)", ""},
     {"Tiles", "Left mouse button", "paint the current tile (drag for a trail)", ""},
     {"Tiles", "Right mouse button", "pick the tile under the pointer", ""},
-    {"Tiles", "P", "lay a pattern of up to 8 tiles (Up/Down, Enter) along the run of equal tiles from the pointer", ""},
+    {"Tiles", "P", "lay a pattern of up to 8 tiles (Up/Down, Enter; Esc cancels) along the run of equal tiles from the pointer", ""},
     {"Tiles", "C", "change the tile set", "show the tile set name"},
-    {"Files", "S", "save the map under a typed name", "save again under its own name"},
+    {"Files", "S", "save the map under a typed name", "save again under its own name (an untitled level asks for one)"},
     {"Files", "L", "load a map", ""},
     {"Files", "G", "go to the next scene", ""},
-    {"Level", "N", "start an empty level of a typed length (asks no confirmation)", ""},
-    {"Level", "R", "resize the level to a typed length, keeping the columns both share", ""},
+    {"Level", "N", "start an empty, untitled level of a typed length (asks no confirmation)", ""},
+    {"Level", "R", "resize the level to a typed length, keeping the columns both share (asks first if trigger points or things would lie past the end)", ""},
     {"Level", "X", "set the next scene", "show the next scene"},
     {"Level", "B", "change the background", "show the background name"},
     {"Level", "M", "choose the music", "show the music"},
@@ -39,16 +54,25 @@ constexpr KeyHelpRow key_help_rows[] = {
     {"Trigger points", "O", "report the trigger point here", ""},
     {"Trigger points", "Del", "delete the trigger point here", ""},
     {"Trigger points", "E", "edit the trigger point here", ""},
+    {"Trigger points", "F2", "show / hide the trigger point marks: a dashed line with its number at each one in view, and the panel names the one here", ""},
     {"Things", "I", "edit the things (items)", ""},
     {"Other", "Ctrl+Z", "undo the last change", "redo (Ctrl+Shift+Z)"},
     {"Other", "Ctrl+Y", "redo", ""},
     {"Other", "/", "blank the status line", ""},
     {"Other", "F1", "show the keys", ""},
     {"Other", "Esc", "quit (unsaved changes are kept in RECOVER.MAP)", ""},
+    {"Modes", "E", "the trigger point mode, on the trigger point here", "", true},
+    {"Modes", "I", "the thing mode", ""},
+    {"Modes", "A", "the attribute mode", ""},
+    {"Modes", "F1", "in a mode: that mode's keys", ""},
 };
+
+constexpr KeyHelpTable MAIN_KEY_HELP = key_help_table("KEYS", key_help_rows);
 
 // Runs until Esc, F1 or Enter; Up/Down and PgUp/PgDn turn the pages. The
 // caller's picture is left as it was.
+void show_key_table(const KeyHelpTable& table);
+// F1 in the editing pass: the table above.
 void show_key_help();
 
 }  // namespace grimlot

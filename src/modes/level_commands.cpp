@@ -1,8 +1,10 @@
 #include "modes/level_commands.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "level/level.h"
+#include "modes/trigger_list.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
 
@@ -17,6 +19,27 @@ int ask_number(const char* question) {
 }
 
 void refuse_too_big() { set_status("TOO BIG. MAX SIZE= %d BLOCKS.", max_level_length()); }
+
+// The trigger points the game's screen would no longer reach and the things
+// beyond the last column, at a length of n blocks.
+int count_past_end(int n) {
+  int count = 0;
+  for (int i = 0; i < TRIGGER_POINT_SLOTS; i++)
+    if (!trigger_slot_free(i) && level.trigger_points[i].x > last_reachable_trigger_x(n)) count++;
+  for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++)
+    if (level.things[i].x >= n * BLOCK_SIZE) count++;
+  return count;
+}
+
+// A shrink that would leave trigger points or things out of reach says how
+// many and asks first; they stay where they are either way.
+int shrink_confirmed(int n) {
+  const int past_end = count_past_end(n);
+  if (past_end == 0) return 1;
+  char question[STATUS_BUFFER_BYTES];
+  std::snprintf(question, sizeof question, "%d PAST THE END", past_end);
+  return confirm_yes_no(question) == ANSWER_YES;
+}
 
 }  // namespace
 
@@ -36,6 +59,9 @@ void new_level() {
   clear_level();
   reset_trigger_points();
   set_start_attributes();
+  // The new level has no file yet: a quick save asks for a name instead of
+  // writing over the map that was loaded.
+  std::memset(map_name, 0, NAME_BYTES);
   scroll_x = 0;
   status_message = "NEW LEVEL STARTED.";
   show_question();
@@ -51,6 +77,8 @@ void resize_level() {
     refuse_too_big();
   } else if (n == level.length) {
     status_message = "LEVEL IS ALREADY THAT SIZE.";
+  } else if (n < level.length && !shrink_confirmed(n)) {
+    status_message = "RESIZE LEVEL CANCELLED.";
   } else {
     if (n > level.length)
       grow_level(n);

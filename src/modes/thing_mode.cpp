@@ -302,12 +302,13 @@ void change_type() {
   set_mode_line("THING #%d TYPE IS %s.", visit.selected, item_name(thing.type).text);
 }
 
-// A typed coordinate is the designer's own: it is kept at 16 bits, without
-// a bound and without a cancel.
+// A typed coordinate is the designer's own: it has no bound of the level
+// and no cancel, but stops at the ends of its 16-bit field (for x, at
+// MAX_THING_X, as the keypad does) instead of wrapping.
 void type_coordinate(Axis axis, char letter) {
   set_status("THING %c:", letter);
   show_question();
-  const int16_t value = static_cast<int16_t>(prompt_number(entry_x(status_message), STATUS_Y));
+  const int16_t value = fit16(prompt_number(entry_x(status_message), STATUS_Y));
   coordinate(selected_thing(), axis) = value;
   set_mode_line("THING #%d %c = %d.", visit.selected, letter, value);
 }
@@ -338,6 +339,8 @@ void centre_selected() {
   visit.followed_x = NOWHERE;
   show_list_line();
 }
+
+void show_mode_keys() { show_key_table(THING_MODE_KEY_HELP); }
 
 enum class Needs { NOTHING, FREE_SLOT, A_THING, THING_AND_FREE_SLOT, A_SELECTION };
 
@@ -383,14 +386,22 @@ constexpr ModeKey mode_keys[] = {
     {KEY_P, false, Needs::A_SELECTION, change_palette},
     {KEY_K, false, Needs::A_SELECTION, change_contents},
     {KEY_5_PAD, false, Needs::A_SELECTION, centre_selected},
+    {KEY_F1, false, Needs::NOTHING, show_mode_keys},
 };
+
+// An add or a copy with every slot taken says why it does nothing.
+int needs_a_free_slot(Needs needs) { return needs == Needs::FREE_SLOT || needs == Needs::THING_AND_FREE_SLOT; }
 
 // Step 1 of a pass; 1 when I or Esc ends the visit.
 int act_on_keys() {
   const int end = key_pressed_once(KEY_I) | key_pressed_once(KEY_ESC);
   for (const ModeKey& k : mode_keys) {
     const int down = k.held ? key_down(k.scancode) : key_pressed_once(k.scancode);
-    if (down && needs_met(k.needs)) k.action();
+    if (!down) continue;
+    if (needs_met(k.needs))
+      k.action();
+    else if (needs_a_free_slot(k.needs) && level.thing_count >= THING_SLOTS)
+      set_mode_line("ALL %d THINGS ARE IN USE.", THING_SLOTS);
   }
   if (step_with_keypad(needs_met(Needs::A_THING) ? &selected_thing() : nullptr)) show_list_line();
   return end;

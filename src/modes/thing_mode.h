@@ -4,7 +4,33 @@
 
 #include <cstdint>
 
+#include "modes/key_help.h"
+
 namespace grimlot {
+
+// The mode's keys, shown by F1 in the mode.
+constexpr KeyHelpRow thing_mode_key_rows[] = {
+    {"Things", "N", "add a thing: its type, its place (keypad, then Enter), its palette and a drum's contents", ""},
+    {"Things", "C", "copy the selected thing", ""},
+    {"Things", "Del", "delete the selected thing", ""},
+    {"Things", "Enter", "ask again for everything of the selected thing", ""},
+    {"Things", "T / P / K", "change only the type / the palette / a drum's contents", ""},
+    {"Things", "X / Y / Z", "type a coordinate (-32768 to 32767)", ""},
+    {"Select", "Up / Down", "the previous / next thing", ""},
+    {"Select", "PgUp / PgDn", "a page of the list up / down", ""},
+    {"Select", "Home / End", "the top / bottom of the list shown, then the first / last thing", ""},
+    {"Select", "W", "describe the selected thing on the bottom line", ""},
+    {"Move", "Keypad 4 / 6", "move left / right while held", "one step a press"},
+    {"Move", "Keypad 8 / 2", "move back / forward while held", "one step a press"},
+    {"Move", "Keypad - / +", "move up / down while held (not below the floor)", "one step a press"},
+    {"Move", "Keypad 5", "put it at the view centre", ""},
+    {"Move", "Left / Right", "scroll 1 pixel", "scroll 10 pixels (left Shift)"},
+    {"Other", "Click / Esc", "in the item and palette choosers: pick / cancel", ""},
+    {"Other", "F1", "show these keys", ""},
+    {"Other", "I / Esc", "leave the mode; the things are put in order of x", ""},
+};
+
+constexpr KeyHelpTable THING_MODE_KEY_HELP = key_help_table("THING MODE KEYS", thing_mode_key_rows);
 
 constexpr int THING_LIST_ROWS = 24;  // rows of the panel list
 // A thing's x is stored in 16 signed bits: the keypad and the centring stop

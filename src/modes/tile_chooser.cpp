@@ -22,7 +22,8 @@ constexpr int HINT_Y = 180;
 constexpr int ROWS_X = 240;  // room for "ROWS 11-16 OF 16" before the box's edge
 constexpr int TEXT_BYTES = 48;
 constexpr const char* TITLE = "CHOOSE TILE";
-constexpr const char* HINT = "WHEEL, UP/DOWN, PGUP/PGDN: SCROLL    ESC: CANCEL";
+constexpr const char* HINT = "WHEEL, PGUP/PGDN: SCROLL  ARROWS, ENTER: PICK  ESC: CANCEL";
+constexpr int LAST_TILE = TILE_COUNT - 1;
 constexpr int BLACK = 0;
 
 // By TileMode value.
@@ -58,6 +59,7 @@ void draw_grid(int top_row) {
     }
 }
 
+// `hover`: the highlighted tile, or -1.
 void draw_chooser(int top_row, int hover) {
   restore_caller_picture();
   draw_full_chooser_box();
@@ -81,11 +83,34 @@ void draw_chooser(int top_row, int hover) {
 
 int scrolled(int top_row) {
   top_row -= wheel_turned();
-  if (key_pressed_once(KEY_UP)) top_row--;
-  if (key_pressed_once(KEY_DOWN)) top_row++;
   if (key_pressed_once(KEY_PGUP)) top_row -= TILE_GRID_SHOWN_ROWS;
   if (key_pressed_once(KEY_PGDN)) top_row += TILE_GRID_SHOWN_ROWS;
   return std::clamp(top_row, 0, TILE_GRID_MAX_TOP_ROW);
+}
+
+// How far the arrow keys pressed in this pass move the highlight: a tile
+// left or right, a row up or down.
+int arrow_step() {
+  int step = 0;
+  if (key_pressed_once(KEY_LEFT)) step--;
+  if (key_pressed_once(KEY_RIGHT)) step++;
+  if (key_pressed_once(KEY_UP)) step -= TILE_GRID_COLUMNS;
+  if (key_pressed_once(KEY_DOWN)) step += TILE_GRID_COLUMNS;
+  return step;
+}
+
+// A step that would leave the tiles does not move the highlight.
+int stepped_tile(int from, int step) {
+  const int to = from + step;
+  return to < 0 || to > LAST_TILE ? from : to;
+}
+
+// The grid scrolled just far enough to show tile t.
+int top_row_showing(int t, int top_row) {
+  const int row = t / TILE_GRID_COLUMNS;
+  if (row < top_row) return row;
+  if (row >= top_row + TILE_GRID_SHOWN_ROWS) return row - TILE_GRID_SHOWN_ROWS + 1;
+  return top_row;
 }
 
 }  // namespace
@@ -102,24 +127,41 @@ int tile_at(int x, int y, int top_row) {
 // A pick completes when the button comes up, so the click that chose a
 // tile cannot also paint it into the level under the chooser; a click
 // beside the grid is waited out and ignored, as a button held on entry is.
+// The highlight is the pointer's tile until an arrow key moves it, and
+// again once the pointer moves or the grid scrolls under it.
 void choose_tile() {
   freeze_caller_picture();
   int top_row = std::clamp(current_tile / TILE_GRID_COLUMNS, 0, TILE_GRID_MAX_TOP_ROW);
-  int hover = -1;
+  int pointed = -1;    // the tile under the pointer in the last frame shown
+  int highlight = -1;  // the tile Enter picks
+  int last_x = -1, last_y = -1, last_top_row = top_row;
   for (;;) {
     if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_TAB) || platform->close_requested()) break;
+    if (key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD)) {
+      if (highlight != -1) current_tile = highlight;
+      break;
+    }
     if (platform->mouse_buttons() & 1) {
       while ((platform->mouse_buttons() & 1) && !platform->close_requested()) platform->idle();
-      if (hover != -1) {
-        current_tile = hover;
+      if (pointed != -1) {
+        current_tile = pointed;
         break;
       }
     }
     top_row = scrolled(top_row);
+    const int step = arrow_step();
+    if (step) {
+      highlight = stepped_tile(highlight != -1 ? highlight : current_tile, step);
+      top_row = top_row_showing(highlight, top_row);
+    }
     const int mx = platform->mouse_x();
     const int my = platform->mouse_y();
-    hover = tile_at(mx, my, top_row);
-    draw_chooser(top_row, hover);
+    pointed = tile_at(mx, my, top_row);
+    if (!step && (mx != last_x || my != last_y || top_row != last_top_row)) highlight = pointed;
+    last_x = mx;
+    last_y = my;
+    last_top_row = top_row;
+    draw_chooser(top_row, highlight);
     show_chooser_frame(mx, my);
   }
   restore_caller_picture();

@@ -1,5 +1,5 @@
 // The tile chooser (Tab): the loaded tile set's tiles at their real size in
-// a scrolling grid, picked with the mouse.
+// a scrolling grid, picked with the mouse or the keyboard.
 #pragma once
 
 namespace grimlot {
@@ -18,9 +18,10 @@ constexpr int TILE_GRID_MAX_TOP_ROW = TILE_GRID_ROWS - TILE_GRID_SHOWN_ROWS;
 // map takes as markers.
 int tile_at(int x, int y, int top_row);
 
-// Runs until a left click on a tile, which becomes current_tile, or Esc
-// (or Tab), which leaves it. The wheel, Up/Down and PgUp/PgDn scroll the
-// grid. The caller's picture is left as it was.
+// Runs until a left click on a tile or Enter on the highlighted one, which
+// becomes current_tile, or Esc (or Tab), which leaves it. The arrow keys
+// move the highlight (the grid follows it); the wheel and PgUp/PgDn scroll
+// the grid. The caller's picture is left as it was.
 void choose_tile();
 
 }  // namespace grimlot

@@ -6,6 +6,7 @@
 
 #include "draw/level_view.h"
 #include "level/level.h"
+#include "modes/chooser_frame.h"
 #include "platform/platform.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
@@ -14,13 +15,26 @@
 namespace grimlot {
 namespace {
 
+constexpr int CANCELLED = -1;
+
+// The cell the pattern starts from, framed while the tiles are picked.
+void mark_start_cell(int column, int row) {
+  if (column >= level.length || row >= level.rows) return;
+  const int left = column * BLOCK_SIZE - scroll_x;
+  const int top = row * BLOCK_SIZE;
+  rect(double_buffer, left, top, left + BLOCK_SIZE - 1, top + BLOCK_SIZE - 1, CHOOSER_HIGHLIGHT_COLOUR);
+}
+
 // One element: the designer steps current_tile with Up and Down and takes
-// it with Enter. No key cancels; only the left Shift steps by 10.
-int pick_pattern_tile(int k) {
+// it with Enter, or leaves with Esc (CANCELLED). Only the left Shift steps
+// by 10.
+int pick_pattern_tile(int k, int column, int row) {
   set_status("PICK PATTERN TILE #%d", k + 1);
   while (!key_pressed_once(KEY_ENTER)) {
+    if (key_pressed_once(KEY_ESC)) return CANCELLED;
     select_tile_with_arrow_keys(key_down(KEY_LSHIFT));
     draw_level_view(scroll_x);
+    mark_start_cell(column, row);
     draw_side_panel();
     platform->show_frame(double_buffer, 1);
   }
@@ -58,7 +72,16 @@ void lay_tile_pattern(int column, int row) {
     return;
   }
   uint8_t pattern[MAX_PATTERN_LENGTH];
-  for (int k = 0; k < n; k++) pattern[k] = static_cast<uint8_t>(pick_pattern_tile(k));
+  const int tile_before = current_tile;
+  for (int k = 0; k < n; k++) {
+    const int picked = pick_pattern_tile(k, column, row);
+    if (picked == CANCELLED) {
+      current_tile = tile_before;
+      status_message = "PATTERN CANCELLED.";
+      return;
+    }
+    pattern[k] = static_cast<uint8_t>(picked);
+  }
   lay_along_run(column, row, pattern, n);
   status_message = "PATTERN COMPLETED.";
 }

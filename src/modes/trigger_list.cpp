@@ -46,12 +46,15 @@ int previous_trigger_in_use(int before) {
   return -1;
 }
 
+// A free slot's x is only a marker, never a place the view can stand on.
 int trigger_point_here() {
   int here = -1;
   for (int i = 0; i < TRIGGER_POINT_SLOTS; i++)
-    if (level.trigger_points[i].x == scroll_x) here = i;
+    if (!trigger_slot_free(i) && level.trigger_points[i].x == scroll_x) here = i;
   return here;
 }
+
+int last_reachable_trigger_x(int length) { return length * BLOCK_SIZE - GAME_VIEW_WIDTH; }
 
 // The game reads the slots in file order, and the exact steps decide where
 // slots of equal x (the free ones) end up, so which cleared slot a later add
@@ -75,12 +78,16 @@ void add_trigger_point() {
     status_message = "ALL TRIGGER POINTS ARE IN USE.";
     return;
   }
-  for (const TriggerPoint& tp : level.trigger_points)
-    if (tp.x == scroll_x) {
-      status_message = "ALREADY A TRIGGER POINT HERE.";
-      return;
-    }
-  if (scroll_x > level.length * BLOCK_SIZE - GAME_VIEW_WIDTH) {
+  if (trigger_point_here() >= 0) {
+    status_message = "ALREADY A TRIGGER POINT HERE.";
+    return;
+  }
+  // The map cannot tell a trigger point at the free marker from a free slot.
+  if (scroll_x == FREE_TRIGGER_X) {
+    status_message = "CAN'T ADD A TRIGGER POINT AT X=9999.";
+    return;
+  }
+  if (scroll_x > last_reachable_trigger_x(level.length)) {
     status_message = "TOO FAR TO RIGHT- UNREACHABLE.";
     return;
   }
@@ -129,7 +136,7 @@ void goto_trigger_point() {
 void report_trigger_point_here() {
   const int here = trigger_point_here();
   if (here < 0) {
-    status_message = "NOT ON A TRIGGER POINT.";
+    status_message = NOT_ON_A_TRIGGER_POINT;
     return;
   }
   current_trigger = here;
@@ -144,7 +151,10 @@ void delete_trigger_point(int index) {
 
 void delete_trigger_point_here() {
   const int here = trigger_point_here();
-  if (here >= 0) delete_trigger_point(here);
+  if (here < 0)
+    status_message = NOT_ON_A_TRIGGER_POINT;
+  else
+    delete_trigger_point(here);
 }
 
 void reset_trigger_points_asking() {

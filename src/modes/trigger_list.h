@@ -19,9 +19,15 @@ int next_trigger_in_use(int from);
 // The last slot in use before `before`, or -1.
 int previous_trigger_in_use(int before);
 
-// Slot number whose x equals scroll_x (the highest such, free slots
-// included), or -1.
+// O, Del and E away from a trigger point.
+constexpr const char* NOT_ON_A_TRIGGER_POINT = "NOT ON A TRIGGER POINT.";
+
+// Slot number of the trigger point in use whose x equals scroll_x (the
+// highest such), or -1; free slots are never here.
 int trigger_point_here();
+// The largest x the game's 320-pixel screen reaches on a level of `length`
+// blocks: a trigger point further right is never released.
+int last_reachable_trigger_x(int length);
 void sort_trigger_points(TriggerPoint* slots, int first, int last);
 
 void add_trigger_point();          // T

@@ -61,9 +61,6 @@ constexpr int BOSS_Y = 162;
 
 constexpr EnemySlot BLANK_ENEMY = {0, 0, 0, NOWHERE, NOWHERE, NOWHERE};
 
-// Typed numbers and keypad moves stop at the ends of the map's 16-bit fields.
-int16_t fit16(int v) { return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v); }
-
 TriggerPoint& trigger() { return level.trigger_points[current_trigger]; }
 EnemySlot& selected_entry(const TriggerModeState& s) { return trigger().enemies[s.selected_enemy]; }
 
@@ -388,6 +385,7 @@ void trigger_editing_mode() {
                     s.show_things ? "ITEMS RESTORED TO VIEW." : "ITEMS HIDDEN FROM VIEW.");
     }
     if (key_pressed_once(KEY_TAB)) change_trigger_point(s);
+    if (key_pressed_once(KEY_F1)) show_key_table(TRIGGER_MODE_KEY_HELP);
     const int e = key_pressed_once(KEY_E);
     const int esc = key_pressed_once(KEY_ESC);
     if (e || esc) s.done = true;
@@ -398,7 +396,10 @@ void trigger_editing_mode() {
 
 void edit_trigger_point_here() {
   const int here = trigger_point_here();
-  if (here < 0) return;
+  if (here < 0) {
+    status_message = NOT_ON_A_TRIGGER_POINT;
+    return;
+  }
   current_trigger = here;
   trigger_editing_mode();
 }

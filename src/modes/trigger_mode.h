@@ -3,7 +3,34 @@
 // and the enemy chooser, with the roster of the kinds of enemy.
 #pragma once
 
+#include "modes/key_help.h"
+
 namespace grimlot {
+
+// The mode's keys, shown by F1 in the mode.
+constexpr KeyHelpRow trigger_mode_key_rows[] = {
+    {"Rows", "Left / Right", "the previous / next row: stop scroll, most at once, the wave's size, the enemies", ""},
+    {"Rows", "Up / Down", "stop scroll yes / no; most enemies at once (1 to 6); the wave's size (0 to 16)", ""},
+    {"Enemies", "Up / Down", "select the previous / next enemy of the wave", ""},
+    {"Enemies", "- / =", "the previous / next kind of enemy", ""},
+    {"Enemies", "Enter", "choose the kind of enemy (a click picks, Esc cancels)", ""},
+    {"Enemies", "Brackets", "the previous / next entrance (the left / right bracket key)", ""},
+    {"Enemies", "H", "choose the entrance (a click picks, Esc cancels)", ""},
+    {"Enemies", "0 / 1 / 2", "difficulty: all, medium and hard, hard only", ""},
+    {"Enemies", "X / Y / Z", "type the position (x from the trigger point)", ""},
+    {"Enemies", "Keypad 4 / 6", "move left / right while held", "one step a press"},
+    {"Enemies", "Keypad 8 / 2", "move back / forward while held", "one step a press"},
+    {"Enemies", "Keypad - / +", "move up / down while held (not below the floor)", "one step a press"},
+    {"Enemies", "Keypad 5", "put it mid-screen on the floor", ""},
+    {"Enemies", "Insert", "a blank entry at the selected one: the entries after it move down one place and the wave's last entry drops off", ""},
+    {"Enemies", "Del", "remove the selected entry: the entries after it move up one place", ""},
+    {"Other", "Tab", "the next trigger point", "the previous trigger point"},
+    {"Other", "I", "hide / show the things", ""},
+    {"Other", "F1", "show these keys", ""},
+    {"Other", "E / Esc", "leave the mode", ""},
+};
+
+constexpr KeyHelpTable TRIGGER_MODE_KEY_HELP = key_help_table("TRIGGER POINT MODE KEYS", trigger_mode_key_rows);
 
 struct EnemyKind {
   const char* name;

@@ -7,6 +7,7 @@
 #include "draw/level_view.h"
 #include "level/level.h"
 #include "level/sprite_frames.h"
+#include "modes/trigger_marks.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/key_map.h"
@@ -148,8 +149,10 @@ void draw_side_panel() {
 void compose_frame() {
   draw_level_view_full(scroll_x);
   draw_actor_pool();
+  if (trigger_marks_shown) draw_trigger_marks();
   if (panel_hidden) return;
   draw_side_panel();
+  if (trigger_marks_shown) name_trigger_point_here();
   draw_actor(&cursor_actor);
   if (pointer_x >= 0 && pointer_x < FRAME_W && pointer_y >= 0 && pointer_y < FRAME_H)
     double_buffer->line[pointer_y][pointer_x] = static_cast<uint8_t>(pointer_colour);

@@ -11,6 +11,7 @@
 #include "modes/thing_mode.h"
 #include "modes/tile_chooser.h"
 #include "modes/tile_pattern.h"
+#include "modes/trigger_marks.h"
 #include "modes/trigger_list.h"
 #include "modes/trigger_mode.h"
 #include "platform/platform.h"
@@ -36,9 +37,9 @@ void toggle_panel() {
 }
 
 void save_asking_name() { save_map(0); }
-void save_under_map_name() {
-  if (map_name[0]) save_map(1);
-}
+// An untitled level (the start-up one, or one after N) has no file to save
+// again into, so its name is asked for as S does.
+void save_under_map_name() { save_map(map_name[0] ? 1 : 0); }
 void load_and_scroll_to_start() {
   load_map();
   scroll_x = 0;
@@ -73,6 +74,7 @@ constexpr KeyBinding key_map[] = {
     {KEY_M, set_music, show_music, nullptr},
     {KEY_I, thing_editing_mode, nullptr, nullptr},
     {KEY_F1, show_key_help, nullptr, nullptr},
+    {KEY_F2, toggle_trigger_marks, nullptr, nullptr},
     {KEY_TAB, choose_tile, nullptr, nullptr},
     {KEY_Z, nullptr, redo_with_ctrl, undo_last_change},
     {KEY_Y, nullptr, nullptr, redo_last_change},

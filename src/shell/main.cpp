@@ -1,5 +1,5 @@
-// grimlot-editor [--scale N]: the GRIMLOT level editor, on the assets in
-// the working directory.
+// grimlot-editor [--scale N | --help]: the GRIMLOT level editor, on the
+// assets in the working directory.
 #include <allegro.h>
 
 #include "shell/editing_pass.h"
@@ -7,7 +7,9 @@
 
 int main(int argc, char** argv) {
   int scale = 0;
-  if (!grimlot::read_arguments(argc, argv, &scale)) return 1;
+  const int asked = grimlot::read_arguments(argc, argv, &scale);
+  if (asked == grimlot::ARGUMENTS_HELP) return 0;
+  if (asked != grimlot::ARGUMENTS_RUN) return 1;
   if (!grimlot::start_editor(scale)) return 1;
   grimlot::run_editor();
   return 0;

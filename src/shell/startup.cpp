@@ -58,9 +58,13 @@ const char* load_game_datafile() {
   return nullptr;
 }
 
+void print_usage(FILE* out) {
+  std::fprintf(out, "Usage: grimlot-editor [--scale N]   (N from 1 to %d)\n", MAX_SCALE_OPTION);
+}
+
 int usage() {
-  std::fprintf(stderr, "Usage: grimlot-editor [--scale N]   (N from 1 to %d)\n", MAX_SCALE_OPTION);
-  return 0;
+  print_usage(stderr);
+  return ARGUMENTS_BAD;
 }
 
 void set_name(char* name, const char* value) {
@@ -120,6 +124,10 @@ int start_editor(int scale) {
 int read_arguments(int argc, const char* const* argv, int* scale) {
   *scale = 0;
   for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      print_usage(stdout);
+      return ARGUMENTS_HELP;
+    }
     if (std::strcmp(argv[i], "--scale") != 0) {
       std::fprintf(stderr, "grimlot-editor: bad argument '%s'\n", argv[i]);
       return usage();
@@ -137,7 +145,7 @@ int read_arguments(int argc, const char* const* argv, int* scale) {
     }
     *scale = static_cast<int>(n);
   }
-  return 1;
+  return ARGUMENTS_RUN;
 }
 
 }  // namespace grimlot

@@ -8,6 +8,14 @@
 # under the editor. The third argument is the window scale.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/xvfb_session.sh"
+
+# --help prints the usage on standard output and ends at once with status 0.
+help_status=0
+"$editor" --help >"$work/help.out" 2>"$work/help.err" || help_status=$?
+[[ $help_status == 0 ]] || fail "--help ended with status $help_status"
+grep -q "^Usage: grimlot-editor" "$work/help.out" || fail "--help did not print the usage on standard output"
+[[ ! -s $work/help.err ]] || fail "--help wrote to standard error"
+
 start_editor
 
 # Tile $1 (a multiple of 10) becomes current. Shift+Down held long stops at
