@@ -79,7 +79,9 @@ TEST_F(TriggerMarksTest, F2MarksEachTriggerPointInViewAndF2AgainTakesTheMarksAwa
   EXPECT_EQ(marked_rows(marked, 287), DASHED_ROWS);
   EXPECT_TRUE(shows_text(marked, 287 - 1 - GLYPH_SIZE, TRIGGER_LABEL_Y, "2"));
   for (int c = 0; c < FRAME_W; c++)
-    if (c != 100 && c != 287) EXPECT_EQ(marked_rows(marked, c), 0) << c;
+    if (c != 100 && c != 287) {
+      EXPECT_EQ(marked_rows(marked, c), 0) << c;
+    }
   EXPECT_FALSE(shows_text(marked, PANEL_X, TRIGGER_NAME_Y, "TRIG")) << "the view stands on none";
 
   pass();
