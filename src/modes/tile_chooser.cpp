@@ -11,6 +11,7 @@
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -107,9 +108,9 @@ void choose_tile() {
   int top_row = std::clamp(current_tile / TILE_GRID_COLUMNS, 0, TILE_GRID_MAX_TOP_ROW);
   int hover = -1;
   for (;;) {
-    if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_TAB) || platform->close_requested()) break;
+    if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_TAB) || quit_requested()) break;
     if (platform->mouse_buttons() & 1) {
-      while ((platform->mouse_buttons() & 1) && !platform->close_requested()) platform->idle();
+      while ((platform->mouse_buttons() & 1) && !quit_requested()) platform->idle();
       if (hover != -1) {
         current_tile = hover;
         break;

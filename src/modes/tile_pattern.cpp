@@ -10,6 +10,7 @@
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
+#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 // it with Enter. No key cancels; only the left Shift steps by 10.
 int pick_pattern_tile(int k) {
   set_status("PICK PATTERN TILE #%d", k + 1);
-  while (!key_pressed_once(KEY_ENTER)) {
+  while (!key_pressed_once(KEY_ENTER) && !quit_requested()) {
     select_tile_with_arrow_keys(key_down(KEY_LSHIFT));
     draw_level_view(scroll_x);
     draw_side_panel();
@@ -59,6 +60,7 @@ void lay_tile_pattern(int column, int row) {
   }
   uint8_t pattern[MAX_PATTERN_LENGTH];
   for (int k = 0; k < n; k++) pattern[k] = static_cast<uint8_t>(pick_pattern_tile(k));
+  if (quit_requested()) return;
   lay_along_run(column, row, pattern, n);
   status_message = "PATTERN COMPLETED.";
 }

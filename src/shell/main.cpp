@@ -9,7 +9,6 @@ int main(int argc, char** argv) {
   int scale = 0;
   if (!grimlot::read_arguments(argc, argv, &scale)) return 1;
   if (!grimlot::start_editor(scale)) return 1;
-  grimlot::run_editor();
-  return 0;
+  return grimlot::run_editor();
 }
 END_OF_MAIN()
