@@ -40,6 +40,7 @@ int end_of_run(int* status) {
     *status = WORK_LOST_STATUS;
     return 1;
   }
+  recovery_failure_to_tell();  // the line below tells it
   status_message = "CAN'T KEEP CHANGES. ESC AGAIN QUITS.";
   refusal_shown = 1;
   close_uses_answered = platform->close_requested();

@@ -28,8 +28,13 @@ char own_name[RECOVERY_NAME_BYTES] = "";
 int own_written = 0;
 char failure[STATUS_BUFFER_BYTES] = "";
 char tried[RECOVERY_NAME_BYTES] = "";
+// A failure is to be told when the write before it did not fail too.
+int failing = 0;
+int failure_untold = 0;
 
 void fail_with(const char* name) {
+  if (!failing) failure_untold = 1;
+  failing = 1;
   std::snprintf(tried, sizeof tried, "%s", name);
   if (name[0])
     std::snprintf(failure, sizeof failure, "CAN'T WRITE %s.", name);
@@ -95,7 +100,8 @@ int claim_name() {
 int note_write(int written) {
   if (written) {
     own_written = 1;
-    failure[0] = 0;
+    failing = 0;
+    failure_untold = 0;
     set_crash_line(own_name);
     return 1;
   }
@@ -123,7 +129,8 @@ void start_recovery_map() {
   finish_recovery_write();
   own_name[0] = 0;
   own_written = 0;
-  failure[0] = 0;
+  failing = 0;
+  failure_untold = 0;
   install_crash_line();
   on_lost_window(keep_on_lost_window);
 
@@ -184,6 +191,12 @@ int finish_recovery_write() {
 }
 
 const char* recovery_failure() { return failure; }
+
+const char* recovery_failure_to_tell() {
+  if (!failure_untold) return nullptr;
+  failure_untold = 0;
+  return failure;
+}
 const char* recovery_name_tried() { return tried; }
 
 void remove_own_recovery_map() {

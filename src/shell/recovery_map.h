@@ -37,6 +37,9 @@ int recovery_write_idle();
 int finish_recovery_write();
 // The status line text of the last failure, e.g. "CAN'T WRITE RECOVER.MAP."
 const char* recovery_failure();
+// That text once for a run of failures, after which nullptr until a write
+// succeeds and another fails.
+const char* recovery_failure_to_tell();
 // The name the last failed write tried, or "" when no name was free.
 const char* recovery_name_tried();
 

@@ -20,16 +20,11 @@ constexpr long long NO_CHANGE = -1;
 // what the recovery copy (or the map file) holds.
 Level seen;
 long long changed_at = NO_CHANGE;
-int failure_told = 0;
 
 // A failed write is told once, until a write succeeds again.
 void tell_finished_write() {
-  if (!recovery_write_idle()) return;
-  const int result = finish_recovery_write();
-  if (result == 1) failure_told = 0;
-  if (result != 0 || failure_told) return;
-  set_status("%s", recovery_failure());
-  failure_told = 1;
+  if (recovery_write_idle()) finish_recovery_write();
+  if (const char* failure = recovery_failure_to_tell()) set_status("%s", failure);
 }
 
 }  // namespace
@@ -64,7 +59,6 @@ void note_level_in_file() {
 void restart_recovery_timer() {
   seen = level;
   changed_at = NO_CHANGE;
-  failure_told = 0;
 }
 
 }  // namespace grimlot
