@@ -44,7 +44,7 @@ constexpr KeyHelpRow key_help_rows[] = {
     {"Other", "Ctrl+Y", "redo", ""},
     {"Other", "/", "blank the status line", ""},
     {"Other", "F1", "show the keys", ""},
-    {"Other", "Esc", "quit (unsaved changes are kept in RECOVER.MAP)", ""},
+    {"Other", "Esc", "quit (unsaved changes are kept in a recovery map)", ""},
 };
 
 // Runs until Esc, F1 or Enter; Up/Down and PgUp/PgDn turn the pages. The
