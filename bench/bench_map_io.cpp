@@ -10,6 +10,8 @@
 #include "level/level.h"
 #include "level/map_commands.h"
 #include "level/map_file.h"
+#include "shell/recovery_map.h"
+#include "shell/recovery_timer.h"
 #include "support/fixtures.h"
 
 namespace grimlot {
@@ -126,6 +128,50 @@ void BM_RawWriteLongestMap(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_RawWriteLongestMap)->UseRealTime();
+
+// One recovery copy of the longest level written whole on the caller's
+// thread: encoded, then through the same safe save path as a save.
+void BM_RecoveryWriteLongestMap(benchmark::State& state) {
+  build_longest_level();
+  testing::ScratchDir dir;
+  start_recovery_map();
+  for (auto _ : state) {
+    if (!write_recovery_map(encode_map(level))) {
+      state.SkipWithError("the recovery copy was not written");
+      break;
+    }
+  }
+  remove_own_recovery_map();
+}
+BENCHMARK(BM_RecoveryWriteLongestMap)->UseRealTime();
+
+// What the editing pass pays when the recovery copy is due: the level
+// encoded and handed to the writing thread. The write itself, sync and
+// all, goes on outside the pass and outside the measurement.
+void BM_RecoveryWriteStartOnThePass(benchmark::State& state) {
+  build_longest_level();
+  testing::ScratchDir dir;
+  start_recovery_map();
+  for (auto _ : state) {
+    start_recovery_write(encode_map(level));
+    state.PauseTiming();
+    finish_recovery_write();
+    state.ResumeTiming();
+  }
+  remove_own_recovery_map();
+}
+BENCHMARK(BM_RecoveryWriteStartOnThePass)->UseRealTime();
+
+// The recovery timer's poll on every pass while nothing changes: the
+// level compared with the one last seen.
+void BM_RecoveryPollWithoutChange(benchmark::State& state) {
+  build_longest_level();
+  testing::ScratchDir dir;
+  start_recovery_map();
+  restart_recovery_timer();
+  for (auto _ : state) keep_recovery_copy_on_time();
+}
+BENCHMARK(BM_RecoveryPollWithoutChange);
 
 }  // namespace
 }  // namespace grimlot

@@ -1,6 +1,7 @@
 // The editing pass driven pass by pass through the scripted platform.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "level/level.h"
 #include "level/sprite_frames.h"
@@ -272,17 +273,19 @@ TEST_F(EditingPassTest, TheCloseButtonEndsTheLoopAsEscDoes) {
   EXPECT_EQ(passes_left(), 2) << "the loop ends before the pass in which the close request is seen";
 }
 
-// A request made while a command asks for a name waits for the command:
-// the map is written whole, then the loop ends.
-TEST_F(EditingPassTest, ACloseRequestDuringACommandEndsTheEditorAfterIt) {
+// A request made while a command asks for a name does not wait for it:
+// the prompt ends as cancelled, with the typed keys unread, nothing is
+// written, and the loop ends.
+TEST_F(EditingPassTest, ACloseRequestDuringAPromptCancelsItAndEndsTheEditor) {
   ScratchDir dir;
   add_pass(keys({KEY_S}));
   add_passes(20, closing());
   queue_text("closed.map");
   queue_typed({13});
-  run_editor();
-  EXPECT_STREQ(status_message, "MAP SAVED AS CLOSED.MAP.");
-  EXPECT_EQ(read_bytes("CLOSED.MAP").size(), 16147u);
+  EXPECT_EQ(run_editor(), 0);
+  EXPECT_STREQ(status_message, "SAVE CANCELLED.");
+  struct stat st;
+  EXPECT_NE(stat("CLOSED.MAP", &st), 0);
   EXPECT_GT(passes_left(), 0);
 }
 

@@ -553,12 +553,13 @@ TEST(SameLevel, ComparesFieldsAndTheWholeTileStoreNotThePadding) {
 class RecoveryTest : public UndoTest {
  protected:
   std::string out;
+  int exit_status = -1;
   // The whole run: start, these passes, the way out; what it printed.
   void run(const std::vector<PassInput>& passes) {
     use_scripted_platform();
     for (const PassInput& p : passes) add_pass(p);
     ::testing::internal::CaptureStdout();
-    run_editor();
+    exit_status = run_editor();
     out = ::testing::internal::GetCapturedStdout();
   }
 };
@@ -569,11 +570,11 @@ TEST_F(RecoveryTest, EscOrACloseRequestKeepsUnsavedWorkInTheRecoveryMap) {
   close.close = 1;
   for (const PassInput& way_out : {esc, close}) {
     reset_world();
-    std::remove(RECOVERY_MAP_NAME);
+    std::remove("RECOVER.MAP");
     current_tile = 12;
     run({mouse(40, 20, 1), mouse(40, 20, 0), way_out});
     EXPECT_EQ(out, "Unsaved changes kept in RECOVER.MAP.\n");
-    const Bytes kept = read_bytes(RECOVERY_MAP_NAME);
+    const Bytes kept = read_bytes("RECOVER.MAP");
     EXPECT_EQ(kept, map_bytes());
     EXPECT_EQ(kept[0 * (START_LENGTH + 1) + 2], 0);
     EXPECT_EQ(kept[1 * (START_LENGTH + 1) + 2], 12);  // row 1, column 2
@@ -585,31 +586,36 @@ TEST_F(RecoveryTest, WithoutChangesNothingIsWrittenAndNothingPrinted) {
   run({mouse(40, 20, 1), mouse(40, 20, 0), held({KEY_LCONTROL, KEY_Z}), held({}), held({KEY_ESC})});
   EXPECT_EQ(out, "");
   struct stat st;
-  EXPECT_NE(stat(RECOVERY_MAP_NAME, &st), 0);
+  EXPECT_NE(stat("RECOVER.MAP", &st), 0);
 }
 
 TEST_F(RecoveryTest, TheNextStartNamesTheRecoveryMapAndLeavesItAlone) {
-  write_bytes(RECOVERY_MAP_NAME, Bytes{1, 2, 3});
+  write_bytes("RECOVER.MAP", Bytes{1, 2, 3});
   const Level before = level;
   run({held({}), held({KEY_ESC})});
   EXPECT_EQ(status(), "RECOVER.MAP HOLDS UNSAVED WORK.");
   EXPECT_EQ(shown_frames().size(), 1u);
-  EXPECT_EQ(read_bytes(RECOVERY_MAP_NAME), (Bytes{1, 2, 3}));
+  EXPECT_EQ(read_bytes("RECOVER.MAP"), (Bytes{1, 2, 3}));
   EXPECT_TRUE(same_level(level, before));
 }
 
-// A disk that takes nothing: the failure is printed, the old recovery map
-// stays whole, and a second failure ends as quickly.
-TEST_F(RecoveryTest, AFailedRecoveryWriteIsReportedAndDoesNotHold) {
-  write_bytes(RECOVERY_MAP_NAME, Bytes{7});
+// A disk that takes nothing: Esc does not end the editor then but says so,
+// a second Esc ends it with the failure on standard error and status 1;
+// the earlier run's recovery map stays whole and no empty copy is left.
+TEST_F(RecoveryTest, AFailedRecoveryWriteKeepsTheEditorOpenUntilASecondEsc) {
+  write_bytes("RECOVER.MAP", Bytes{7});
   FileSizeLimit full_disk(100);
-  for (int attempt = 0; attempt < 2; attempt++) {
-    reset_world();
-    current_tile = 12;
-    run({mouse(40, 20, 1), held({KEY_ESC})});
-    EXPECT_EQ(out, "Error: Could not write RECOVER.MAP; the unsaved changes are lost.\n");
-    EXPECT_EQ(read_bytes(RECOVERY_MAP_NAME), Bytes{7});
-  }
+  current_tile = 12;
+  ::testing::internal::CaptureStderr();
+  run({mouse(40, 20, 1), held({KEY_ESC}), held({}), held({}), held({KEY_ESC})});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exit_status, 1);
+  EXPECT_EQ(err, "Error: Could not write RECOVER2.MAP; the unsaved changes are lost.\n");
+  EXPECT_EQ(shown_frames().size(), 4u) << "the editor went on after the first Esc";
+  EXPECT_EQ(status(), "CAN'T KEEP CHANGES. ESC AGAIN QUITS.");
+  EXPECT_EQ(read_bytes("RECOVER.MAP"), Bytes{7});
+  struct stat st;
+  EXPECT_NE(stat("RECOVER2.MAP", &st), 0);
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ ReadStatus read_up_to(const char* name, std::vector<uint8_t>& out, size_t max_by
   return status;
 }
 
+// Reading the umask sets it to 0 for a moment; a file made meanwhile on
+// another thread is still right, since every file made here is given a
+// mode that has the umask applied already.
 mode_t new_file_mode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -153,6 +156,16 @@ int user_may_write(mode_t mode, uid_t owner, gid_t group, uid_t user, const std:
   if (user == owner) return (mode & S_IWUSR) != 0;
   if (std::find(user_groups.begin(), user_groups.end(), group) != user_groups.end()) return (mode & S_IWGRP) != 0;
   return (mode & S_IWOTH) != 0;
+}
+
+int create_new_file(const char* name) {
+  if (!is_bare_name(name) || file_exists(name)) return 0;
+  struct stat folder;
+  if (stat(".", &folder) != 0 || !may_write(folder)) return 0;
+  const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, new_file_mode());
+  if (fd < 0) return 0;
+  close(fd);
+  return 1;
 }
 
 int replace_file(const char* name, const std::vector<uint8_t>& bytes) {

@@ -38,6 +38,11 @@ ReadStatus read_file_start(const char* name, std::vector<uint8_t>& out, size_t l
 // Root is held to them too, so a write-protected map stays protected.
 int user_may_write(mode_t mode, uid_t owner, gid_t group, uid_t user, const std::vector<gid_t>& user_groups);
 
+// Makes an empty file `name` in the working folder, where no file of that
+// name (in any case) is; a folder whose bits forbid writing is refused, to
+// root too. 1 when made; two programs never both make the same name.
+int create_new_file(const char* name);
+
 // Replaces the file `name` (or the file that matches it without regard to
 // case) by `bytes`, through a temporary file beside it, so a failed write
 // leaves the old file whole. A write-protected file is refused; a link is

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
+#include "shell/quit.h"
 #include "shell/unsaved_work.h"
 
 namespace grimlot {
@@ -25,7 +26,7 @@ int overwrite_confirmed() {
   for (;;) {
     const int yes = key_pressed_once(KEY_Y);
     const int no = key_pressed_once(KEY_N);
-    if (no) return 0;
+    if (no || quit_requested()) return 0;
     if (yes) return 1;
     platform->idle();
   }

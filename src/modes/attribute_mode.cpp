@@ -12,6 +12,7 @@
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
+#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -125,6 +126,7 @@ void type_value() {
 // the designer changes it: Right leaves it, Left lowers it. 1 when A or Esc
 // ends the visit.
 int act_on_keys() {
+  if (quit_requested()) return 1;
   if (key_pressed_once(KEY_UP) && selected_row > 0) selected_row--;
   if (key_pressed_once(KEY_DOWN) && selected_row < ATTRIBUTE_COUNT - 1) selected_row++;
   int& value = working_values[selected_row];

@@ -11,6 +11,7 @@
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -65,7 +66,7 @@ int run_grid_chooser(const GridChooser& chooser, Actor* preview) {
   int hover = -1;
   freeze_caller_picture();
   for (;;) {
-    if (key_pressed_once(KEY_ESC)) {
+    if (key_pressed_once(KEY_ESC) || quit_requested()) {
       restore_caller_picture();
       return -1;
     }

@@ -60,7 +60,7 @@ constexpr KeyHelpRow key_help_rows[] = {
     {"Other", "Ctrl+Y", "redo", ""},
     {"Other", "/", "blank the status line", ""},
     {"Other", "F1", "show the keys", ""},
-    {"Other", "Esc", "quit (unsaved changes are kept in RECOVER.MAP)", ""},
+    {"Other", "Esc", "quit (unsaved changes are kept in a recovery map)", ""},
     {"Modes", "E", "the trigger point mode, on the trigger point here", "", true},
     {"Modes", "I", "the thing mode", ""},
     {"Modes", "A", "the attribute mode", ""},

@@ -5,6 +5,7 @@
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -62,7 +63,7 @@ int list_chooser(const ListChooser& chooser) {
   freeze_caller_picture();
   int choice = -1;
   for (;;) {
-    if (key_pressed_once(KEY_ESC)) {
+    if (key_pressed_once(KEY_ESC) || quit_requested()) {
       restore_caller_picture();
       return -1;
     }
@@ -70,8 +71,8 @@ int list_chooser(const ListChooser& chooser) {
       // Picking on release waits the button out, so a click outside the
       // list is ignored as a whole.
       if (chooser.pick == PickOn::RELEASE)
-        while (left_button_down()) platform->idle();
-      if (choice >= 0) {
+        while (left_button_down() && !quit_requested()) platform->idle();
+      if (choice >= 0 && !quit_requested()) {
         restore_caller_picture();
         return choice;
       }

@@ -16,6 +16,7 @@
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
+#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -394,6 +395,7 @@ int needs_a_free_slot(Needs needs) { return needs == Needs::FREE_SLOT || needs =
 
 // Step 1 of a pass; 1 when I or Esc ends the visit.
 int act_on_keys() {
+  if (quit_requested()) return 1;
   const int end = key_pressed_once(KEY_I) | key_pressed_once(KEY_ESC);
   for (const ModeKey& k : mode_keys) {
     const int down = k.held ? key_down(k.scancode) : key_pressed_once(k.scancode);
@@ -458,7 +460,7 @@ void place_thing(int index) {
   put_at_view_centre(thing);
   set_mode_line("MOVE THING INTO PLACE USING NUMPAD KEYS.");
   for (int placed = 0; !placed;) {
-    placed = key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD);
+    placed = key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD) | quit_requested();
     int moved = 0;
     if (key_pressed_once(KEY_5_PAD)) {
       put_at_view_centre(thing);

@@ -11,6 +11,7 @@
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -136,13 +137,13 @@ void choose_tile() {
   int highlight = -1;  // the tile Enter picks
   int last_x = -1, last_y = -1, last_top_row = top_row;
   for (;;) {
-    if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_TAB) || platform->close_requested()) break;
+    if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_TAB) || quit_requested()) break;
     if (key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD)) {
       if (highlight != -1) current_tile = highlight;
       break;
     }
     if (platform->mouse_buttons() & 1) {
-      while ((platform->mouse_buttons() & 1) && !platform->close_requested()) platform->idle();
+      while ((platform->mouse_buttons() & 1) && !quit_requested()) platform->idle();
       if (pointed != -1) {
         current_tile = pointed;
         break;

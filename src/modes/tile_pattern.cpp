@@ -11,6 +11,7 @@
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
+#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -31,7 +32,7 @@ void mark_start_cell(int column, int row) {
 int pick_pattern_tile(int k, int column, int row) {
   set_status("PICK PATTERN TILE #%d", k + 1);
   while (!key_pressed_once(KEY_ENTER)) {
-    if (key_pressed_once(KEY_ESC)) return CANCELLED;
+    if (key_pressed_once(KEY_ESC) || quit_requested()) return CANCELLED;
     select_tile_with_arrow_keys(key_down(KEY_LSHIFT));
     draw_level_view(scroll_x);
     mark_start_cell(column, row);

@@ -16,6 +16,7 @@
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
+#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -354,7 +355,7 @@ int choose_enemy() {
   place_actor(&preview, scroll_x + PREVIEW_X, PREVIEW_Y, 0);
   int choice = -1;
   for (;;) {
-    if (key_pressed_once(KEY_ESC)) {
+    if (key_pressed_once(KEY_ESC) || quit_requested()) {
       restore_caller_picture();
       return -1;
     }
@@ -388,7 +389,7 @@ void trigger_editing_mode() {
     if (key_pressed_once(KEY_F1)) show_key_table(TRIGGER_MODE_KEY_HELP);
     const int e = key_pressed_once(KEY_E);
     const int esc = key_pressed_once(KEY_ESC);
-    if (e || esc) s.done = true;
+    if (e || esc || quit_requested()) s.done = true;
     draw_mode_frame(s);
   }
   status_message = "TRIGGER POINT EDITING MODE EXITED.";

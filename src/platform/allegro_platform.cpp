@@ -36,7 +36,7 @@ constexpr PaceClock::duration FRAME_PERIOD =
     std::chrono::duration_cast<PaceClock::duration>(std::chrono::seconds(1)) / FRAMES_PER_SECOND;
 
 int scale = 1;
-volatile int close_button_used = 0;
+volatile int close_button_uses = 0;
 volatile sig_atomic_t quit_signal_seen = 0;
 // Ticks are whole frame periods since start-up; the pass shows at most one
 // frame per tick.
@@ -49,13 +49,13 @@ int shown_valid = 0;
 
 // Allegro calls this from its own thread: it only raises a flag that the
 // editor's loops read.
-void note_close_button() { close_button_used = 1; }
+void note_close_button() { close_button_uses = close_button_uses + 1; }
 
-// SIGTERM and SIGHUP end the editor the way the close button does: the
-// handler only raises a flag, and the main loop leaves through its usual
-// way out. The handler is used once; a second signal ends the editor at
-// once, should the first find it waiting in a prompt.
-void note_quit_signal(int) { quit_signal_seen = 1; }
+// SIGTERM, SIGHUP and SIGINT end the editor: the handler only notes the
+// signal, and every waiting loop and the main loop leave through their
+// usual way out. The handler is used once; a second signal ends the
+// editor at once, should the first find it stuck.
+void note_quit_signal(int signal_number) { quit_signal_seen = signal_number; }
 
 void install_quit_signals() {
   struct sigaction action = {};
@@ -64,6 +64,7 @@ void install_quit_signals() {
   action.sa_flags = SA_RESETHAND;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
   // The last line on the way out must not end the editor when nobody reads it.
   signal(SIGPIPE, SIG_IGN);
 }
@@ -82,8 +83,8 @@ void sleep_to_next_tick() { std::this_thread::sleep_until(pace_start + (current_
 // readkey() polls every millisecond while it waits; a frame is soon enough
 // for a typed key.
 int allegro_read_key() {
-  while (!keypressed()) sleep_to_next_tick();
-  return ureadkey(nullptr);
+  if (!keypressed()) sleep_to_next_tick();
+  return keypressed() ? ureadkey(nullptr) : 0;
 }
 void allegro_clear_key_buffer() { clear_keybuf(); }
 
@@ -145,7 +146,11 @@ void allegro_show_frame(BITMAP* frame, int wait_retrace) {
 }
 
 void allegro_idle() { sleep_to_next_tick(); }
-int allegro_close_requested() { return close_button_used || quit_signal_seen; }
+int allegro_close_requested() { return close_button_uses; }
+int allegro_quit_signal() { return quit_signal_seen; }
+long long allegro_milliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(PaceClock::now() - pace_start).count();
+}
 void allegro_set_title(const char* title) { set_window_title(title); }
 int allegro_mouse_wheel() { return mouse_z; }
 
@@ -215,7 +220,7 @@ const Platform allegro_platform = {
     allegro_read_key,         allegro_clear_key_buffer, allegro_show_frame, allegro_idle,
     allegro_close_requested,  allegro_set_title,  allegro_mouse_wheel,
     allegro_start_library,    allegro_open_display, allegro_install_input, allegro_set_palette,
-    allegro_clear_screen,
+    allegro_clear_screen,     allegro_quit_signal, allegro_milliseconds,
 };
 
 int pick_scale(int desktop_width, int desktop_height) {

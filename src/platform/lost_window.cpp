@@ -11,12 +11,19 @@ namespace {
 
 constexpr int LOST_WINDOW_STATUS = 1;
 
+LostWindowKeeper keeper = nullptr;
+
 // Xlib may call these from Allegro's own thread while it holds the display
-// lock, so they only name the error from Xlib's own table, write one line
-// and leave with _exit: no exit handlers, no more requests to the server.
+// lock, so they only name the error from Xlib's own table, let the keeper
+// keep the work, write one line and leave with _exit: no exit handlers, no
+// more requests to the server.
 void leave(const char* what) {
-  char line[200];
-  const int n = std::snprintf(line, sizeof line, "grimlot-editor: the window was lost (%s), ending.\n", what);
+  const char* kept = keeper ? keeper() : nullptr;
+  char line[240];
+  const int n = kept ? std::snprintf(line, sizeof line,
+                                     "grimlot-editor: the window was lost (%s), ending; the level is kept in %s.\n",
+                                     what, kept)
+                     : std::snprintf(line, sizeof line, "grimlot-editor: the window was lost (%s), ending.\n", what);
   const size_t length = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof line - 1);
   [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, length);
   _exit(LOST_WINDOW_STATUS);
@@ -35,6 +42,8 @@ int on_x_io_error(Display*) {
 }
 
 }  // namespace
+
+void on_lost_window(LostWindowKeeper k) { keeper = k; }
 
 void end_on_lost_window() {
   XSetErrorHandler(on_x_error);

@@ -9,4 +9,11 @@ namespace grimlot {
 // whose atexit handler then hangs for good in allegro_exit.
 void end_on_lost_window();
 
+// Run before a lost window ends the program: it keeps the editor's work
+// and returns the name of the file that holds it, or nullptr when nothing
+// was kept. Xlib runs its error handlers as ordinary code, so the keeper
+// may write files.
+using LostWindowKeeper = const char* (*)();
+void on_lost_window(LostWindowKeeper keeper);
+
 }  // namespace grimlot

@@ -12,9 +12,11 @@ struct Platform {
   int (*mouse_x)();               // frame pixels, 0..319
   int (*mouse_y)();               // frame pixels, 0..199
   int (*mouse_buttons)();         // bit 0 left, bit 1 right
-  // Waits for a typed key: its character's whole Unicode value, as
-  // ureadkey() gives it. readkey()'s low byte would let a character beyond
-  // ASCII pass for an ASCII one (it gives "^" for every one above 255).
+  // Waits up to one frame for a typed key and returns its character's whole
+  // Unicode value, as ureadkey() gives it, or 0 when none came, so a waiting
+  // prompt can notice a quit request. readkey()'s low byte would let a
+  // character beyond ASCII pass for an ASCII one (it gives "^" for every one
+  // above 255).
   int (*read_key)();
   void (*clear_key_buffer)();
   // Shows a finished 320 x 200 frame; with wait_retrace the editing pass's
@@ -22,8 +24,8 @@ struct Platform {
   // from the frame shown last is sent, so nothing else draws on the screen.
   void (*show_frame)(BITMAP* frame, int wait_retrace);
   void (*idle)();  // sleeps until the next frame tick, between two polls of a waiting loop
-  // 1 once the window's close button (or the window manager's close
-  // request) has been used, or SIGTERM or SIGHUP has come; it stays 1.
+  // How often the window's close button (or the window manager's close
+  // request) has been used so far; 0 until then.
   int (*close_requested)();
   void (*set_title)(const char* title);  // the window's title bar
   int (*mouse_wheel)();                  // the wheel's position in notches, as mouse_z
@@ -36,6 +38,10 @@ struct Platform {
   const char* (*install_input)();  // keyboard, timer and mouse
   void (*set_palette)(const RGB* colours);  // the screen's 256 colours
   void (*clear_screen)();
+  // The first of SIGTERM, SIGHUP and SIGINT that came, or 0. A second one
+  // ends the program at once.
+  int (*quit_signal)();
+  long long (*milliseconds)();  // a monotonic clock
 };
 
 extern const Platform* platform;

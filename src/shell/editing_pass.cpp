@@ -12,8 +12,11 @@
 #include "shell/editor_state.h"
 #include "shell/key_map.h"
 #include "shell/prompt.h"
-#include "shell/undo.h"
+#include "shell/quit.h"
+#include "shell/recovery_map.h"
+#include "shell/recovery_timer.h"
 #include "shell/unsaved_work.h"
+#include "shell/undo.h"
 #include "shell/window_title.h"
 
 namespace grimlot {
@@ -187,11 +190,16 @@ void editing_pass() {
 
 // The level at start is what "unsaved" is measured against; whichever way
 // the editor ends, unsaved work goes to the recovery map.
-void run_editor() {
-  announce_recovery_map();
+int run_editor() {
+  start_recovery_map();
+  start_quit_requests();
+  restart_recovery_timer();
   note_level_saved();
-  while (!key_pressed_once(KEY_ESC) && !platform->close_requested()) editing_pass();
-  keep_unsaved_work();
+  int status = 0;
+  do {
+    while (!key_pressed_once(KEY_ESC) && !quit_requested()) editing_pass();
+  } while (!end_of_run(&status));
+  return status;
 }
 
 }  // namespace grimlot

@@ -5,8 +5,9 @@ namespace grimlot {
 
 // One pass after the Esc test: input, commands, painting, frame.
 void editing_pass();
-// Runs passes until Esc goes down.
-void run_editor();
+// Runs passes until Esc goes down or a quit request comes, and keeps the
+// unsaved work; returns the exit status, 0 when nothing was lost.
+int run_editor();
 // Up and Down step current_tile; `steps_of_ten` makes each step 10 tiles.
 void select_tile_with_arrow_keys(int steps_of_ten);
 // The side panel with the current tile, the position readout and the

@@ -11,7 +11,6 @@ int main(int argc, char** argv) {
   if (asked == grimlot::ARGUMENTS_HELP) return 0;
   if (asked != grimlot::ARGUMENTS_RUN) return 1;
   if (!grimlot::start_editor(scale)) return 1;
-  grimlot::run_editor();
-  return 0;
+  return grimlot::run_editor();
 }
 END_OF_MAIN()

@@ -8,6 +8,8 @@
 #include "level/file_names.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/quit.h"
+#include "shell/unsaved_work.h"
 
 namespace grimlot {
 
@@ -17,6 +19,19 @@ namespace {
 
 constexpr int CODE_ENTER = 13;
 constexpr int CODE_BACKSPACE = 8;
+constexpr int CODE_QUIT = -1;  // no key: a quit request came
+
+// A quit request ends the prompt as cancelled, and the level is held as
+// it is, whatever the caller makes of the empty answer.
+int read_code() {
+  for (;;) {
+    if (quit_requested()) {
+      hold_level_for_quit();
+      return CODE_QUIT;
+    }
+    if (const int k = platform->read_key()) return k;
+  }
+}
 
 // The Enter that ended the prompt sets its latch, so it cannot act again
 // in the caller while it is still held.
@@ -51,14 +66,15 @@ char* prompt_text(int x, int y, char* buffer) {
   buffer[NAME_CHARS] = 0;
   int n = 0;
   prompt_redraw(x, y, buffer);
-  for (int c = platform->read_key(); c != CODE_ENTER; c = platform->read_key()) {
+  int c = read_code();
+  for (; c != CODE_ENTER && c != CODE_QUIT; c = read_code()) {
     if (c == CODE_BACKSPACE && n > 0)
       buffer[--n] = ' ';
     else if (is_name_character(c) && n < NAME_CHARS)
       buffer[n++] = ascii_upper(c);
     prompt_redraw(x, y, buffer);
   }
-  buffer[n] = 0;
+  buffer[c == CODE_QUIT ? 0 : n] = 0;
   swallow_enter();
   return buffer;
 }
@@ -70,7 +86,8 @@ int prompt_number(int x, int y) {
   int n = 0;
   int limit = NUMBER_DIGITS;
   prompt_redraw(x, y, number_entry);
-  for (int c = platform->read_key(); c != CODE_ENTER; c = platform->read_key()) {
+  int c = read_code();
+  for (; c != CODE_ENTER && c != CODE_QUIT; c = read_code()) {
     if (c == CODE_BACKSPACE && n > 0) {
       number_entry[--n] = ' ';
       if (n == 0) limit = NUMBER_DIGITS;
@@ -82,7 +99,7 @@ int prompt_number(int x, int y) {
     }
     prompt_redraw(x, y, number_entry);
   }
-  number_entry[n] = 0;
+  number_entry[c == CODE_QUIT ? 0 : n] = 0;
   swallow_enter();
   return entry_value(number_entry);
 }
@@ -94,7 +111,7 @@ int confirm_yes_no(const char* question) {
   int answer = 0;
   for (;;) {
     if (key_pressed_once(KEY_Y)) answer = ANSWER_YES;
-    if (key_pressed_once(KEY_N)) answer = ANSWER_NO;
+    if (key_pressed_once(KEY_N) || quit_requested()) answer = ANSWER_NO;
     prompt_redraw(0, 0, nullptr);
     if (answer) return answer;
     platform->idle();

@@ -1,13 +1,11 @@
 #include "shell/unsaved_work.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <vector>
 
-#include "level/file_names.h"
 #include "level/level.h"
 #include "level/map_file.h"
-#include "shell/editor_state.h"
+#include "shell/recovery_map.h"
+#include "shell/recovery_timer.h"
 
 namespace grimlot {
 namespace {
@@ -15,33 +13,47 @@ namespace {
 // The bytes of the map last loaded or saved, as the writer produces them.
 std::vector<uint8_t> saved_map;
 int modified = 0;
+std::vector<uint8_t> held_level;
+int holding = 0;
 
 }  // namespace
 
 void note_level_saved() {
   saved_map = encode_map(level);
   modified = 0;
+  holding = 0;
+  note_level_in_file();
 }
 
 void note_level_changed() { modified = encode_map(level) != saved_map; }
 
 int level_modified() { return modified; }
 
-int keep_unsaved_work() {
-  const std::vector<uint8_t> bytes = encode_map(level);
-  if (bytes == saved_map) return 0;
-  // One attempt, with no question: the editor is ending either way.
-  const int written = replace_file(RECOVERY_MAP_NAME, bytes);
-  if (written)
-    std::printf("Unsaved changes kept in %s.\n", RECOVERY_MAP_NAME);
-  else
-    std::printf("Error: Could not write %s; the unsaved changes are lost.\n", RECOVERY_MAP_NAME);
-  std::fflush(stdout);
-  return written;
+int differs_from_saved(const std::vector<uint8_t>& bytes) { return bytes != saved_map; }
+
+void hold_level_for_quit() {
+  if (holding) return;
+  held_level = encode_map(level);
+  holding = 1;
 }
 
-void announce_recovery_map() {
-  if (file_exists(RECOVERY_MAP_NAME)) set_status("%s HOLDS UNSAVED WORK.", RECOVERY_MAP_NAME);
+void let_go_of_held_level() {
+  if (holding) parse_map(held_level.data(), held_level.size(), level);
+  holding = 0;
+}
+
+std::vector<uint8_t> level_to_keep() { return holding ? held_level : encode_map(level); }
+
+KeptAtEnd keep_unsaved_work() {
+  const std::vector<uint8_t> bytes = level_to_keep();
+  if (!differs_from_saved(bytes)) {
+    remove_own_recovery_map();
+    return KeptAtEnd::NOTHING_UNSAVED;
+  }
+  if (!write_recovery_map(bytes)) return KeptAtEnd::NOT_KEPT;
+  std::printf("Unsaved changes kept in %s.\n", own_recovery_map());
+  std::fflush(stdout);
+  return KeptAtEnd::KEPT;
 }
 
 }  // namespace grimlot

@@ -1,10 +1,11 @@
 // Unsaved work: whether the level differs from the map last loaded or
-// saved, and the recovery map that keeps it when the editor ends.
+// saved, and keeping it in this run's recovery map when the editor ends.
 #pragma once
 
-namespace grimlot {
+#include <cstdint>
+#include <vector>
 
-constexpr const char* RECOVERY_MAP_NAME = "RECOVER.MAP";
+namespace grimlot {
 
 // The level as it is now is what the map file holds (after a load, a save,
 // and at start-up).
@@ -14,13 +15,21 @@ void note_level_saved();
 void note_level_changed();
 // 1 while a save would write other bytes than the map last loaded or saved.
 int level_modified();
+// 1 when these map bytes differ from the map last loaded or saved.
+int differs_from_saved(const std::vector<uint8_t>& bytes);
 
-// On the way out: with unsaved changes, writes the level to the recovery
-// map through a temporary file and prints one line on standard output
-// naming it, or saying that it could not be written. 1 when it was written.
-int keep_unsaved_work();
-// At start: a recovery map in the working folder is named on the status
-// line. It is neither loaded nor deleted.
-void announce_recovery_map();
+// A prompt left on a quit request holds the level as it is then, so that
+// whatever its caller makes of the cancelled answer is not what is kept.
+void hold_level_for_quit();
+// The editor stays open after all: the level held is the level again.
+void let_go_of_held_level();
+// The map bytes to keep: the level held, or the level as it is.
+std::vector<uint8_t> level_to_keep();
+
+enum class KeptAtEnd { NOTHING_UNSAVED, KEPT, NOT_KEPT };
+// On the way out: with unsaved changes, writes the level to this run's
+// recovery map and prints one line on standard output naming it; without,
+// this run's recovery map is removed.
+KeptAtEnd keep_unsaved_work();
 
 }  // namespace grimlot

@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # Undo and unsaved work in the real editor under Xvfb, driven with xdotool:
 # paint, Ctrl+Z and Ctrl+Y; paint and Esc, then the next start names the
-# recovery map; the same through the window manager's close request, and
-# through SIGTERM and SIGHUP. The third argument is the window scale.
+# recovery map, and a second run keeps its work under a name of its own;
+# the copy kept while the designer works survives kill -9; the window
+# manager's close request, a destroyed window, and SIGTERM, SIGHUP and
+# SIGINT inside prompts and modes each keep the work within a second. The
+# third argument is the window scale.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/xvfb_session.sh"
 
-# Waits for the editor to end; fails unless it ended with status 0.
+# Waits for the editor to end; fails unless it ended with status 0 (or the
+# status given as the third argument), or, with a second argument, unless
+# it ended within that many tenths of a second.
 expect_end() {
   local status=0
-  for _ in $(seq 50); do
+  for _ in $(seq "${2:-50}"); do
     kill -0 "$editor_pid" 2>/dev/null || break
     sleep 0.1
   done
   kill -0 "$editor_pid" 2>/dev/null && fail "$1 did not end the editor"
   wait "$editor_pid" || status=$?
   editor_pid=""
-  [[ $status == 0 ]] || fail "$1 ended the editor with status $status"
+  [[ $status == "${3:-0}" ]] || fail "$1 ended the editor with status $status"
 }
 # Paints the current tile into the cell whose frame pixel (x, y) is given,
 # then moves the pointer and its cursor well away.
@@ -110,25 +115,77 @@ shot "$work/recovered.png"
 cell_of "$work/recovered.png" 64 80 "$work/cell.png"
 same_image "$work/cell.png" "$work/painted_cell.png" || fail "the loaded RECOVER.MAP does not show the painted cell"
 
-# The window manager's close request with a second cell painted: the same.
+# The window manager's close request with a second cell painted on the
+# recovered level: this run keeps its work in RECOVER2.MAP and leaves the
+# first run's copy as it was.
 pick_first_cell
 click_cell 104 88
-request_close "$window" || fail "the close request could not be sent"
-expect_end "The close request"
-[[ $(saved_cell RECOVER.MAP 5 6) == "$painted" ]] || fail "the close request did not keep the second painted cell"
-grep -qx "Unsaved changes kept in RECOVER.MAP." "$work/editor.log" || fail "the close request printed no line"
+press Escape
+expect_end "Esc in the second run"
+cmp -s RECOVER.MAP "$work/recover.first" || fail "the second run overwrote RECOVER.MAP"
+[[ $(saved_cell RECOVER2.MAP 5 6) == "$painted" && $(saved_cell RECOVER2.MAP 5 4) == "$painted" ]] ||
+  fail "RECOVER2.MAP does not hold the second run's work"
+grep -qx "Unsaved changes kept in RECOVER2.MAP." "$work/editor.log" || fail "the second run printed no line naming RECOVER2.MAP"
 
-# SIGTERM and SIGHUP: the same, each with a cell of its own.
-column=8
-for signal in TERM HUP; do
+# A fresh level with one cell painted at `column`, row 5, in the tile
+# painted first.
+paint_fresh() {
   start_editor
-  load_recovery_map
-  pick_first_cell
-  click_cell $((column * 16 + 8)) 88
+  press shift+Up
+  click_cell $(($1 * 16 + 8)) 88
+  [[ $(xdotool getwindowname "$window") == "*UNTITLED - GRIMLOT EDITOR" ]] ||
+    fail "painting at column $1 did not change the level"
+}
+# The recovery map `name` holds the cell painted at `column`.
+expect_kept() {
+  [[ -f $1 ]] || fail "$3: no $1"
+  [[ $(saved_cell "$1" 5 "$2") == "$painted" ]] || fail "$3: $1 does not hold the painted cell"
+}
+
+# The copy kept while the designer works: nothing before the delay, the
+# painted cell after it, and kill -9 cannot take it away. The next start
+# names it.
+paint_fresh 3
+sleep 3
+[[ -f RECOVER3.MAP ]] && fail "the recovery copy was written before its delay"
+sleep 9
+kill -9 "$editor_pid"
+wait "$editor_pid" 2>/dev/null || true
+editor_pid=""
+expect_kept RECOVER3.MAP 3 "kill -9 after the delay"
+start_editor
+grep -qx "RECOVER3.MAP holds unsaved work from an earlier run." "$work/editor.log" ||
+  fail "the next start did not name RECOVER3.MAP"
+press Escape
+expect_end "Esc with nothing changed"
+[[ -f RECOVER4.MAP ]] && fail "a run with nothing changed wrote a recovery map"
+
+# The window manager's close request, then a window destroyed under the
+# editor: the lost window keeps the work too, says where, and ends with
+# status 1.
+paint_fresh 5
+request_close "$window" || fail "the close request could not be sent"
+expect_end "The close request" 10
+expect_kept RECOVER4.MAP 5 "the close request"
+paint_fresh 7
+xdotool windowclose "$window"
+expect_end "A destroyed window" 10 1
+expect_kept RECOVER5.MAP 7 "a destroyed window"
+grep -q "the level is kept in RECOVER5.MAP" "$work/editor.log" || fail "the lost window's line does not name RECOVER5.MAP"
+
+# Quit signals inside a prompt, a mode and the level view: each ends the
+# editor within a second with the painted cell kept.
+n=6
+for case in "TERM l load-prompt" "TERM a attribute-mode" "HUP j jump-prompt" "INT - level-view"; do
+  read -r signal key state <<<"$case"
+  paint_fresh 9
+  [[ $key != - ]] && press "$key"
+  sleep 0.3
   kill -s "$signal" "$editor_pid"
-  expect_end "SIG$signal"
-  [[ $(saved_cell RECOVER.MAP 5 $column) == "$painted" ]] || fail "SIG$signal did not keep the painted cell"
-  grep -qx "Unsaved changes kept in RECOVER.MAP." "$work/editor.log" || fail "SIG$signal printed no line"
-  column=$((column + 2))
+  expect_end "SIG$signal in the $state" 10
+  expect_kept RECOVER$n.MAP 9 "SIG$signal in the $state"
+  grep -qx "Unsaved changes kept in RECOVER$n.MAP." "$work/editor.log" || fail "SIG$signal printed no line"
+  n=$((n + 1))
 done
-echo "end-to-end: undo, redo and the recovery map on Esc, the close request, SIGTERM and SIGHUP all work"
+cmp -s RECOVER.MAP "$work/recover.first" || fail "a later run changed RECOVER.MAP"
+echo "end-to-end: undo, redo, the recovery copy kept while working and on Esc, the close request, a lost window, SIGTERM, SIGHUP and SIGINT all work"

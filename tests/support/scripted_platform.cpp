@@ -44,7 +44,11 @@ int scripted_mouse_y() { return current().mouse_y; }
 int scripted_mouse_buttons() { return current().mouse_b; }
 
 int scripted_read_key() {
-  if (typed.empty()) throw ScriptExhausted("read_key with no typed key queued");
+  if (typed.empty()) {
+    if (step >= script.size()) throw ScriptExhausted("read_key with no typed key queued");
+    advance();
+    return 0;
+  }
   const int k = typed.front();
   typed.pop_front();
   return k;
@@ -64,11 +68,23 @@ void scripted_idle() {
   advance();
 }
 
-// A close request, once made, stays made, like the real window's flag.
+// Every pass so far that used the close button counts once.
 int scripted_close_requested() {
+  int uses = 0;
+  for (size_t i = 0; i <= step && i < script.size(); i++) uses += script[i].close;
+  return uses;
+}
+// The first signal stays, like the real handler's note.
+int scripted_quit_signal() {
   for (size_t i = 0; i <= step && i < script.size(); i++)
-    if (script[i].close) return 1;
+    if (script[i].signal) return script[i].signal;
   return 0;
+}
+long long scripted_milliseconds() {
+  long long now = 0;
+  for (size_t i = 0; i <= step && i < script.size(); i++)
+    if (script[i].clock >= 0) now = script[i].clock;
+  return now;
 }
 void scripted_set_title(const char* title) { titles.emplace_back(title); }
 int scripted_mouse_wheel() { return current().wheel; }
@@ -88,7 +104,7 @@ const Platform scripted = {
     scripted_read_key,        scripted_clear_key_buffer, scripted_show_frame, scripted_idle,
     scripted_close_requested, scripted_set_title,  scripted_mouse_wheel,
     scripted_start_library,   scripted_open_display, scripted_install_input, scripted_set_palette,
-    scripted_clear_screen,
+    scripted_clear_screen,    scripted_quit_signal, scripted_milliseconds,
 };
 
 }  // namespace

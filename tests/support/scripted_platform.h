@@ -25,6 +25,8 @@ struct PassInput {
   int mouse_b = 0;
   int wheel = 0;       // the wheel's position (mouse_z) during the pass
   int close = 0;       // 1: the window's close button has been used by this pass
+  int signal = 0;      // a quit signal (SIGTERM, SIGHUP, SIGINT) that has come by this pass
+  long long clock = -1;  // the clock in milliseconds from this pass on; -1 keeps it
 };
 
 struct ShownFrame {
@@ -42,7 +44,8 @@ void use_scripted_platform();
 // frame after it, throws.
 void add_pass(const PassInput& pass);
 void add_passes(int count, const PassInput& pass);
-// Typed keys for read_key: each character's Unicode value, as ureadkey() gives it.
+// Typed keys for read_key (with none queued it waits one step and returns
+// 0): each character's Unicode value, as ureadkey() gives it.
 void queue_typed(std::initializer_list<int> keys);
 void queue_text(const char* text);  // each character, then nothing more
 

@@ -1,0 +1,52 @@
+// The recovery map: where this run keeps the level with unsaved changes.
+// Each run writes under a name of its own, the first of RECOVER.MAP,
+// RECOVER2.MAP ... RECOVER9.MAP that no file had when it first wrote, so
+// no run overwrites another's copy; only its own copy is ever removed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace grimlot {
+
+constexpr int RECOVERY_MAP_NAMES = 9;
+constexpr int RECOVERY_NAME_BYTES = 13;
+// In the order a run tries them.
+constexpr const char* recovery_map_names[RECOVERY_MAP_NAMES] = {
+    "RECOVER.MAP",  "RECOVER2.MAP", "RECOVER3.MAP", "RECOVER4.MAP", "RECOVER5.MAP",
+    "RECOVER6.MAP", "RECOVER7.MAP", "RECOVER8.MAP", "RECOVER9.MAP",
+};
+
+// At start: the recovery maps present are named on the status line and
+// on standard output; the crash line and the lost window's keeper are set
+// up; no name is this run's yet.
+void start_recovery_map();
+
+// The name this run writes under, or "" before its first write.
+const char* own_recovery_map();
+// Writes `bytes` to this run's recovery map now, after any write under
+// way, through the safe save path. 1 when written.
+int write_recovery_map(const std::vector<uint8_t>& bytes);
+// The same on a thread of its own, so a slow sync does not stall the
+// editor; at most one write is under way.
+void start_recovery_write(std::vector<uint8_t> bytes);
+// 1 when no write is under way (a finished one may wait to be collected).
+int recovery_write_idle();
+// Waits for the write under way: 1 written, 0 failed, -1 none was started
+// since the last call.
+int finish_recovery_write();
+// The status line text of the last failure, e.g. "CAN'T WRITE RECOVER.MAP."
+const char* recovery_failure();
+// That text once for a run of failures, after which nullptr until a write
+// succeeds and another fails.
+const char* recovery_failure_to_tell();
+// The name the last failed write tried, or "" when no name was free.
+const char* recovery_name_tried();
+
+// The level this run's copy holds has been saved: the copy goes.
+void remove_own_recovery_map();
+// Another level was loaded: the copy stays, for the designer to look at,
+// and the next write takes a new name.
+void let_go_of_own_recovery_map();
+
+}  // namespace grimlot
