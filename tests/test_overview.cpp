@@ -69,6 +69,14 @@ TEST_F(OverviewTest, EachLevelGetsTheLargestScaleThatFitsOrScrollsAtOne) {
     EXPECT_GE(layout.band_columns * layout.bands, c.length);
     EXPECT_LE(layout.left + std::min(c.length, layout.band_columns) * layout.scale, OVERVIEW_AREA_W);
   }
+  // Only whole bands show: the ninth band of the longest level, which would
+  // be cut off, takes no clicks until it is scrolled into sight.
+  use_length(5041);
+  const int ninth_band_cells = OVERVIEW_AREA_TOP + 8 * layout.band_pitch + OVERVIEW_MARK_GAP;
+  ASSERT_LT(ninth_band_cells, OVERVIEW_AREA_TOP + OVERVIEW_AREA_H);
+  EXPECT_EQ(overview_x_at(layout, 0, OVERVIEW_AREA_LEFT, ninth_band_cells), -1);
+  EXPECT_EQ(overview_x_at(layout, layout.band_pitch, OVERVIEW_AREA_LEFT, ninth_band_cells - layout.band_pitch),
+            8 * layout.band_columns * BLOCK_SIZE);
 }
 
 // Colour 0 is left out of a tile's mean; a changed tile set or palette is
@@ -164,8 +172,8 @@ TEST_F(OverviewTest, DrawsTheTilesTheViewAndTheTriggerPoints) {
   EXPECT_EQ(frame.at(view_right.mouse_x + 1, view_right.mouse_y), CHOOSER_HIGHLIGHT_COLOUR);
   const PassInput trigger = over_column(90, 0, 0, 0);
   const int band_top = trigger.mouse_y - 6 * layout.scale;
-  EXPECT_EQ(frame.at(trigger.mouse_x, band_top - 2), 162);
-  EXPECT_NE(frame.at(trigger.mouse_x + layout.scale, band_top - 2), 162);
+  EXPECT_EQ(frame.at(trigger.mouse_x, band_top - 2), 2);
+  EXPECT_NE(frame.at(trigger.mouse_x + layout.scale, band_top - 2), 2);
 }
 
 TEST_F(OverviewTest, LeavesTheCallersPictureAsItWas) {

@@ -20,7 +20,7 @@ constexpr int TITLE_Y = 11;
 constexpr int INFO_Y = 170;
 constexpr int HINT_Y = 180;
 constexpr int TEXT_BYTES = 64;
-constexpr int TRIGGER_MARK_COLOUR = 162;
+constexpr int TRIGGER_MARK_COLOUR = 2;  // the pointer's second colour, bright beside the tiles
 constexpr int THING_MARK_COLOUR = 1;
 constexpr int LEVEL_BACKDROP_COLOUR = 0;
 constexpr int MIN_THING_MARK = 2;
@@ -37,6 +37,13 @@ void place_x(const OverviewLayout& layout, int level_x, int* band, int* picture_
 }
 
 int band_top(const OverviewLayout& layout, int band) { return band * layout.band_pitch + OVERVIEW_MARK_GAP; }
+
+int shown_bands(const OverviewLayout& layout) { return std::max(1, OVERVIEW_AREA_H / layout.band_pitch); }
+
+// Only whole bands show, so the last one is never cut off at the bottom.
+int shown_height(const OverviewLayout& layout) {
+  return std::min(shown_bands(layout) * layout.band_pitch, OVERVIEW_AREA_H);
+}
 
 // The tiles of every band, the trigger points' ticks above them and the
 // things' dots, drawn once when the overview opens.
@@ -80,8 +87,8 @@ void outline_view(const OverviewLayout& layout, int top, int view_x, int colour)
     const int band_end = std::min((band + 1) * layout.band_columns * BLOCK_SIZE - 1, last_x);
     place_x(layout, band_end, &ignored, &to);
     const int y = OVERVIEW_AREA_TOP + band_top(layout, band) - top;
-    const int bottom = std::min(y + band_height(layout), OVERVIEW_AREA_TOP + OVERVIEW_AREA_H - 1);
-    if (y - 1 >= OVERVIEW_AREA_TOP && y < OVERVIEW_AREA_TOP + OVERVIEW_AREA_H)
+    const int bottom = std::min(y + band_height(layout), OVERVIEW_AREA_TOP + shown_height(layout) - 1);
+    if (y - 1 >= OVERVIEW_AREA_TOP && y < OVERVIEW_AREA_TOP + shown_height(layout))
       rect(double_buffer, OVERVIEW_AREA_LEFT + from - 1, y - 1, OVERVIEW_AREA_LEFT + to + 1, bottom,
            colour);
     x = band_end + 1;
@@ -92,11 +99,11 @@ void draw_overview(BITMAP* picture, const OverviewLayout& layout, int top, int h
   restore_caller_picture();
   draw_full_chooser_box();
   blit(picture, double_buffer, 0, top, OVERVIEW_AREA_LEFT, OVERVIEW_AREA_TOP, OVERVIEW_AREA_W,
-       std::min(OVERVIEW_AREA_H, picture->h - top));
+       std::min(shown_height(layout), picture->h - top));
   if (hover_x != -1) outline_view(layout, top, view_centred_on(hover_x), CHOOSER_BORDER_COLOUR);
   outline_view(layout, top, scroll_x, CHOOSER_HIGHLIGHT_COLOUR);
   char text[TEXT_BYTES];
-  std::snprintf(text, sizeof text, "%s: %d BLOCKS, %d PIXELS", map_name[0] ? map_name : UNNAMED_MAP_TITLE,
+  std::snprintf(text, sizeof text, "%s: %d BLOCKS (%d PIXELS)", map_name[0] ? map_name : UNNAMED_MAP_TITLE,
                 static_cast<int>(level.length), static_cast<int>(level.length) * BLOCK_SIZE);
   draw_datafile_text_centre(FRAME_W / 2, TITLE_Y, text);
   if (hover_x != -1) {
@@ -104,14 +111,12 @@ void draw_overview(BITMAP* picture, const OverviewLayout& layout, int top, int h
     draw_datafile_text(OVERVIEW_AREA_LEFT, INFO_Y, text);
   }
   if (layout.bands * layout.band_pitch > OVERVIEW_AREA_H) {
-    const int last_band = std::min(layout.bands, (top + OVERVIEW_AREA_H) / layout.band_pitch);
+    const int last_band = std::min(layout.bands, top / layout.band_pitch + shown_bands(layout));
     std::snprintf(text, sizeof text, "BANDS %d-%d OF %d", top / layout.band_pitch + 1, last_band, layout.bands);
     draw_datafile_text(FRAME_W / 2, INFO_Y, text);
   }
   draw_datafile_text_centre(FRAME_W / 2, HINT_Y, HINT);
 }
-
-int shown_bands(const OverviewLayout& layout) { return std::max(1, OVERVIEW_AREA_H / layout.band_pitch); }
 
 // The picture scrolls a band at a time, until its last band shows.
 int top_of_band(const OverviewLayout& layout, int band) {
@@ -145,7 +150,7 @@ OverviewLayout lay_out_overview() {
 int overview_x_at(const OverviewLayout& layout, int top, int x, int y) {
   const int px = x - OVERVIEW_AREA_LEFT - layout.left;
   const int py = y - OVERVIEW_AREA_TOP + top;
-  if (px < 0 || y < OVERVIEW_AREA_TOP || y >= OVERVIEW_AREA_TOP + OVERVIEW_AREA_H) return -1;
+  if (px < 0 || y < OVERVIEW_AREA_TOP || y >= OVERVIEW_AREA_TOP + shown_height(layout)) return -1;
   const int band = py / layout.band_pitch;
   const int in_band = py % layout.band_pitch - OVERVIEW_MARK_GAP;
   if (band >= layout.bands || in_band < 0 || in_band >= band_height(layout)) return -1;

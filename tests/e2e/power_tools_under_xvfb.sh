@@ -38,12 +38,13 @@ sleep 0.2
 point_at 56 24
 sleep 0.3
 shot "$work/brush_preview.png"
-# The preview shows the brush's first tile under the pointer (cell 3, 1);
-# the panel no longer shows a single tile.
-convert "$work/brush_preview.png" -crop 16x16+208+112 +repage "$work/source_cell.png"
-convert "$work/brush_preview.png" -crop 16x16+48+16 +repage "$work/preview_cell.png"
+# The preview lays the brush from the pointer's cell (3, 1): its second
+# row's middle cell (from column 14, row 8) shows at cell (4, 2). The
+# cursor marks the pointer's own cell, the outline the bottom pixel row.
+convert "$work/brush_preview.png" -crop 16x15+224+128 +repage "$work/source_cell.png"
+convert "$work/brush_preview.png" -crop 16x15+64+32 +repage "$work/preview_cell.png"
 [[ $(differing "$work/source_cell.png" "$work/preview_cell.png") == 0 ]] ||
-  fail "the brush preview does not show the brush's first tile under the pointer"
+  fail "the brush preview does not show the brush under the pointer"
 
 # Stamped twice: at (column 1, row 0) and (column 5, row 1).
 click 1 24 8
