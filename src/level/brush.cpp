@@ -18,13 +18,12 @@ int clamped_end(int from, int to, int limit, int* cut) {
   return to;
 }
 
-// The remainder that is never negative, for cells left of or above the origin.
-int wrapped(int offset, int size) {
+}  // namespace
+
+int brush_phase(int offset, int size) {
   const int r = offset % size;
   return r < 0 ? r + size : r;
 }
-
-}  // namespace
 
 Brush single_tile_brush(uint8_t tile) {
   Brush brush{};
@@ -63,11 +62,11 @@ void stamp_brush(Level& lvl, const Brush& brush, int column, int row) {
 }
 
 int brush_lines_up(const Brush& brush, int origin_column, int origin_row, int column, int row) {
-  return wrapped(column - origin_column, brush.columns) == 0 && wrapped(row - origin_row, brush.rows) == 0;
+  return brush_phase(column - origin_column, brush.columns) == 0 && brush_phase(row - origin_row, brush.rows) == 0;
 }
 
 uint8_t repeated_brush_cell(const Brush& brush, int origin_column, int origin_row, int column, int row) {
-  return brush_cell(brush, wrapped(row - origin_row, brush.rows), wrapped(column - origin_column, brush.columns));
+  return brush_cell(brush, brush_phase(row - origin_row, brush.rows), brush_phase(column - origin_column, brush.columns));
 }
 
 }  // namespace grimlot

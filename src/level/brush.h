@@ -40,6 +40,11 @@ void stamp_brush(Level& lvl, const Brush& brush, int column, int row);
 // a whole number of brush sizes away from it in both directions.
 int brush_lines_up(const Brush& brush, int origin_column, int origin_row, int column, int row);
 
+// Where a cell `offset` cells from the origin falls in a brush `size`
+// cells long repeated from there: the remainder that is never negative, for
+// cells left of or above the origin too.
+int brush_phase(int offset, int size);
+
 // The brush cell that lands on (column, row) when the brush is repeated
 // from (origin_column, origin_row) in every direction.
 uint8_t repeated_brush_cell(const Brush& brush, int origin_column, int origin_row, int column, int row);
