@@ -15,7 +15,7 @@ void draw_side_panel();
 // Stages the visible things as the pool's actors.
 void stage_thing_actors();
 // The frame of a pass in double_buffer: the view, the pool's actors in
-// depth order, then the panel.
+// depth order, the brush under the pointer, then the panel.
 void compose_frame();
 
 }  // namespace grimlot

@@ -45,6 +45,8 @@ struct Gestures {
 
 Gestures gestures;
 
+// Painting, picking and taking act only on cells of the level; a map with
+// fewer than 13 rows has no cells below its last row.
 int in_level(int column, int row) { return column >= 0 && column < level.length && row >= 0 && row < level.rows; }
 
 Brush brush_in_hand() {
