@@ -15,6 +15,7 @@
 #include "shell/quit.h"
 #include "shell/recovery_map.h"
 #include "shell/recovery_timer.h"
+#include "shell/tile_gestures.h"
 #include "shell/unsaved_work.h"
 #include "shell/undo.h"
 #include "shell/window_title.h"
@@ -88,23 +89,6 @@ void select_tile_with_arrow_keys(int steps_of_ten) {
 
 namespace {
 
-// Painting and picking act only on cells of the level; a map with fewer
-// than 13 rows has no cells below its last row.
-int in_level(int column, int row) { return column >= 0 && column < level.length && row >= 0 && row < level.rows; }
-
-// The left button paints the current tile into the cell under the pointer;
-// all it paints from going down to going up is one step to undo.
-void paint_tile(int column, int row) {
-  const int held = platform->mouse_buttons() & 1;
-  follow_paint_stroke(held);
-  if (in_level(column, row) && held) cell(row, column) = static_cast<uint8_t>(current_tile);
-}
-
-// The right button makes the cell's tile the current one.
-void pick_tile(int column, int row) {
-  if (in_level(column, row) && (platform->mouse_buttons() & 2)) current_tile = cell(row, column);
-}
-
 void flash_pointer_and_cursor() {
   pointer_colour = pointer_colour == 2 ? 1 : 2;
   cursor_actor.palette = cursor_actor.palette == 0 ? FLASH_PALETTE : 0;
@@ -144,6 +128,10 @@ void draw_side_panel() {
   draw_text(0, 0, "X=");
   draw_number(16, 0, scroll_x);
   draw_text(PANEL_X, 0, "CURR");
+  if (brush_held()) {
+    draw_brush_panel();
+    return;
+  }
   draw_text(PANEL_X, 8, "TILE");
   draw_tile(296, 16, current_tile);
   draw_number_padded(292, 32, current_tile, 3);
@@ -153,6 +141,7 @@ void compose_frame() {
   draw_level_view_full(scroll_x);
   draw_actor_pool();
   if (trigger_marks_shown) draw_trigger_marks();
+  draw_brush_preview();
   if (panel_hidden) return;
   draw_side_panel();
   if (trigger_marks_shown) name_trigger_point_here();
@@ -165,6 +154,7 @@ void editing_pass() {
   scroll_with_arrow_keys();
   scroll_with_wheel();
   select_tile_with_arrow_keys(shift_held());
+  leave_brush_on_tile_keys();
   dispatch_command_keys();
   view_width = panel_hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL;
 
@@ -177,8 +167,7 @@ void editing_pass() {
   place_actor(&cursor_actor, column * BLOCK_SIZE, row * BLOCK_SIZE, cursor_actor.z);
 
   dispatch_cell_keys(column, row);
-  paint_tile(column, row);
-  pick_tile(column, row);
+  follow_mouse_on_level(column, row);
   if (scroll_x > max_scroll()) scroll_x = max_scroll();
   update_window_title();
 

@@ -16,7 +16,8 @@ void draw_side_panel();
 // Stages the visible things as the pool's actors.
 void stage_thing_actors();
 // The frame of a pass in double_buffer: the view, the pool's actors in
-// depth order, the trigger point marks when shown, then the panel.
+// depth order, the trigger point marks when shown, the brush under the
+// pointer, then the panel.
 void compose_frame();
 
 }  // namespace grimlot

@@ -6,6 +6,7 @@
 
 #include "level/level.h"
 #include "platform/platform.h"
+#include "shell/tile_gestures.h"
 #include "shell/undo.h"
 #include "shell/window_title.h"
 
@@ -95,6 +96,7 @@ void reset_editor_state() {
   }
   clear_undo_history();
   reset_window_title();
+  reset_tile_gestures();
 }
 
 }  // namespace grimlot

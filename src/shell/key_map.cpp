@@ -8,6 +8,7 @@
 #include "modes/key_help.h"
 #include "modes/level_commands.h"
 #include "modes/music.h"
+#include "modes/overview.h"
 #include "modes/thing_mode.h"
 #include "modes/tile_chooser.h"
 #include "modes/tile_pattern.h"
@@ -70,6 +71,7 @@ constexpr KeyBinding key_map[] = {
     {KEY_DEL, delete_trigger_point_here, nullptr, nullptr},
     {KEY_E, edit_trigger_point_here, nullptr, nullptr},
     {KEY_J, jump_to_x, nullptr, nullptr},
+    {KEY_V, show_overview, nullptr, nullptr},
     {KEY_A, attribute_editing_mode, nullptr, nullptr},
     {KEY_M, set_music, show_music, nullptr},
     {KEY_I, thing_editing_mode, nullptr, nullptr},

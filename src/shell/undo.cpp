@@ -30,6 +30,7 @@ struct StepKind {
 // view back where it was in the level that returns.
 constexpr StepKind step_kinds[] = {
     {PAINT_STEP, "PAINT", 0},
+    {FILL_STEP, "FILL", 0},
     {KEY_L, "LOAD", 1},
     {KEY_G, "GO TO NEXT SCENE", 1},
     {KEY_C, "TILE SET CHANGE", 0},

@@ -11,6 +11,7 @@ namespace grimlot {
 constexpr int UNDO_STEPS = 100;
 constexpr size_t UNDO_MEMORY_BYTES = 32u << 20;
 constexpr int PAINT_STEP = 0;  // the key of a paint stroke's step; no scancode is 0
+constexpr int FILL_STEP = -2;  // the key of a fill's step; no scancode is negative
 
 // Around every command the key map runs: begin_change takes the state
 // before it, end_change records a step named after the command's key when

@@ -148,4 +148,9 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void use_distinct_palette() {
+  for (int i = 0; i < 256; i++)
+    level_palette[i] = RGB{static_cast<unsigned char>(i % 64), static_cast<unsigned char>(i / 64 * 16), 0, 0};
+}
+
 }  // namespace grimlot::testing

@@ -39,6 +39,10 @@ void load_demo_datafile();
 // buffers, scripted input.
 void reset_world();
 
+// A level palette of 256 different colours, so that the fixture's tiles
+// (tile t all colour t + 1) each reduce to their own colour.
+void use_distinct_palette();
+
 // A fresh folder under the test's temporary directory; the working
 // directory moves there for the test and back in the destructor.
 struct ScratchDir {

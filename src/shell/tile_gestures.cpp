@@ -1,0 +1,189 @@
+#include "shell/tile_gestures.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "draw/font.h"
+#include "draw/level_view.h"
+#include "draw/reduced_tiles.h"
+#include "level/fill.h"
+#include "level/level.h"
+#include "level/tileset.h"
+#include "modes/chooser_frame.h"
+#include "platform/platform.h"
+#include "shell/editor_state.h"
+#include "shell/undo.h"
+
+namespace grimlot {
+namespace {
+
+constexpr int LEFT_BUTTON = 1;
+constexpr int RIGHT_BUTTON = 2;
+constexpr int PANEL_PICTURE_Y = 16;
+constexpr int PANEL_PICTURE_W = FRAME_W - PANEL_X;
+constexpr int PANEL_PICTURE_H = BLOCK_SIZE;
+constexpr int PANEL_SIZE_Y = 34;
+constexpr int PANEL_TEXT_BYTES = 8;
+
+struct Gestures {
+  int brush_held;
+  Brush brush;
+  int buttons_before;  // the buttons as the last pass saw them
+  int filling;         // the left button went down with Ctrl; nothing more until it comes up
+  int stroke_column;   // where the left button went down
+  int stroke_row;
+  int taking;  // the right button is down: a pick, or a brush being taken
+  int take_column;
+  int take_row;
+  int take_to_column;
+  int take_to_row;
+  int pointer_column;
+  int pointer_row;
+};
+
+Gestures gestures;
+
+// Painting, picking and taking act only on cells of the level; a map with
+// fewer than 13 rows has no cells below its last row.
+int in_level(int column, int row) { return column >= 0 && column < level.length && row >= 0 && row < level.rows; }
+
+Brush brush_in_hand() {
+  return gestures.brush_held ? gestures.brush : single_tile_brush(static_cast<uint8_t>(current_tile));
+}
+
+// Ctrl and the left button going down on a cell fill its area: one step to
+// undo, and none when nothing changed.
+void fill_from(int column, int row) {
+  begin_change();
+  const int cells = fill_area(level, column, row, brush_in_hand());
+  end_change(FILL_STEP);
+  if (cells > 0) set_status("FILLED %d CELLS.", cells);
+}
+
+// All the left button paints from going down to going up is one step to
+// undo. A brush is stamped on the cells that line up with where the
+// stroke began, so a drag lays it side by side without overlaps.
+void follow_left_button(int column, int row, int held, int went_down) {
+  if (went_down && ctrl_held()) {
+    gestures.filling = 1;
+    fill_from(column, row);
+  }
+  if (!held) gestures.filling = 0;
+  follow_paint_stroke(held && !gestures.filling);
+  if (!held || gestures.filling) return;
+  if (went_down) {
+    gestures.stroke_column = column;
+    gestures.stroke_row = row;
+  }
+  if (!gestures.brush_held) {
+    if (in_level(column, row)) cell(row, column) = static_cast<uint8_t>(current_tile);
+  } else if (brush_lines_up(gestures.brush, gestures.stroke_column, gestures.stroke_row, column, row)) {
+    stamp_brush(level, gestures.brush, column, row);
+  }
+}
+
+// The right button going down picks the cell's tile, as a single click
+// always has; released on another cell, it takes the rectangle between
+// the two as the brush. Dragged beyond the level, it takes up to its edge.
+void follow_right_button(int column, int row, int held, int went_down) {
+  if (went_down && in_level(column, row)) {
+    current_tile = cell(row, column);
+    gestures.brush_held = 0;
+    gestures.taking = 1;
+    gestures.take_column = gestures.take_to_column = column;
+    gestures.take_row = gestures.take_to_row = row;
+  }
+  if (!gestures.taking) return;
+  if (held) {
+    gestures.take_to_column = std::clamp(column, 0, level.length - 1);
+    gestures.take_to_row = std::clamp(row, 0, level.rows - 1);
+    return;
+  }
+  gestures.taking = 0;
+  if (gestures.take_to_column == gestures.take_column && gestures.take_to_row == gestures.take_row) return;
+  const int cut = capture_brush(level, gestures.take_column, gestures.take_row, gestures.take_to_column,
+                                gestures.take_to_row, &gestures.brush);
+  gestures.brush_held = 1;
+  if (cut)
+    set_status("BRUSH CUT TO %d X %d (AT MOST %d X %d).", gestures.brush.columns, gestures.brush.rows,
+               BRUSH_MAX_COLUMNS, BRUSH_MAX_ROWS);
+  else
+    set_status("BRUSH OF %d X %d TILES.", gestures.brush.columns, gestures.brush.rows);
+}
+
+// An outline in the highlight colour around the cells from (column, row),
+// `columns` x `rows`, as far as the level reaches.
+void outline_cells(int column, int row, int columns, int rows) {
+  const int last_column = std::min(column + columns, static_cast<int>(level.length)) - 1;
+  const int last_row = std::min(row + rows, static_cast<int>(level.rows)) - 1;
+  if (last_column < column || last_row < row) return;
+  rect(double_buffer, column * BLOCK_SIZE - scroll_x, row * BLOCK_SIZE, (last_column + 1) * BLOCK_SIZE - 1 - scroll_x,
+       (last_row + 1) * BLOCK_SIZE - 1, CHOOSER_HIGHLIGHT_COLOUR);
+}
+
+}  // namespace
+
+void leave_brush_on_tile_keys() {
+  if (key_down(KEY_UP) || key_down(KEY_DOWN) || key_down(KEY_TAB)) gestures.brush_held = 0;
+}
+
+void follow_mouse_on_level(int column, int row) {
+  const int buttons = platform->mouse_buttons();
+  const int went_down = buttons & ~gestures.buttons_before;
+  gestures.buttons_before = buttons;
+  gestures.pointer_column = column;
+  gestures.pointer_row = row;
+  follow_left_button(column, row, buttons & LEFT_BUTTON, went_down & LEFT_BUTTON);
+  follow_right_button(column, row, buttons & RIGHT_BUTTON, went_down & RIGHT_BUTTON);
+}
+
+int brush_held() { return gestures.brush_held; }
+const Brush& held_brush() { return gestures.brush; }
+
+// The rectangle being taken shows as it will be cut; a held brush shows
+// its tiles where it would land, inside the level.
+void draw_brush_preview() {
+  if (gestures.taking) {
+    Brush taken;
+    capture_brush(level, gestures.take_column, gestures.take_row, gestures.take_to_column, gestures.take_to_row,
+                  &taken);
+    const int left =
+        gestures.take_to_column >= gestures.take_column ? gestures.take_column : gestures.take_column - taken.columns + 1;
+    const int top = gestures.take_to_row >= gestures.take_row ? gestures.take_row : gestures.take_row - taken.rows + 1;
+    outline_cells(left, top, taken.columns, taken.rows);
+    return;
+  }
+  if (!gestures.brush_held || !in_level(gestures.pointer_column, gestures.pointer_row)) return;
+  const Brush& brush = gestures.brush;
+  for (int r = 0; r < brush.rows; r++)
+    for (int c = 0; c < brush.columns; c++)
+      if (in_level(gestures.pointer_column + c, gestures.pointer_row + r))
+        draw_tile((gestures.pointer_column + c) * BLOCK_SIZE - scroll_x, (gestures.pointer_row + r) * BLOCK_SIZE,
+                  brush_cell(brush, r, c));
+  outline_cells(gestures.pointer_column, gestures.pointer_row, brush.columns, brush.rows);
+}
+
+// "BRSH", the brush in its tiles' colours, as large as fits, and its size
+// as "W" and "H" lines.
+void draw_brush_panel() {
+  const Brush& brush = gestures.brush;
+  draw_text(PANEL_X, 8, "BRSH");
+  const int scale = std::max(1, std::min(PANEL_PICTURE_W / brush.columns, PANEL_PICTURE_H / brush.rows));
+  const int columns = std::min(brush.columns, PANEL_PICTURE_W / scale);
+  const int rows = std::min(brush.rows, PANEL_PICTURE_H / scale);
+  const int left = PANEL_X + (PANEL_PICTURE_W - columns * scale) / 2;
+  const int top = PANEL_PICTURE_Y + (PANEL_PICTURE_H - rows * scale) / 2;
+  draw_reduced_cells(double_buffer, left, top, scale, brush.cells, brush.columns, columns, rows,
+                     reduced_tile_colours(tile_set, level_palette));
+  char text[PANEL_TEXT_BYTES];
+  std::snprintf(text, sizeof text, "W%3d", brush.columns);
+  draw_text(PANEL_X, PANEL_SIZE_Y, text);
+  std::snprintf(text, sizeof text, "H%3d", brush.rows);
+  draw_text(PANEL_X, PANEL_SIZE_Y + GLYPH_SIZE, text);
+}
+
+void reset_tile_gestures() { gestures = Gestures{}; }
+
+}  // namespace grimlot
