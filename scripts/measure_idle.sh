@@ -21,18 +21,13 @@
 # Not part of the test command: the figures depend on the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 editor=$(realpath "${1:-build/grimlot-editor}")
 generator=$(realpath "${2:-build/grimlot-demo-assets}")
 seconds=${3:-10}
 scale=${4:-}
 shots=${SHOTS:+$(realpath "$SHOTS")}
-# The slack the editor gives Allegro's X event thread
-# (EVENT_THREAD_SLACK_NS in src/platform/allegro_platform.cpp).
-editor_slack_ns=3000000
 
-# The editor is first brought to DEMO1.MAP, which has trigger points and
-# things; every state is measured on it.
-load_demo1="l d e m o 1 period m a p Return"
 # Each waiting state: its name | the keys that reach it from the editing
 # pass | the keys that bring the editor back to the editing pass. Keys are
 # xdotool key names, pressed one after the other; an empty entry presses
@@ -65,64 +60,20 @@ states=(
 # A 1280 x 1024 desktop, on which the editor's default scale is 4.
 set -- "$editor" "$generator" "$scale"
 XVFB_SCREEN=1280x1024x24 source tests/e2e/xvfb_session.sh
-# Nanoseconds a thread has run, or all threads of a process.
-run_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
-process_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ t += $1 } END { printf "%.0f", t }'; }
-percent() { awk -v t="$1" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / (1e9 * s) }'; }
-
-# The reference: Allegro alone, with the same window and drivers as the
+source "$root/scripts/measure_common.sh"
+# The references: Allegro alone, with the same window and drivers as the
 # editor and nothing to do. Its own threads set the floor of any Allegro
-# program in this window.
-cat >floor.cpp <<'CPP'
-#include <allegro.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-#include <cstdlib>
-// floor SECONDS SCALE SLACK_NS: a SLACK_NS above 0 starts Allegro's threads
-// with that timer slack, as the editor does.
-int main(int argc, char** argv) {
-  const int scale = std::atoi(argv[2]);
-  const long own_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-  if (std::atol(argv[3]) > 0) prctl(PR_SET_TIMERSLACK, std::atol(argv[3]), 0, 0, 0);
-  allegro_init();
-  prctl(PR_SET_TIMERSLACK, own_slack, 0, 0, 0);
-  set_color_depth(8);
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320 * scale, 200 * scale, 0, 0) != 0) return 1;
-  install_keyboard();
-  install_timer();
-  install_mouse();
-  for (int tenths = 10 * std::atoi(argv[1]); tenths > 0; tenths--) usleep(100000);
-  return 0;
-}
-END_OF_MAIN()
-CPP
-c++ -O2 floor.cpp -o floor $(allegro-config --libs 2>/dev/null || echo -lalleg) || fail "the reference program did not build"
-# The editor's default scale on this desktop is 4.
+# program in this window. The editor's default scale on this desktop is 4.
 floor_scale=${scale:-4}
-# Runs the reference with the given timer slack; prints its cost.
-measure_floor() {
-  ./floor $((seconds + 2)) "$floor_scale" "$1" &
-  local pid=$! before after
-  sleep 1
-  before=$(process_ns "$pid")
-  sleep "$seconds"
-  after=$(process_ns "$pid")
-  wait "$pid" || fail "the reference program failed"
-  percent $((after - before))
-}
-floor_plain=$(measure_floor 0)
-floor_slack=$(measure_floor "$editor_slack_ns")
+floor_plain=$(measure_reference "$floor_scale" 0)
+floor_slack=$(measure_reference "$floor_scale" "$editor_slack_ns")
 
 start_editor
 # The pointer rests over the level, where the cursor follows it.
 xdotool mousemove --window "$window" 400 300
 sleep 1
 
-# Each key of a sequence held for a few frames, one after the other.
-press_keys() {
-  local k
-  for k in $1; do press "$k"; done
-}
+# Every state is measured on DEMO1.MAP.
 press_keys "$load_demo1"
 sleep 0.5
 # Per state: the whole editor (every thread); its main thread, the one
@@ -151,10 +102,4 @@ for entry in "${states[@]}"; do
   sleep 0.5
 done
 
-press_keys Escape
-for _ in $(seq 50); do
-  kill -0 "$editor_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$editor_pid" 2>/dev/null && fail "Esc did not end the editor"
-editor_pid=""
+end_editor

@@ -187,6 +187,28 @@ TEST_F(StartUpTest, TheScreenShowsTheTileSetsPaletteWithColourZeroBlack) {
   EXPECT_EQ(level_palette[0].r, 63) << "the level's palette keeps the image's colour 0";
 }
 
+// The window's screen takes the desktop's colour depth, which becomes
+// Allegro's current depth; the images loaded after it opens (a map names
+// its tile set and background) and the datafile's bitmaps still keep their
+// 8-bit colour indices.
+TEST_F(StartUpTest, ImagesStayEightBitWhateverTheScreensDepth) {
+  struct BackToEightBit {
+    ~BackToEightBit() { set_color_depth(8); }
+  } restore;
+  for (const int depth : {15, 16, 24, 32}) {
+    set_color_depth(depth);
+    int started = 0;
+    const std::string out = start(&started);
+    ASSERT_EQ(started, 1) << "depth " << depth << ": " << out;
+    EXPECT_EQ(load_tile_set("KVBLOX1.PCX"), nullptr) << "depth " << depth;
+    ASSERT_EQ(load_background("DEFAULTB.PCX"), nullptr) << "depth " << depth;
+    EXPECT_EQ(bitmap_color_depth(background_image), 8) << "depth " << depth;
+    for (const int object : {DATAFILE_MARKER_LEFT, DATAFILE_MARKER_BELOW, DATAFILE_POINTER})
+      EXPECT_EQ(bitmap_color_depth(static_cast<BITMAP*>(game_datafile[object].dat)), 8)
+          << "depth " << depth << ", object " << object;
+  }
+}
+
 TEST_F(StartUpTest, ADisplayThatCannotBeOpenedEndsStartUpWithOneLine) {
   refuse_display("Could not set a 320 x 200 graphics mode: no display");
   ::testing::internal::CaptureStdout();

@@ -2,6 +2,7 @@
 // window that shows the 320 x 200 frame scaled by a whole factor.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #endif
 
 #include "platform/lost_window.h"
+#include "platform/scale_frame.h"
 
 namespace grimlot {
 namespace {
@@ -21,6 +23,12 @@ constexpr int FRAME_WIDTH = 320;
 constexpr int FRAME_HEIGHT = 200;
 constexpr int MAX_SCALE = 4;
 constexpr int FRAMES_PER_SECOND = 70;  // the refresh rate of the game's display mode
+// The screen's depth when the desktop's is not known: the frame's own.
+constexpr int FALLBACK_DEPTH = 8;
+// Frame rows scaled and sent at a time: at scale 4 on a 32-bit desktop a
+// band of 160 KB, which stays in the processor's cache between the scaling
+// and the copy into the screen.
+constexpr int BAND_ROWS = 8;
 // The share of the desktop, in percent, that a window of the default scale
 // may take: the rest is left to the window's frame, its title bar and the
 // desktop's panels.
@@ -46,6 +54,12 @@ long long shown_tick = -1;
 // and sent again.
 BITMAP* shown = nullptr;
 int shown_valid = 0;
+// The screen has the desktop's colour depth, so that Allegro's X driver
+// converts nothing on the way to the window: each frame colour's pixel
+// value at that depth (from the palette last set), and a band of scaled
+// rows that each changed rectangle goes through.
+uint32_t screen_colours[PAL_SIZE];
+BITMAP* band = nullptr;
 
 // Allegro calls this from its own thread: it only raises a flag that the
 // editor's loops read.
@@ -123,6 +137,20 @@ Changed find_changes(BITMAP* frame) {
   return c;
 }
 
+// The changed rectangle, a band of rows at a time: each frame pixel is
+// turned into the screen's colour and scaled once, then the band is
+// copied into the screen, a plain copy between bitmaps of one depth.
+void send_rectangle(BITMAP* frame, const Changed& c) {
+  const int bytes_per_pixel = (bitmap_color_depth(screen) + 7) / 8;
+  const int w = c.end_column - c.first_column;
+  for (int y = c.first_row; y < c.end_row; y += BAND_ROWS) {
+    const int rows = std::min(BAND_ROWS, c.end_row - y);
+    scale_frame(frame->line, FrameArea{c.first_column, y, w, rows}, scale, screen_colours, bytes_per_pixel,
+                band->line);
+    blit(band, screen, c.first_column * scale, 0, c.first_column * scale, y * scale, w * scale, rows * scale);
+  }
+}
+
 // The window keeps its picture by itself (Allegro repaints it when it is
 // uncovered), so a frame is sent only where it differs from the last one;
 // a designer standing still costs one comparison per frame.
@@ -133,11 +161,7 @@ void allegro_show_frame(BITMAP* frame, int wait_retrace) {
   const int w = c.end_column - c.first_column;
   const int h = c.end_row - c.first_row;
   acquire_screen();
-  if (scale == 1)
-    blit(frame, screen, c.first_column, c.first_row, c.first_column, c.first_row, w, h);
-  else
-    stretch_blit(frame, screen, c.first_column, c.first_row, w, h, c.first_column * scale, c.first_row * scale,
-                 w * scale, h * scale);
+  send_rectangle(frame, c);
   release_screen();
   if (shown) {
     blit(frame, shown, c.first_column, c.first_row, c.first_column, c.first_row, w, h);
@@ -184,7 +208,8 @@ const char* allegro_open_display(int requested_scale) {
   else if (desktop_known && (FRAME_WIDTH * scale > desktop_w || FRAME_HEIGHT * scale > desktop_h))
     std::fprintf(stderr, "grimlot-editor: a window of scale %d (%d x %d) is larger than the desktop (%d x %d)\n",
                  scale, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, desktop_w, desktop_h);
-  set_color_depth(8);
+  const int desktop_depth = desktop_color_depth();
+  set_color_depth(desktop_depth > 0 ? desktop_depth : FALLBACK_DEPTH);
   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, 0, 0) != 0 &&
       set_gfx_mode(GFX_AUTODETECT, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, 0, 0) != 0) {
     std::snprintf(problem, sizeof problem, "Could not set a 320 x 200 graphics mode: %s", allegro_error);
@@ -195,6 +220,9 @@ const char* allegro_open_display(int requested_scale) {
   // is sent whole.
   if (!shown) shown = create_bitmap_ex(8, FRAME_WIDTH, FRAME_HEIGHT);
   shown_valid = 0;
+  if (band) destroy_bitmap(band);
+  band = create_bitmap_ex(bitmap_color_depth(screen), FRAME_WIDTH * scale, BAND_ROWS * scale);
+  if (!band) return "Could not allocate the scaling band";
   set_window_title("grimlot-editor");
   set_close_button_callback(note_close_button);
   install_quit_signals();
@@ -210,8 +238,15 @@ const char* allegro_install_input() {
   return nullptr;
 }
 
-void allegro_set_palette(const RGB* colours) { set_palette(colours); }
-void allegro_clear_screen() { clear_bitmap(screen); }
+// palette_color holds each colour as the screen's depth stores it, the
+// same value Allegro's X driver shows for an 8-bit screen. The frame on
+// the screen is in the old colours, so the next one is sent whole.
+void allegro_set_palette(const RGB* colours) {
+  set_palette(colours);
+  for (int i = 0; i < PAL_SIZE; i++) screen_colours[i] = static_cast<uint32_t>(palette_color[i]);
+  shown_valid = 0;
+}
+void allegro_clear_screen() { clear_to_color(screen, static_cast<int>(screen_colours[0])); }
 
 }  // namespace
 
