@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +42,9 @@ std::string text_of(const std::string& path) {
   return std::string(b.begin(), b.end());
 }
 
-// Runs grimlot-map in the working directory, its output caught in files.
-ToolRun run_tool(const std::vector<std::string>& args) {
+// Runs grimlot-map in the working directory, its output caught in files
+// (standard output in `out_path` when given).
+ToolRun run_tool(const std::vector<std::string>& args, const char* out_path = nullptr) {
   std::vector<std::string> all{GRIMLOT_MAP_EXE};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -48,7 +52,7 @@ ToolRun run_tool(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, ".tool-out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path ? out_path : ".tool-out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, ".tool-err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -56,7 +60,7 @@ ToolRun run_tool(const std::vector<std::string>& args) {
   EXPECT_EQ(spawned, 0);
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
-  ToolRun r{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, text_of(".tool-out"), text_of(".tool-err")};
+  ToolRun r{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, out_path ? "" : text_of(".tool-out"), text_of(".tool-err")};
   fs::remove(".tool-out");
   fs::remove(".tool-err");
   return r;
@@ -249,7 +253,7 @@ TEST_F(MapToolCliTest, InfoDescribesTheLevelInWordsAndAsJson) {
   const auto doc = nlohmann::json::parse(json.out);
   EXPECT_EQ(doc["length"], 128);
   EXPECT_EQ(doc["music_title"], "STOMP DOWN");
-  EXPECT_EQ(doc["attributes"]["TOP END Z"], 128);
+  EXPECT_EQ(doc["attributes"]["top_end_z"], 128);
   EXPECT_EQ(doc["trigger_points"].size(), 6u);
   EXPECT_EQ(doc["trigger_points"][0]["enemies"][1]["name"], "VOSK");
   EXPECT_EQ(doc["things"][0]["contents_name"], "SANDWICH");
@@ -300,6 +304,7 @@ TEST_F(MapToolCliTest, RenderWritesAnIndexedPngOfTheStretch) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const ToolRun r = run_tool(args);
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "the editor's start-up message is not the tool's";
     const PngImage png = read_png_header("out.png");
     EXPECT_EQ(png.width, c.width);
     EXPECT_EQ(png.height, c.height);
@@ -443,10 +448,10 @@ TEST_F(MapToolCliTest, DiffSaysWhatChangedInADesignersWords) {
   EXPECT_EQ(r.status, 1);
   for (const char* part : {"music: 1 STOMP DOWN -> 4 FIG\n", "START SPOT X: 32 -> 48\n", "4 cells changed:\n",
                            "  row 3: columns 10-12\n", "  row 5: columns 40\n",
-                           "trigger point changed at x 128: stop scroll no,", "    -> stop scroll yes,",
-                           "trigger point removed at x 480:", "trigger point added at x 1000:",
-                           "thing changed: DRUM at (200, 0, 150), palette 0, contains SANDWICH -> DRUM at (220, 0, 150)",
-                           "thing added: GEM at (300, 0, 150), palette 0\n"})
+                           "trigger point #0 changed at x 128: stop scroll no,", "    -> stop scroll yes,",
+                           "trigger point #1 removed at x 480:", "trigger point #9 added at x 1000:",
+                           "thing #0 changed: DRUM at (200, 0, 150), palette 0, contains SANDWICH -> DRUM at (220, 0, 150)",
+                           "thing #12 added: GEM at (300, 0, 150), palette 0\n"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
 
   const ToolRun same = run_tool({"diff", "DEMO1.MAP", "DEMO1.MAP"});
@@ -462,12 +467,161 @@ TEST_F(MapToolCliTest, DiffNoticesChangesOnlyInUnusedSlots) {
   write_bytes("NEW.MAP", encode_map(lvl));
   const ToolRun r = run_tool({"diff", "DEMO1.MAP", "NEW.MAP"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(line_count(r.out), 1);
-  EXPECT_NE(r.out.find("differ only in data the game does not use"), std::string::npos);
+  EXPECT_EQ(r.out, "unused data: trigger_points[50].enemies[3].kind 0 -> 7\n");
 
   EXPECT_EQ(run_tool({"diff", "DEMO1.MAP"}).status, 2);
   EXPECT_EQ(run_tool({"diff", "DEMO1.MAP", "MISSING.MAP"}).status, 2);
   EXPECT_EQ(run_tool({"diff", "-w", "DEMO1.MAP", "NEW.MAP"}).status, 2);
+}
+
+// A copy of DEMO1.MAP with one change, written as NEW.MAP.
+void write_changed_demo(const std::function<void(Level&)>& change) {
+  static Level lvl;
+  const Bytes demo = read_bytes("DEMO1.MAP");
+  ASSERT_EQ(parse_map(demo.data(), demo.size(), lvl), MapDamage::NONE);
+  change(lvl);
+  write_bytes("NEW.MAP", encode_map(lvl));
+}
+
+void set_name(char* name, const char* bytes, size_t size) {
+  std::memset(name, 0, NAME_BYTES);
+  std::memcpy(name, bytes, size);
+}
+
+TEST_F(MapToolCliTest, EveryDifferenceIsSaidWithWhatChanged) {
+  const struct {
+    std::function<void(Level&)> change;
+    const char* line;
+  } cases[] = {
+      {[](Level& l) { set_name(l.next_scene_name, "DEMO2.MAP\0AB", 12); },
+       "next scene: DEMO2.MAP -> DEMO2.MAP\\u0000AB\n"},
+      {[](Level& l) { set_name(l.background_name, "CAF\xC9.PCX", 8); },
+       "background: DEFAULTB.PCX -> CAF\xC3\x89.PCX\n"},
+      {[](Level& l) { l.things[1].contents = 4; },
+       "thing #1 changed: GEM at (330, 0, 180), palette 0 -> GEM at (330, 0, 180), palette 0, contains SANDWICH\n"},
+      {[](Level& l) { std::swap(l.trigger_points[0], l.trigger_points[1]); }, "trigger point #0 is now #1, at x 128\n"},
+      {[](Level& l) { std::swap(l.things[0], l.things[1]); },
+       "thing #0 is now #1: DRUM at (200, 0, 150), palette 0, contains SANDWICH\n"},
+      {[](Level& l) { l.trigger_points[0].enemies[0].entrance = 1; },
+       "    -> stop scroll no, at most 2 at once, 3 enemies: KORB, JUMPING, ALL at (-24, 0, 132);"},
+      {[](Level& l) { l.things[40].palette = 3; }, "unused data: things[40].palette 0 -> 3\n"},
+      {[](Level& l) { l.trigger_points[0].enemies[9].z = 5; },
+       "unused data: trigger_points[0].enemies[9].z 128 -> 5\n"},
+  };
+  for (const auto& c : cases) {
+    write_changed_demo(c.change);
+    const ToolRun r = run_tool({"diff", "DEMO1.MAP", "NEW.MAP"});
+    EXPECT_EQ(r.status, 1) << c.line;
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << c.line << "\n" << r.out;
+  }
+  // Only another program writes small letters in a name; they are a change.
+  Bytes demo = read_bytes("DEMO1.MAP");
+  const std::string next = "DEMO2.MAP";
+  const auto at = std::search(demo.begin(), demo.end(), next.begin(), next.end());
+  ASSERT_NE(at, demo.end());
+  std::transform(at, at + 4, at, [](uint8_t c) { return static_cast<uint8_t>(c + ('a' - 'A')); });
+  write_bytes("NEW.MAP", demo);
+  const ToolRun lower = run_tool({"diff", "DEMO1.MAP", "NEW.MAP"});
+  EXPECT_EQ(lower.status, 1);
+  EXPECT_EQ(lower.out, "next scene: DEMO2.MAP -> demo2.MAP\n");
+}
+
+TEST_F(MapToolCliTest, NamesAreShownAsInfoJsonShowsThem) {
+  write_changed_demo([](Level& l) { set_name(l.background_name, "CAF\xC9.PCX", 8); });
+  const ToolRun info = run_tool({"info", "NEW.MAP"});
+  EXPECT_NE(info.out.find("  background: CAF\xC3\x89.PCX\n"), std::string::npos) << info.out;
+  EXPECT_EQ(nlohmann::json::parse(run_tool({"info", "NEW.MAP", "--json"}).out)["background"], "CAF\xC3\x89.PCX");
+  const ToolRun check = run_tool({"check", "NEW.MAP"});
+  EXPECT_EQ(check.status, 3);
+  EXPECT_NE(check.out.find("background \"CAF\xC3\x89.PCX\" is not in the map's folder"), std::string::npos)
+      << check.out;
+}
+
+TEST_F(MapToolCliTest, AnOutputThatCannotBeWrittenIsExitStatus2) {
+  write_bytes("ODD.MAP", out_of_table_map());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"to-json", "DEMO1.MAP"}, {"info", "DEMO1.MAP"}, {"info", "DEMO1.MAP", "--json"},
+        {"check", "ODD.MAP"}, {"diff", "DEMO1.MAP", "DEMO2.MAP"}}) {
+    const ToolRun r = run_tool(args, "/dev/full");
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(r.err, "grimlot-map: the output cannot be written\n") << args[0];
+  }
+}
+
+TEST_F(MapToolCliTest, AnEmptyOptionValueIsAUsageError) {
+  ASSERT_EQ(run_tool({"to-json", "DEMO1.MAP", "-o", "map.json"}).status, 0);
+  const std::vector<std::string> before = files_here();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"to-json", "DEMO1.MAP", "-o", ""},
+        {"from-json", "map.json", "-o", ""},
+        {"render", "DEMO1.MAP", "-o", ""},
+        {"render", "DEMO1.MAP", "-o", "out.png", "--from", ""},
+        {"render", "DEMO1.MAP", "-o", "out.png", "--width", ""},
+        {"render", "DEMO1.MAP", "-o", "out.png", "--assets", ""}}) {
+    const ToolRun r = run_tool(args);
+    EXPECT_EQ(r.status, 2) << args[0] << " " << args[args.size() - 2];
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(line_count(r.err), 1) << r.err;
+  }
+  EXPECT_EQ(files_here(), before);
+}
+
+TEST_F(MapToolCliTest, ANameThatIsNotARegularFileIsRefusedNotReplaced) {
+  // Beside each lies a sound map whose name differs only in case.
+  ASSERT_EQ(mkfifo("ff.MAP", 0644), 0);
+  fs::copy_file("DEMO1.MAP", "FF.MAP");
+  fs::create_directory("dd.MAP");
+  fs::copy_file("DEMO1.MAP", "DD.MAP");
+  fs::create_symlink("nowhere", "ll.MAP");
+  fs::copy_file("DEMO1.MAP", "LL.MAP");
+  for (const char* name : {"ff.MAP", "dd.MAP", "ll.MAP"}) {
+    const ToolRun check = run_tool({"check", name});
+    EXPECT_EQ(check.status, 2) << name;
+    EXPECT_EQ(check.out, std::string(name) + ": error: not a regular file\n");
+    const ToolRun info = run_tool({"info", name});
+    EXPECT_EQ(info.status, 2) << name;
+    EXPECT_EQ(info.err, "grimlot-map: " + std::string(name) + ": not a regular file\n");
+  }
+  const ToolRun device = run_tool({"to-json", "/dev/zero"});
+  EXPECT_EQ(device.err, "grimlot-map: /dev/zero: not a regular file\n");
+  const ToolRun json = run_tool({"from-json", "ff.MAP", "-o", "X.MAP"});
+  EXPECT_EQ(json.status, 2);
+  EXPECT_EQ(json.err, "grimlot-map: ff.MAP: not a regular file\n");
+  // A name that does not exist at all still finds its case-variant, as in the editor.
+  EXPECT_EQ(run_tool({"check", "demo1.map"}).status, 0);
+}
+
+TEST_F(MapToolCliTest, FromJsonSaysAFileIsTooLargeAndTheHelpGivesTheLimit) {
+  write_bytes("huge.json", Bytes{'{'});
+  fs::resize_file("huge.json", (64u << 20) + 1);
+  const ToolRun r = run_tool({"from-json", "huge.json", "-o", "X.MAP"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "grimlot-map: huge.json: too large (more than 64 MiB)\n");
+  EXPECT_FALSE(fs::exists("X.MAP"));
+  EXPECT_NE(run_tool({"from-json", "--help"}).out.find("at most 64 MiB"), std::string::npos);
+}
+
+TEST_F(MapToolCliTest, FromJsonRefusesADuplicatedFieldAndASmallLetter) {
+  ASSERT_EQ(run_tool({"to-json", "DEMO1.MAP", "-o", "map.json"}).status, 0);
+  const std::string json = text_of("map.json");
+  const struct {
+    const char* from;
+    const char* to;
+    const char* message;
+  } cases[] = {
+      {"\"music\": 1,", "\"music\": 300, \"music\": 1,", "duplicate field music"},
+      {"\"tile_set\": \"KVBLOX1.PCX\"", "\"tile_set\": \"kvblox1.pcx\"",
+       "tile_set holds small letters; a map holds names in capitals"},
+  };
+  for (const auto& c : cases) {
+    std::string text = json;
+    text.replace(text.find(c.from), std::strlen(c.from), c.to);
+    write_bytes("bad.json", Bytes(text.begin(), text.end()));
+    const ToolRun r = run_tool({"from-json", "bad.json", "-o", "X.MAP"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("grimlot-map: bad.json: ") + c.message + "\n");
+    EXPECT_FALSE(fs::exists("X.MAP"));
+  }
 }
 
 TEST_F(MapToolCliTest, HelpForTheToolAndEveryCommand) {

@@ -7,6 +7,7 @@
 #include "level/file_names.h"
 #include "map_tool/game_tables.h"
 #include "map_tool/map_tool.h"
+#include "map_tool/map_words.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"
 
@@ -29,7 +30,8 @@ constexpr const char* CHECK_HELP =
     "  --quiet   print errors only\n"
     "\n"
     "Exit status: 0 all maps sound without warnings, 1 any map has an error,\n"
-    "3 only warnings, 2 a usage error or a file that cannot be read.\n";
+    "3 only warnings, 2 a usage error, a file that cannot be read or an output\n"
+    "that cannot be written.\n";
 
 // The game's screen is as wide as the editor's view with the panel hidden.
 constexpr int GAME_SCREEN_WIDTH = FRAME_W;
@@ -90,7 +92,7 @@ void check_spots(const Level& lvl, std::vector<std::string>& out) {
 
 void check_file(const std::string& folder, const char* what, const char* name, std::vector<std::string>& out) {
   if (!file_in_folder(folder, name))
-    out.push_back(std::string(what) + " \"" + name_text(name) + "\" is not in the map's folder");
+    out.push_back(std::string(what) + " \"" + file_name_shown(name) + "\" is not in the map's folder");
 }
 
 void check_files(const Level& lvl, const std::string& folder, std::vector<std::string>& out) {
@@ -147,8 +149,7 @@ int run_check(const std::vector<std::string>& args) {
     if (quiet) continue;
     for (const std::string& w : warnings) std::printf("%s: warning: %s\n", path.c_str(), w.c_str());
   }
-  std::fflush(stdout);
-  if (unreadable) return EXIT_USAGE;
+  if (!finish_output() || unreadable) return EXIT_USAGE;
   if (damaged) return EXIT_PROBLEM;
   return warned ? EXIT_WARNINGS : EXIT_OK;
 }
