@@ -22,7 +22,6 @@ int previous_trigger_in_use(int before);
 // Slot number whose x equals scroll_x (the highest such, free slots
 // included), or -1.
 int trigger_point_here();
-void sort_trigger_points(TriggerPoint* slots, int first, int last);
 
 void add_trigger_point();          // T
 void step_trigger_point();         // Shift+T

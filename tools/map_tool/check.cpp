@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "level/file_names.h"
 #include "map_tool/game_tables.h"
@@ -28,6 +29,11 @@ constexpr const char* CHECK_HELP =
     "    background that is not in the map's folder.\n"
     "\n"
     "  --quiet   print errors only\n"
+    "  --chain   follow the next scenes from the one MAP given, through its\n"
+    "            folder as the editor's G key does, checking each map reached,\n"
+    "            and print the chain's length. A next scene that is missing,\n"
+    "            damaged or unreadable, and a chain that returns to a map before\n"
+    "            reaching END (a loop), are errors: the game would stop there.\n"
     "\n"
     "Exit status: 0 all maps sound without warnings, 1 any map has an error,\n"
     "3 only warnings, 2 a usage error, a file that cannot be read or an output\n"
@@ -115,22 +121,85 @@ std::vector<std::string> map_warnings(const Level& lvl, const std::string& folde
   return out;
 }
 
+namespace {
+
+// Follows the next scenes from `start`: the maps' warnings as check says
+// them, the chain's faults as errors, then the chain's length.
+int check_chain(const std::string& start, int quiet) {
+  static Level lvl;
+  std::string problem;
+  const MapRead first = read_map_path(start, lvl, &problem);
+  if (first != MapRead::OK) {
+    std::printf("%s: error: %s\n", start.c_str(), problem.c_str());
+    return first == MapRead::UNREADABLE ? EXIT_USAGE : EXIT_PROBLEM;
+  }
+  const std::string folder = folder_of(start);
+  std::vector<std::string> chain{found_in_folder(folder, base_name_of(start).c_str())};
+  std::string path = start;
+  std::string end = "END";
+  int failed = 0;
+  int warned = 0;
+  for (;;) {
+    const std::vector<std::string> warnings = map_warnings(lvl, folder);
+    warned = warned || !warnings.empty();
+    if (!quiet)
+      for (const std::string& w : warnings) std::printf("%s: warning: %s\n", path.c_str(), w.c_str());
+    const std::string next = file_name_shown(lvl.next_scene_name);
+    if (std::strcmp(lvl.next_scene_name, NO_NEXT_SCENE) == 0) break;
+    const std::string found = found_in_folder(folder, lvl.next_scene_name);
+    failed = 1;
+    if (found.empty()) {
+      std::printf("%s: error: next scene \"%s\" is missing\n", path.c_str(), next.c_str());
+      end = "missing " + next;
+      break;
+    }
+    if (std::find(chain.begin(), chain.end(), found) != chain.end()) {
+      std::printf("%s: error: loop: next scene \"%s\" returns to %s\n", path.c_str(), next.c_str(), found.c_str());
+      end = "loop to " + found;
+      break;
+    }
+    path = (std::filesystem::path(folder) / found).string();
+    if (read_map_path(path, lvl, &problem) != MapRead::OK) {
+      std::printf("%s: error: next scene %s: %s\n", chain.back().c_str(), found.c_str(), problem.c_str());
+      end = "unusable " + found;
+      break;
+    }
+    chain.push_back(found);
+    failed = 0;
+  }
+  if (!quiet) {
+    std::string line = "chain: " + std::to_string(chain.size()) + (chain.size() == 1 ? " map: " : " maps: ");
+    for (const std::string& name : chain) line += name + " -> ";
+    std::printf("%s%s\n", line.c_str(), end.c_str());
+  }
+  if (!finish_output()) return EXIT_USAGE;
+  if (failed) return EXIT_PROBLEM;
+  return warned ? EXIT_WARNINGS : EXIT_OK;
+}
+
+}  // namespace
+
 int run_check(const std::vector<std::string>& args) {
   if (wants_help(args)) {
     std::fputs(CHECK_HELP, stdout);
     return EXIT_OK;
   }
   int quiet = 0;
+  int chain = 0;
   std::vector<std::string> maps;
   for (const std::string& a : args) {
     if (a == "--quiet")
       quiet = 1;
+    else if (a == "--chain")
+      chain = 1;
     else if (a.size() > 1 && a[0] == '-')
       return usage_error("check", "unknown option '" + a + "'");
     else
       maps.push_back(a);
   }
   if (maps.empty()) return usage_error("check", "no map given");
+  if (chain && maps.size() > 1) return usage_error("check", "--chain follows one map");
+  if (chain) return check_chain(maps[0], quiet);
 
   int unreadable = 0;
   int damaged = 0;

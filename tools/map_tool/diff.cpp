@@ -27,12 +27,6 @@ constexpr const char* DIFF_HELP =
     "Exit status: 0 the maps are identical, 1 they differ, 2 a usage error, a\n"
     "map that cannot be read or is damaged, or an output that cannot be written.\n";
 
-std::string wave_text(const TriggerPoint& tp) {
-  std::string text = wave_words(tp);
-  for (int e = 0; e < tp.enemy_count; e++) text += (e ? "; " : ": ") + enemy_words(tp.enemies[e]);
-  return text;
-}
-
 bool same_enemy(const EnemySlot& a, const EnemySlot& b) {
   return a.kind == b.kind && a.entrance == b.entrance && a.difficulty == b.difficulty && a.x == b.x && a.y == b.y &&
          a.z == b.z;
@@ -119,21 +113,21 @@ void diff_trigger_points(const Level& a, const Level& b, Report& r) {
       if (!b_matched[j] && b.trigger_points[j].x == p.x) match = j;
     const std::string at = " at x " + std::to_string(p.x);
     if (match < 0) {
-      say(r, "trigger point " + number(i) + " removed" + at + ": " + wave_text(p));
+      say(r, "trigger point " + number(i) + " removed" + at + ": " + wave_and_enemies_words(p));
       continue;
     }
     b_matched[match] = true;
     const TriggerPoint& q = b.trigger_points[match];
     const std::string slot = "trigger point " + number(i) + (match != i ? " is now " + number(match) : "");
     if (!same_wave(p, q))
-      say(r, slot + (match != i ? " and" : "") + " changed" + at + ": " + wave_text(p) + "\n    -> " + wave_text(q));
+      say(r, slot + (match != i ? " and" : "") + " changed" + at + ": " + wave_and_enemies_words(p) + "\n    -> " + wave_and_enemies_words(q));
     else if (match != i)
       say(r, slot + "," + at);
   }
   for (int j = 0; j < TRIGGER_POINT_SLOTS; j++) {
     const TriggerPoint& q = b.trigger_points[j];
     if (q.x != FREE_TRIGGER_X && !b_matched[j])
-      say(r, "trigger point " + number(j) + " added at x " + std::to_string(q.x) + ": " + wave_text(q));
+      say(r, "trigger point " + number(j) + " added at x " + std::to_string(q.x) + ": " + wave_and_enemies_words(q));
   }
 }
 

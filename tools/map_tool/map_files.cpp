@@ -55,13 +55,15 @@ int enter_folder(const std::string& folder) {
   return !ec;
 }
 
-int file_in_folder(const std::string& folder, const char* name) {
+std::string found_in_folder(const std::string& folder, const char* name) {
   const std::string here = current_folder();
-  if (!enter_folder(folder)) return 0;
-  const int found = file_exists(name);
+  if (!enter_folder(folder)) return "";
+  const std::string found = find_file(name);
   enter_folder(here);
   return found;
 }
+
+int file_in_folder(const std::string& folder, const char* name) { return !found_in_folder(folder, name).empty(); }
 
 FileRead read_path(const std::string& path, std::vector<uint8_t>& out, size_t limit, int whole) {
   out.clear();

@@ -29,6 +29,8 @@ int run_render(const std::vector<std::string>& args);
 int run_to_json(const std::vector<std::string>& args);
 int run_from_json(const std::vector<std::string>& args);
 int run_diff(const std::vector<std::string>& args);
+int run_merge(const std::vector<std::string>& args);
+int run_to_text(const std::vector<std::string>& args);
 
 // What `check` warns about in a sound map whose files lie in `folder`, one
 // line each.
@@ -62,6 +64,9 @@ std::string base_name_of(const std::string& path);
 // 1 when a file named `name` lies in `folder`, matched as the editor
 // matches names.
 int file_in_folder(const std::string& folder, const char* name);
+// The name of the file in `folder` that `name` stands for, matched as the
+// editor matches names, or "" when there is none.
+std::string found_in_folder(const std::string& folder, const char* name);
 // Moves the working directory to `folder` (the editor finds every file by
 // its bare name in its working directory); 0 when it cannot.
 int enter_folder(const std::string& folder);

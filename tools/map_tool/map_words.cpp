@@ -51,6 +51,12 @@ std::string wave_words(const TriggerPoint& tp) {
          " at once, " + std::to_string(tp.enemy_count) + " enemies";
 }
 
+std::string wave_and_enemies_words(const TriggerPoint& tp) {
+  std::string text = wave_words(tp);
+  for (int e = 0; e < tp.enemy_count; e++) text += (e ? "; " : ": ") + enemy_words(tp.enemies[e]);
+  return text;
+}
+
 std::string thing_words(const Thing& t) {
   std::string text =
       shown(item_name(t.type), t.type) + " at " + place(t.x, t.y, t.z) + ", palette " + std::to_string(t.palette);

@@ -33,6 +33,8 @@ std::string music_words(int music);
 std::string enemy_words(const EnemySlot& e);
 // "stop scroll no, at most 2 at once, 3 enemies"
 std::string wave_words(const TriggerPoint& tp);
+// wave_words with the enemies: "...: KORB, STANDING, ALL at (-24, 0, 132); ..."
+std::string wave_and_enemies_words(const TriggerPoint& tp);
 // "DRUM at (200, 0, 150), palette 0, contains SANDWICH": the contents of a
 // container, and of any thing whose contents are not 0.
 std::string thing_words(const Thing& t);
