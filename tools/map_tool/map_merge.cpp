@@ -198,9 +198,14 @@ void merge_trigger_points(const Level& base, const Level& ours, const Level& the
                                         {"ours", trigger_point_json(po)},
                                         {"theirs", trigger_point_json(pt)}}));
   }
-  std::memcpy(out.trigger_points, ours.trigger_points, sizeof out.trigger_points);
-  // Nothing taken from THEIRS: OURS's slots stay as they are, free ones and all.
-  if (!from_theirs) return;
+  // A side that changed no trigger point gives the other side's slots as
+  // they are, free ones and all.
+  bool ours_unchanged = true;
+  for (int i = 0; i < TRIGGER_POINT_SLOTS; i++)
+    ours_unchanged = ours_unchanged && same_trigger_point(base.trigger_points[i], ours.trigger_points[i]);
+  const Level& kept = ours_unchanged ? theirs : ours;
+  std::memcpy(out.trigger_points, kept.trigger_points, sizeof out.trigger_points);
+  if (ours_unchanged || !from_theirs) return;
   if (merged.size() > static_cast<size_t>(TRIGGER_POINT_SLOTS)) {
     conflicts.push_back(MergeConflict{"trigger points: " + std::to_string(merged.size()) +
                                           " after merging, more than " + std::to_string(TRIGGER_POINT_SLOTS) +
@@ -250,8 +255,14 @@ void merge_things(const Level& base, const Level& ours, const Level& theirs, Lev
       left--;
       merged.push_back(side->things[i]);
     }
-  std::memcpy(out.things, ours.things, sizeof out.things);
-  out.thing_count = ours.thing_count;
+  // A side that changed no thing gives the other side's things as they are.
+  bool ours_unchanged = ours.thing_count == base.thing_count;
+  for (int i = 0; ours_unchanged && i < THING_SLOTS; i++)
+    ours_unchanged = thing_key(ours.things[i]) == thing_key(base.things[i]);
+  const Level& kept = ours_unchanged ? theirs : ours;
+  std::memcpy(out.things, kept.things, sizeof out.things);
+  out.thing_count = kept.thing_count;
+  if (ours_unchanged) return;
   if (merged.size() > static_cast<size_t>(THING_SLOTS)) {
     conflicts.push_back(MergeConflict{"things: " + std::to_string(merged.size()) + " after merging, more than " +
                                           std::to_string(THING_SLOTS) + "; ours kept",
