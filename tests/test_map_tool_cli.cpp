@@ -624,11 +624,184 @@ TEST_F(MapToolCliTest, FromJsonRefusesADuplicatedFieldAndASmallLetter) {
   }
 }
 
+// A shell command in the working directory, standard error with the output.
+ToolRun shell(const std::string& command) {
+  FILE* pipe = popen(("{ " + command + "; } 2>&1").c_str(), "r");
+  std::string out;
+  char chunk[4096];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
+  const int status = pclose(pipe);
+  return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, ""};
+}
+
+// The README's lines for maps in git, the tool named by its path here.
+std::vector<std::string> readme_git_lines() {
+  const Bytes readme = read_bytes(std::string(GRIMLOT_SOURCE_DIR) + "/README.md");
+  std::vector<std::string> lines;
+  std::string line;
+  for (const uint8_t c : readme) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    if (line.rfind("    *.MAP ", 0) == 0 || line.rfind("    git config ", 0) == 0) {
+      std::string l = line.substr(4);
+      const size_t at = l.find("grimlot-map ");
+      if (at != std::string::npos) l.replace(at, std::strlen("grimlot-map"), GRIMLOT_MAP_EXE);
+      lines.push_back(l);
+    }
+    line.clear();
+  }
+  return lines;
+}
+
+Bytes demo_with(const std::function<void(Level&)>& change) {
+  static Level lvl;
+  const Bytes demo = read_bytes("DEMO1.MAP");
+  EXPECT_EQ(parse_map(demo.data(), demo.size(), lvl), MapDamage::NONE);
+  change(lvl);
+  return encode_map(lvl);
+}
+
+TEST_F(MapToolCliTest, GitMergesMapsAndShowsTheirChangesAsTheReadmeSays) {
+  const std::vector<std::string> setup = readme_git_lines();
+  ASSERT_EQ(setup.size(), 3u) << "the .gitattributes line and the two git config lines";
+  const std::string git = "GIT_CONFIG_NOSYSTEM=1 HOME=$PWD git -c user.name=T -c user.email=t@t ";
+  ASSERT_EQ(shell("git init -q -b main").status, 0);
+  write_bytes(".gitattributes", Bytes(setup[0].begin(), setup[0].end()));
+  fs::remove("DEMO2.MAP");
+  for (size_t i = 1; i < setup.size(); i++) ASSERT_EQ(shell(setup[i]).status, 0) << setup[i];
+  ASSERT_EQ(shell(git + "add .gitattributes DEMO1.MAP && " + git + "commit -qm base").status, 0);
+
+  // Two branches change different parts: the merge holds both, to the byte.
+  auto on_left = [](Level& l) { l.tiles[3 * l.length + 10] = 9; };
+  auto on_right = [](Level& l) {
+    l.start_x = 48;
+    l.things[0].palette = 7;
+  };
+  ASSERT_EQ(shell(git + "checkout -qb left").status, 0);
+  write_bytes("DEMO1.MAP", demo_with(on_left));
+  ASSERT_EQ(shell(git + "commit -qam left && " + git + "checkout -q main").status, 0);
+  write_bytes("DEMO1.MAP", demo_with(on_right));
+  ASSERT_EQ(shell(git + "commit -qam right").status, 0);
+  const ToolRun clean = shell(git + "merge -q --no-edit left");
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  EXPECT_EQ(read_bytes("DEMO1.MAP"), demo_with([&](Level& l) {
+              on_left(l);
+              on_right(l);
+            }));
+
+  // Two branches change the same cell: git stops with the file conflicted.
+  ASSERT_EQ(shell(git + "checkout -qb other").status, 0);
+  write_bytes("DEMO1.MAP", demo_with([&](Level& l) {
+                on_left(l);
+                on_right(l);
+                l.tiles[5 * l.length + 40] = 2;
+              }));
+  ASSERT_EQ(shell(git + "commit -qam other && " + git + "checkout -q main").status, 0);
+  write_bytes("DEMO1.MAP", demo_with([&](Level& l) {
+                on_left(l);
+                on_right(l);
+                l.tiles[5 * l.length + 40] = 1;
+              }));
+  ASSERT_EQ(shell(git + "commit -qam mine").status, 0);
+  const ToolRun conflict = shell(git + "merge -q --no-edit other");
+  EXPECT_NE(conflict.status, 0);
+  EXPECT_NE(conflict.out.find("cell column 40, row 5: base "), std::string::npos) << conflict.out;
+  EXPECT_NE(conflict.out.find(", ours 1, theirs 2"), std::string::npos) << conflict.out;
+  EXPECT_NE(shell(git + "status --porcelain").out.find("UU DEMO1.MAP"), std::string::npos);
+  ASSERT_EQ(shell(git + "merge --abort").status, 0);
+
+  // A one-cell change is one changed line.
+  write_bytes("DEMO1.MAP", demo_with([&](Level& l) {
+                on_left(l);
+                on_right(l);
+                l.tiles[5 * l.length + 40] = 1;
+                l.tiles[7 * l.length + 3] = 44;
+              }));
+  const ToolRun diff = shell(git + "diff --no-color DEMO1.MAP");
+  int removed = 0;
+  int added = 0;
+  for (size_t at = 0; at < diff.out.size();) {
+    const size_t end = diff.out.find('\n', at);
+    const std::string line = diff.out.substr(at, end - at);
+    removed += line.rfind("-", 0) == 0 && line.rfind("---", 0) != 0;
+    added += line.rfind("+", 0) == 0 && line.rfind("+++", 0) != 0;
+    at = end == std::string::npos ? diff.out.size() : end + 1;
+  }
+  EXPECT_EQ(removed, 1) << diff.out;
+  EXPECT_EQ(added, 1) << diff.out;
+  EXPECT_NE(diff.out.find("+row 7: "), std::string::npos) << diff.out;
+}
+
+TEST_F(MapToolCliTest, MergeMarksConflictsReportsThemAsJsonAndRefusesDamage) {
+  write_bytes("OURS.MAP", demo_with([](Level& l) { l.tiles[5 * l.length + 40] = 1; }));
+  write_bytes("THEIRS.MAP", demo_with([](Level& l) {
+                l.tiles[5 * l.length + 40] = 2;
+                l.music = 3;
+              }));
+  const Bytes ours = read_bytes("OURS.MAP");
+  const ToolRun r = run_tool({"merge", "DEMO1.MAP", "OURS.MAP", "THEIRS.MAP", "-o", "OUT.MAP", "--json", "--mark", "7"});
+  EXPECT_EQ(r.status, 1);
+  const auto report = nlohmann::json::parse(r.err);
+  ASSERT_EQ(report["conflicts"].size(), 1u);
+  EXPECT_EQ(report["conflicts"][0]["column"], 40);
+  EXPECT_EQ(report["conflicts"][0]["theirs"], 2);
+  EXPECT_EQ(read_bytes("OURS.MAP"), ours) << "-o leaves OURS alone";
+  EXPECT_EQ(read_bytes("OUT.MAP"), demo_with([](Level& l) {
+              l.tiles[5 * l.length + 40] = 7;
+              l.music = 3;
+            }));
+
+  write_bytes("BROKEN.MAP", cut(rich_file(), 100));
+  const std::vector<std::string> before = files_here();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"merge", "DEMO1.MAP", "OURS.MAP"}, {"merge", "DEMO1.MAP", "BROKEN.MAP", "THEIRS.MAP"},
+        {"merge", "DEMO1.MAP", "OURS.MAP", "THEIRS.MAP", "--mark", "254"}}) {
+    const ToolRun bad = run_tool(args);
+    EXPECT_EQ(bad.status, 2) << args.back();
+    EXPECT_EQ(line_count(bad.err), 1) << bad.err;
+  }
+  EXPECT_EQ(files_here(), before);
+}
+
+TEST_F(MapToolCliTest, CheckChainFollowsTheNextScenes) {
+  const ToolRun sound = run_tool({"check", "--chain", "DEMO1.MAP"});
+  EXPECT_EQ(sound.status, 0);
+  EXPECT_EQ(sound.out, "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> END\n");
+  const struct {
+    const char* next;
+    int status;
+    const char* out;
+  } cases[] = {
+      {"DEMO1.MAP", 1, "DEMO2.MAP: error: loop: next scene \"DEMO1.MAP\" returns to DEMO1.MAP\n"
+                       "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> loop to DEMO1.MAP\n"},
+      {"NOPE.MAP", 1, "DEMO2.MAP: warning: next scene \"NOPE.MAP\" is not in the map's folder\n"
+                      "DEMO2.MAP: error: next scene \"NOPE.MAP\" is missing\n"
+                      "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> missing NOPE.MAP\n"},
+      {"BROKEN.MAP", 1, "DEMO2.MAP: error: next scene BROKEN.MAP: the tile data has no end marker (254) at byte 100\n"
+                        "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> unusable BROKEN.MAP\n"},
+  };
+  write_bytes("BROKEN.MAP", cut(rich_file(), 100));
+  const Bytes demo2 = read_bytes("DEMO2.MAP");
+  static Level lvl;
+  for (const auto& c : cases) {
+    ASSERT_EQ(parse_map(demo2.data(), demo2.size(), lvl), MapDamage::NONE);
+    std::memset(lvl.next_scene_name, 0, NAME_BYTES);
+    std::memcpy(lvl.next_scene_name, c.next, std::strlen(c.next));
+    write_bytes("DEMO2.MAP", encode_map(lvl));
+    const ToolRun r = run_tool({"check", "--chain", "DEMO1.MAP"});
+    EXPECT_EQ(r.status, c.status) << c.next;
+    EXPECT_EQ(r.out, c.out);
+  }
+  EXPECT_EQ(run_tool({"check", "--chain", "DEMO1.MAP", "DEMO2.MAP"}).status, 2);
+}
+
 TEST_F(MapToolCliTest, HelpForTheToolAndEveryCommand) {
   const ToolRun tool = run_tool({"--help"});
   EXPECT_EQ(tool.status, 0);
   EXPECT_EQ(tool.out.rfind("Usage: grimlot-map COMMAND", 0), 0u);
-  for (const char* command : {"check", "info", "render", "to-json", "from-json", "diff"}) {
+  for (const char* command : {"check", "info", "render", "to-json", "from-json", "diff", "merge", "to-text"}) {
     const ToolRun r = run_tool({command, "--help"});
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind(std::string("Usage: grimlot-map ") + command, 0), 0u) << command;

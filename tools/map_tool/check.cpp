@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "level/file_names.h"
 #include "map_tool/game_tables.h"
@@ -158,13 +157,14 @@ int check_chain(const std::string& start, int quiet) {
       end = "loop to " + found;
       break;
     }
-    path = (std::filesystem::path(folder) / found).string();
-    if (read_map_path(path, lvl, &problem) != MapRead::OK) {
-      std::printf("%s: error: next scene %s: %s\n", chain.back().c_str(), found.c_str(), problem.c_str());
+    const std::string next_path = start.substr(0, start.rfind('/') + 1) + found;
+    if (read_map_path(next_path, lvl, &problem) != MapRead::OK) {
+      std::printf("%s: error: next scene %s: %s\n", path.c_str(), found.c_str(), problem.c_str());
       end = "unusable " + found;
       break;
     }
     chain.push_back(found);
+    path = next_path;
     failed = 0;
   }
   if (!quiet) {
