@@ -13,35 +13,16 @@
 #include "shell/recovery_map.h"
 #include "shell/recovery_timer.h"
 #include "support/fixtures.h"
+#include "support/level_samples.h"
 
 namespace grimlot {
 namespace {
 
-constexpr int LONGEST_LENGTH = MAX_LEVEL_CELLS / VIEW_ROWS;  // 5041 blocks
 constexpr const char* LONGEST_MAP = "LONGEST.MAP";
 
-// Every cell, trigger point, enemy and thing holds a value, so nothing is
-// read or written as a run of zeros.
 void build_longest_level() {
   testing::reset_world();
-  level.rows = VIEW_ROWS;
-  level.length = LONGEST_LENGTH;
-  for (int r = 0; r < VIEW_ROWS; r++)
-    for (int c = 0; c < LONGEST_LENGTH; c++) cell(r, c) = static_cast<uint8_t>((r * 7 + c * 13) % TILE_COUNT);
-  for (int i = 0; i < TRIGGER_POINT_SLOTS; i++) {
-    TriggerPoint& tp = level.trigger_points[i];
-    tp.stop_scroll = static_cast<uint8_t>(i % 2);
-    tp.x = i * 800 + 100;
-    tp.max_at_once = 4;
-    tp.enemy_count = ENEMY_SLOTS;
-    for (int e = 0; e < ENEMY_SLOTS; e++)
-      tp.enemies[e] = EnemySlot{static_cast<uint8_t>(e % 24), static_cast<uint8_t>(e % 13), static_cast<uint8_t>(e % 3),
-                                static_cast<int16_t>(e * 20 - 100), static_cast<int16_t>(-e), static_cast<int16_t>(130 + e)};
-  }
-  level.thing_count = THING_SLOTS;
-  for (int i = 0; i < THING_SLOTS; i++)
-    level.things[i] = Thing{static_cast<int16_t>(i * 300), 0, static_cast<int16_t>(140 + i % 50),
-                            static_cast<uint8_t>(1 + i % 6), static_cast<uint8_t>(i % 200), static_cast<uint8_t>(i % 7)};
+  testing::make_longest_level(level);
 }
 
 // The map reader as read_map uses it: the file read, checked and parsed,

@@ -13,11 +13,11 @@ cmake --build build-sanitize -j"$jobs" --target grimlot-tests
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build-sanitize/grimlot-tests --gtest_brief=1
 
-echo "== Fuzzing the map reader, the sprite frame loader, the map tool's JSON reader and the PCX check"
+echo "== Fuzzing the map reader, the sprite frame loader, the map tool's JSON reader and merge, and the PCX check"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRIMLOT_FUZZ=ON \
   -DGRIMLOT_TESTS=OFF -DGRIMLOT_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzz-map_reader fuzz-sprite_frames fuzz-from_json fuzz-pcx_check
-for target in map_reader sprite_frames from_json pcx_check; do
+cmake --build build-fuzz -j"$jobs" --target fuzz-map_reader fuzz-sprite_frames fuzz-from_json fuzz-pcx_check fuzz-map_merge
+for target in map_reader sprite_frames from_json pcx_check map_merge; do
   work=$(mktemp -d)
   cp tests/fuzz/corpus/"$target"/* "$work"/
   build-fuzz/fuzz-"$target" -max_total_time="${FUZZ_SECONDS:-30}" -rss_limit_mb=2048 \

@@ -97,6 +97,9 @@ TEST(MapJson, ARefusalNamesTheField) {
       {[](Json& j) { j["tile_set"] = 5; }, "tile_set must be a text"},
       {[](Json& j) { j["next_scene"] = "ABCDEFGHIJKLM"; }, "next_scene is longer than 12 characters"},
       {[](Json& j) { j["background"] = "\xC4\x80"; }, "background holds a character beyond U+00FF"},
+      {[](Json& j) { j["tile_set"] = "abc.pcx"; }, "tile_set holds small letters; a map holds names in capitals"},
+      {[](Json& j) { j["background"] = std::string("A\0b", 3); },
+       "background holds small letters; a map holds names in capitals"},
       {[](Json& j) { j["attributes"]["relative_scroll_rate"] = 128; },
        "attributes.relative_scroll_rate must be a whole number from -128 to 127"},
       {[](Json& j) { j["attributes"]["transparency"] = 256; },
@@ -134,6 +137,34 @@ TEST(MapJson, ARefusalNamesTheField) {
   EXPECT_EQ(map_tool::map_from_json(good.dump(), second), "");
   const std::string cut_short = good.dump().substr(0, 100);
   EXPECT_EQ(map_tool::map_from_json(cut_short, second).rfind("not JSON: ", 0), 0u);
+}
+
+TEST(MapJson, ADuplicatedFieldIsRefusedByItsPlace) {
+  make_rich_level(first);
+  Json good = Json::parse(map_tool::map_to_json(first));
+  // Values found nowhere else in the text mark where the field is given twice.
+  good["trigger_points"][3]["enemies"][2]["kind"] = 201;
+  good["things"][5]["contents"] = 202;
+  good["attributes"]["transparency"] = 203;
+  good["music"] = 204;
+  const std::string text = good.dump();
+  const struct {
+    const char* field;
+    const char* message;
+  } cases[] = {
+      {"\"kind\":201", "duplicate field trigger_points[3].enemies[2].kind"},
+      {"\"contents\":202", "duplicate field things[5].contents"},
+      {"\"transparency\":203", "duplicate field attributes.transparency"},
+      {"\"music\":204", "duplicate field music"},
+  };
+  for (const auto& c : cases) {
+    std::string twice = text;
+    const size_t at = twice.find(c.field);
+    ASSERT_NE(at, std::string::npos) << c.field;
+    twice.insert(at, std::string(c.field) + ",");
+    EXPECT_EQ(map_tool::map_from_json(twice, second), c.message);
+  }
+  EXPECT_EQ(map_tool::map_from_json(text, second), "");
 }
 
 TEST(MapJson, TheLongestLevelFitsAndOneCellMoreDoesNot) {
@@ -248,6 +279,28 @@ TEST_F(RenderStripTest, WavesStandInPlaceWithTheirTriggerPointMarked) {
   }
 }
 
+TEST_F(RenderStripTest, ThingsAndWavesAreNotDrawnAgain65536PixelsAway) {
+  level.length = 4200;  // past level x 65536 + 320
+  level.thing_count = 1;
+  level.things[0] = Thing{100, 0, 150, 3, 0, 4};  // a drum
+  level.trigger_points[0].x = 0;
+  level.trigger_points[0].enemy_count = 1;
+  level.trigger_points[0].enemies[0] = EnemySlot{0, 0, 0, 100, 0, 150};
+  const struct {
+    int from;
+    bool drawn;
+  } cases[] = {{0, true}, {65536, false}, {65536 - 200, false}};
+  for (const auto& c : cases) {
+    for (int waves : {0, 1}) {
+      std::vector<uint8_t> with;
+      std::vector<uint8_t> without;
+      map_tool::render_strip(map_tool::Strip{c.from, 320, 1, waves}, with);
+      map_tool::render_strip(map_tool::Strip{c.from, 320, 0, 0}, without);
+      EXPECT_EQ(with != without, c.drawn) << "from " << c.from << ", waves " << waves;
+    }
+  }
+}
+
 // The pixels and palette of a PNG, read back with libpng.
 struct DecodedPng {
   int width = 0;
@@ -271,6 +324,7 @@ DecodedPng decode_png(const Bytes& bytes) {
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png)) == 0) {
     png_set_read_fn(png, &in, read_from_memory);
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     out.width = static_cast<int>(png_get_image_width(png, info));
     out.height = static_cast<int>(png_get_image_height(png, info));
@@ -304,6 +358,19 @@ TEST(MapToolPng, IndicesAndTheSixBitPaletteSurviveAtEveryScale) {
     EXPECT_EQ(png.palette[1].red, 4);
     EXPECT_EQ(png.palette[1].green, 251);
     EXPECT_EQ(png.palette[63].red, 255);
+  }
+}
+
+TEST(MapToolPng, AnImageWiderThanAMillionPixelsIsWritten) {
+  PALETTE pal{};
+  const int width = 1000001;  // libpng's own limit is a million
+  std::vector<uint8_t> pixels(width, 0);
+  pixels[width - 1] = 9;
+  for (int scale : {1, 2}) {
+    const DecodedPng png = decode_png(map_tool::encode_png(pixels, width, 1, pal, scale));
+    ASSERT_EQ(png.width, width * scale);
+    EXPECT_EQ(png.height, scale);
+    EXPECT_EQ(png.pixels[static_cast<size_t>(width) * scale - 1], 9);
   }
 }
 

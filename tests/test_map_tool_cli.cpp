@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +42,9 @@ std::string text_of(const std::string& path) {
   return std::string(b.begin(), b.end());
 }
 
-// Runs grimlot-map in the working directory, its output caught in files.
-ToolRun run_tool(const std::vector<std::string>& args) {
+// Runs grimlot-map in the working directory, its output caught in files
+// (standard output in `out_path` when given).
+ToolRun run_tool(const std::vector<std::string>& args, const char* out_path = nullptr) {
   std::vector<std::string> all{GRIMLOT_MAP_EXE};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -48,7 +52,7 @@ ToolRun run_tool(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, ".tool-out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path ? out_path : ".tool-out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, ".tool-err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -56,7 +60,7 @@ ToolRun run_tool(const std::vector<std::string>& args) {
   EXPECT_EQ(spawned, 0);
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
-  ToolRun r{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, text_of(".tool-out"), text_of(".tool-err")};
+  ToolRun r{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, out_path ? "" : text_of(".tool-out"), text_of(".tool-err")};
   fs::remove(".tool-out");
   fs::remove(".tool-err");
   return r;
@@ -249,7 +253,7 @@ TEST_F(MapToolCliTest, InfoDescribesTheLevelInWordsAndAsJson) {
   const auto doc = nlohmann::json::parse(json.out);
   EXPECT_EQ(doc["length"], 128);
   EXPECT_EQ(doc["music_title"], "STOMP DOWN");
-  EXPECT_EQ(doc["attributes"]["TOP END Z"], 128);
+  EXPECT_EQ(doc["attributes"]["top_end_z"], 128);
   EXPECT_EQ(doc["trigger_points"].size(), 6u);
   EXPECT_EQ(doc["trigger_points"][0]["enemies"][1]["name"], "VOSK");
   EXPECT_EQ(doc["things"][0]["contents_name"], "SANDWICH");
@@ -300,6 +304,7 @@ TEST_F(MapToolCliTest, RenderWritesAnIndexedPngOfTheStretch) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const ToolRun r = run_tool(args);
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "the editor's start-up message is not the tool's";
     const PngImage png = read_png_header("out.png");
     EXPECT_EQ(png.width, c.width);
     EXPECT_EQ(png.height, c.height);
@@ -472,10 +477,10 @@ TEST_F(MapToolCliTest, DiffSaysWhatChangedInADesignersWords) {
   EXPECT_EQ(r.status, 1);
   for (const char* part : {"music: 1 STOMP DOWN -> 4 FIG\n", "START SPOT X: 32 -> 48\n", "4 cells changed:\n",
                            "  row 3: columns 10-12\n", "  row 5: columns 40\n",
-                           "trigger point changed at x 128: stop scroll no,", "    -> stop scroll yes,",
-                           "trigger point removed at x 480:", "trigger point added at x 1000:",
-                           "thing changed: DRUM at (200, 0, 150), palette 0, contains SANDWICH -> DRUM at (220, 0, 150)",
-                           "thing added: GEM at (300, 0, 150), palette 0\n"})
+                           "trigger point #0 changed at x 128: stop scroll no,", "    -> stop scroll yes,",
+                           "trigger point #1 removed at x 480:", "trigger point #9 added at x 1000:",
+                           "thing #0 changed: DRUM at (200, 0, 150), palette 0, contains SANDWICH -> DRUM at (220, 0, 150)",
+                           "thing #12 added: GEM at (300, 0, 150), palette 0\n"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
 
   const ToolRun same = run_tool({"diff", "DEMO1.MAP", "DEMO1.MAP"});
@@ -491,19 +496,341 @@ TEST_F(MapToolCliTest, DiffNoticesChangesOnlyInUnusedSlots) {
   write_bytes("NEW.MAP", encode_map(lvl));
   const ToolRun r = run_tool({"diff", "DEMO1.MAP", "NEW.MAP"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(line_count(r.out), 1);
-  EXPECT_NE(r.out.find("differ only in data the game does not use"), std::string::npos);
+  EXPECT_EQ(r.out, "unused data: trigger_points[50].enemies[3].kind 0 -> 7\n");
 
   EXPECT_EQ(run_tool({"diff", "DEMO1.MAP"}).status, 2);
   EXPECT_EQ(run_tool({"diff", "DEMO1.MAP", "MISSING.MAP"}).status, 2);
   EXPECT_EQ(run_tool({"diff", "-w", "DEMO1.MAP", "NEW.MAP"}).status, 2);
 }
 
+// A copy of DEMO1.MAP with one change, written as NEW.MAP.
+void write_changed_demo(const std::function<void(Level&)>& change) {
+  static Level lvl;
+  const Bytes demo = read_bytes("DEMO1.MAP");
+  ASSERT_EQ(parse_map(demo.data(), demo.size(), lvl), MapDamage::NONE);
+  change(lvl);
+  write_bytes("NEW.MAP", encode_map(lvl));
+}
+
+void set_name(char* name, const char* bytes, size_t size) {
+  std::memset(name, 0, NAME_BYTES);
+  std::memcpy(name, bytes, size);
+}
+
+TEST_F(MapToolCliTest, EveryDifferenceIsSaidWithWhatChanged) {
+  const struct {
+    std::function<void(Level&)> change;
+    const char* line;
+  } cases[] = {
+      {[](Level& l) { set_name(l.next_scene_name, "DEMO2.MAP\0AB", 12); },
+       "next scene: DEMO2.MAP -> DEMO2.MAP\\u0000AB\n"},
+      {[](Level& l) { set_name(l.background_name, "CAF\xC9.PCX", 8); },
+       "background: DEFAULTB.PCX -> CAF\xC3\x89.PCX\n"},
+      {[](Level& l) { l.things[1].contents = 4; },
+       "thing #1 changed: GEM at (330, 0, 180), palette 0 -> GEM at (330, 0, 180), palette 0, contains SANDWICH\n"},
+      {[](Level& l) { std::swap(l.trigger_points[0], l.trigger_points[1]); }, "trigger point #0 is now #1, at x 128\n"},
+      {[](Level& l) { std::swap(l.things[0], l.things[1]); },
+       "thing #0 is now #1: DRUM at (200, 0, 150), palette 0, contains SANDWICH\n"},
+      {[](Level& l) { l.trigger_points[0].enemies[0].entrance = 1; },
+       "    -> stop scroll no, at most 2 at once, 3 enemies: KORB, JUMPING, ALL at (-24, 0, 132);"},
+      {[](Level& l) { l.things[40].palette = 3; }, "unused data: things[40].palette 0 -> 3\n"},
+      {[](Level& l) { l.trigger_points[0].enemies[9].z = 5; },
+       "unused data: trigger_points[0].enemies[9].z 128 -> 5\n"},
+  };
+  for (const auto& c : cases) {
+    write_changed_demo(c.change);
+    const ToolRun r = run_tool({"diff", "DEMO1.MAP", "NEW.MAP"});
+    EXPECT_EQ(r.status, 1) << c.line;
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << c.line << "\n" << r.out;
+  }
+  // Only another program writes small letters in a name; they are a change.
+  Bytes demo = read_bytes("DEMO1.MAP");
+  const std::string next = "DEMO2.MAP";
+  const auto at = std::search(demo.begin(), demo.end(), next.begin(), next.end());
+  ASSERT_NE(at, demo.end());
+  std::transform(at, at + 4, at, [](uint8_t c) { return static_cast<uint8_t>(c + ('a' - 'A')); });
+  write_bytes("NEW.MAP", demo);
+  const ToolRun lower = run_tool({"diff", "DEMO1.MAP", "NEW.MAP"});
+  EXPECT_EQ(lower.status, 1);
+  EXPECT_EQ(lower.out, "next scene: DEMO2.MAP -> demo2.MAP\n");
+}
+
+TEST_F(MapToolCliTest, NamesAreShownAsInfoJsonShowsThem) {
+  write_changed_demo([](Level& l) { set_name(l.background_name, "CAF\xC9.PCX", 8); });
+  const ToolRun info = run_tool({"info", "NEW.MAP"});
+  EXPECT_NE(info.out.find("  background: CAF\xC3\x89.PCX\n"), std::string::npos) << info.out;
+  EXPECT_EQ(nlohmann::json::parse(run_tool({"info", "NEW.MAP", "--json"}).out)["background"], "CAF\xC3\x89.PCX");
+  const ToolRun check = run_tool({"check", "NEW.MAP"});
+  EXPECT_EQ(check.status, 3);
+  EXPECT_NE(check.out.find("background \"CAF\xC3\x89.PCX\" is not in the map's folder"), std::string::npos)
+      << check.out;
+}
+
+TEST_F(MapToolCliTest, AnOutputThatCannotBeWrittenIsExitStatus2) {
+  write_bytes("ODD.MAP", out_of_table_map());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"to-json", "DEMO1.MAP"}, {"info", "DEMO1.MAP"}, {"info", "DEMO1.MAP", "--json"},
+        {"check", "ODD.MAP"}, {"diff", "DEMO1.MAP", "DEMO2.MAP"}}) {
+    const ToolRun r = run_tool(args, "/dev/full");
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(r.err, "grimlot-map: the output cannot be written\n") << args[0];
+  }
+}
+
+TEST_F(MapToolCliTest, AnEmptyOptionValueIsAUsageError) {
+  ASSERT_EQ(run_tool({"to-json", "DEMO1.MAP", "-o", "map.json"}).status, 0);
+  const std::vector<std::string> before = files_here();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"to-json", "DEMO1.MAP", "-o", ""},
+        {"from-json", "map.json", "-o", ""},
+        {"render", "DEMO1.MAP", "-o", ""},
+        {"render", "DEMO1.MAP", "-o", "out.png", "--from", ""},
+        {"render", "DEMO1.MAP", "-o", "out.png", "--width", ""},
+        {"render", "DEMO1.MAP", "-o", "out.png", "--assets", ""}}) {
+    const ToolRun r = run_tool(args);
+    EXPECT_EQ(r.status, 2) << args[0] << " " << args[args.size() - 2];
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(line_count(r.err), 1) << r.err;
+  }
+  EXPECT_EQ(files_here(), before);
+}
+
+TEST_F(MapToolCliTest, ANameThatIsNotARegularFileIsRefusedNotReplaced) {
+  // Beside each lies a sound map whose name differs only in case.
+  ASSERT_EQ(mkfifo("ff.MAP", 0644), 0);
+  fs::copy_file("DEMO1.MAP", "FF.MAP");
+  fs::create_directory("dd.MAP");
+  fs::copy_file("DEMO1.MAP", "DD.MAP");
+  fs::create_symlink("nowhere", "ll.MAP");
+  fs::copy_file("DEMO1.MAP", "LL.MAP");
+  for (const char* name : {"ff.MAP", "dd.MAP", "ll.MAP"}) {
+    const ToolRun check = run_tool({"check", name});
+    EXPECT_EQ(check.status, 2) << name;
+    EXPECT_EQ(check.out, std::string(name) + ": error: not a regular file\n");
+    const ToolRun info = run_tool({"info", name});
+    EXPECT_EQ(info.status, 2) << name;
+    EXPECT_EQ(info.err, "grimlot-map: " + std::string(name) + ": not a regular file\n");
+  }
+  const ToolRun device = run_tool({"to-json", "/dev/zero"});
+  EXPECT_EQ(device.err, "grimlot-map: /dev/zero: not a regular file\n");
+  const ToolRun json = run_tool({"from-json", "ff.MAP", "-o", "X.MAP"});
+  EXPECT_EQ(json.status, 2);
+  EXPECT_EQ(json.err, "grimlot-map: ff.MAP: not a regular file\n");
+  // A name that does not exist at all still finds its case-variant, as in the editor.
+  EXPECT_EQ(run_tool({"check", "demo1.map"}).status, 0);
+}
+
+TEST_F(MapToolCliTest, FromJsonSaysAFileIsTooLargeAndTheHelpGivesTheLimit) {
+  write_bytes("huge.json", Bytes{'{'});
+  fs::resize_file("huge.json", (64u << 20) + 1);
+  const ToolRun r = run_tool({"from-json", "huge.json", "-o", "X.MAP"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "grimlot-map: huge.json: too large (more than 64 MiB)\n");
+  EXPECT_FALSE(fs::exists("X.MAP"));
+  EXPECT_NE(run_tool({"from-json", "--help"}).out.find("at most 64 MiB"), std::string::npos);
+}
+
+TEST_F(MapToolCliTest, FromJsonRefusesADuplicatedFieldAndASmallLetter) {
+  ASSERT_EQ(run_tool({"to-json", "DEMO1.MAP", "-o", "map.json"}).status, 0);
+  const std::string json = text_of("map.json");
+  const struct {
+    const char* from;
+    const char* to;
+    const char* message;
+  } cases[] = {
+      {"\"music\": 1,", "\"music\": 300, \"music\": 1,", "duplicate field music"},
+      {"\"tile_set\": \"KVBLOX1.PCX\"", "\"tile_set\": \"kvblox1.pcx\"",
+       "tile_set holds small letters; a map holds names in capitals"},
+  };
+  for (const auto& c : cases) {
+    std::string text = json;
+    text.replace(text.find(c.from), std::strlen(c.from), c.to);
+    write_bytes("bad.json", Bytes(text.begin(), text.end()));
+    const ToolRun r = run_tool({"from-json", "bad.json", "-o", "X.MAP"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("grimlot-map: bad.json: ") + c.message + "\n");
+    EXPECT_FALSE(fs::exists("X.MAP"));
+  }
+}
+
+// A shell command in the working directory, standard error with the output.
+ToolRun shell(const std::string& command) {
+  FILE* pipe = popen(("{ " + command + "; } 2>&1").c_str(), "r");
+  std::string out;
+  char chunk[4096];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
+  const int status = pclose(pipe);
+  return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, ""};
+}
+
+// The README's lines for maps in git, the tool named by its path here.
+std::vector<std::string> readme_git_lines() {
+  const Bytes readme = read_bytes(std::string(GRIMLOT_SOURCE_DIR) + "/README.md");
+  std::vector<std::string> lines;
+  std::string line;
+  for (const uint8_t c : readme) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    if (line.rfind("    *.MAP ", 0) == 0 || line.rfind("    git config ", 0) == 0) {
+      std::string l = line.substr(4);
+      const size_t at = l.find("grimlot-map ");
+      if (at != std::string::npos) l.replace(at, std::strlen("grimlot-map"), GRIMLOT_MAP_EXE);
+      lines.push_back(l);
+    }
+    line.clear();
+  }
+  return lines;
+}
+
+Bytes demo_with(const std::function<void(Level&)>& change) {
+  static Level lvl;
+  const Bytes demo = read_bytes("DEMO1.MAP");
+  EXPECT_EQ(parse_map(demo.data(), demo.size(), lvl), MapDamage::NONE);
+  change(lvl);
+  return encode_map(lvl);
+}
+
+TEST_F(MapToolCliTest, GitMergesMapsAndShowsTheirChangesAsTheReadmeSays) {
+  const std::vector<std::string> setup = readme_git_lines();
+  ASSERT_EQ(setup.size(), 3u) << "the .gitattributes line and the two git config lines";
+  const std::string git = "GIT_CONFIG_NOSYSTEM=1 HOME=$PWD git -c user.name=T -c user.email=t@t ";
+  ASSERT_EQ(shell("git init -q -b main").status, 0);
+  write_bytes(".gitattributes", Bytes(setup[0].begin(), setup[0].end()));
+  fs::remove("DEMO2.MAP");
+  for (size_t i = 1; i < setup.size(); i++) ASSERT_EQ(shell(setup[i]).status, 0) << setup[i];
+  ASSERT_EQ(shell(git + "add .gitattributes DEMO1.MAP && " + git + "commit -qm base").status, 0);
+
+  // Two branches change different parts: the merge holds both, to the byte.
+  auto on_left = [](Level& l) { l.tiles[3 * l.length + 10] = 9; };
+  auto on_right = [](Level& l) {
+    l.start_x = 48;
+    l.things[0].palette = 7;
+  };
+  ASSERT_EQ(shell(git + "checkout -qb left").status, 0);
+  write_bytes("DEMO1.MAP", demo_with(on_left));
+  ASSERT_EQ(shell(git + "commit -qam left && " + git + "checkout -q main").status, 0);
+  write_bytes("DEMO1.MAP", demo_with(on_right));
+  ASSERT_EQ(shell(git + "commit -qam right").status, 0);
+  const ToolRun clean = shell(git + "merge -q --no-edit left");
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  EXPECT_EQ(read_bytes("DEMO1.MAP"), demo_with([&](Level& l) {
+              on_left(l);
+              on_right(l);
+            }));
+
+  // Two branches change the same cell: git stops with the file conflicted.
+  ASSERT_EQ(shell(git + "checkout -qb other").status, 0);
+  write_bytes("DEMO1.MAP", demo_with([&](Level& l) {
+                on_left(l);
+                on_right(l);
+                l.tiles[5 * l.length + 40] = 2;
+              }));
+  ASSERT_EQ(shell(git + "commit -qam other && " + git + "checkout -q main").status, 0);
+  write_bytes("DEMO1.MAP", demo_with([&](Level& l) {
+                on_left(l);
+                on_right(l);
+                l.tiles[5 * l.length + 40] = 1;
+              }));
+  ASSERT_EQ(shell(git + "commit -qam mine").status, 0);
+  const ToolRun conflict = shell(git + "merge -q --no-edit other");
+  EXPECT_NE(conflict.status, 0);
+  EXPECT_NE(conflict.out.find("cell column 40, row 5: base "), std::string::npos) << conflict.out;
+  EXPECT_NE(conflict.out.find(", ours 1, theirs 2"), std::string::npos) << conflict.out;
+  EXPECT_NE(shell(git + "status --porcelain").out.find("UU DEMO1.MAP"), std::string::npos);
+  ASSERT_EQ(shell(git + "merge --abort").status, 0);
+
+  // A one-cell change is one changed line.
+  write_bytes("DEMO1.MAP", demo_with([&](Level& l) {
+                on_left(l);
+                on_right(l);
+                l.tiles[5 * l.length + 40] = 1;
+                l.tiles[7 * l.length + 3] = 44;
+              }));
+  const ToolRun diff = shell(git + "diff --no-color DEMO1.MAP");
+  int removed = 0;
+  int added = 0;
+  for (size_t at = 0; at < diff.out.size();) {
+    const size_t end = diff.out.find('\n', at);
+    const std::string line = diff.out.substr(at, end - at);
+    removed += line.rfind("-", 0) == 0 && line.rfind("---", 0) != 0;
+    added += line.rfind("+", 0) == 0 && line.rfind("+++", 0) != 0;
+    at = end == std::string::npos ? diff.out.size() : end + 1;
+  }
+  EXPECT_EQ(removed, 1) << diff.out;
+  EXPECT_EQ(added, 1) << diff.out;
+  EXPECT_NE(diff.out.find("+row 7: "), std::string::npos) << diff.out;
+}
+
+TEST_F(MapToolCliTest, MergeMarksConflictsReportsThemAsJsonAndRefusesDamage) {
+  write_bytes("OURS.MAP", demo_with([](Level& l) { l.tiles[5 * l.length + 40] = 1; }));
+  write_bytes("THEIRS.MAP", demo_with([](Level& l) {
+                l.tiles[5 * l.length + 40] = 2;
+                l.music = 3;
+              }));
+  const Bytes ours = read_bytes("OURS.MAP");
+  const ToolRun r = run_tool({"merge", "DEMO1.MAP", "OURS.MAP", "THEIRS.MAP", "-o", "OUT.MAP", "--json", "--mark", "7"});
+  EXPECT_EQ(r.status, 1);
+  const auto report = nlohmann::json::parse(r.err);
+  ASSERT_EQ(report["conflicts"].size(), 1u);
+  EXPECT_EQ(report["conflicts"][0]["column"], 40);
+  EXPECT_EQ(report["conflicts"][0]["theirs"], 2);
+  EXPECT_EQ(read_bytes("OURS.MAP"), ours) << "-o leaves OURS alone";
+  EXPECT_EQ(read_bytes("OUT.MAP"), demo_with([](Level& l) {
+              l.tiles[5 * l.length + 40] = 7;
+              l.music = 3;
+            }));
+
+  write_bytes("BROKEN.MAP", cut(rich_file(), 100));
+  const std::vector<std::string> before = files_here();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"merge", "DEMO1.MAP", "OURS.MAP"}, {"merge", "DEMO1.MAP", "BROKEN.MAP", "THEIRS.MAP"},
+        {"merge", "DEMO1.MAP", "OURS.MAP", "THEIRS.MAP", "--mark", "254"}}) {
+    const ToolRun bad = run_tool(args);
+    EXPECT_EQ(bad.status, 2) << args.back();
+    EXPECT_EQ(line_count(bad.err), 1) << bad.err;
+  }
+  EXPECT_EQ(files_here(), before);
+}
+
+TEST_F(MapToolCliTest, CheckChainFollowsTheNextScenes) {
+  const ToolRun sound = run_tool({"check", "--chain", "DEMO1.MAP"});
+  EXPECT_EQ(sound.status, 0);
+  EXPECT_EQ(sound.out, "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> END\n");
+  const struct {
+    const char* next;
+    int status;
+    const char* out;
+  } cases[] = {
+      {"DEMO1.MAP", 1, "DEMO2.MAP: error: loop: next scene \"DEMO1.MAP\" returns to DEMO1.MAP\n"
+                       "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> loop to DEMO1.MAP\n"},
+      {"NOPE.MAP", 1, "DEMO2.MAP: warning: next scene \"NOPE.MAP\" is not in the map's folder\n"
+                      "DEMO2.MAP: error: next scene \"NOPE.MAP\" is missing\n"
+                      "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> missing NOPE.MAP\n"},
+      {"BROKEN.MAP", 1, "DEMO2.MAP: error: next scene BROKEN.MAP: the tile data has no end marker (254) at byte 100\n"
+                        "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> unusable BROKEN.MAP\n"},
+  };
+  write_bytes("BROKEN.MAP", cut(rich_file(), 100));
+  const Bytes demo2 = read_bytes("DEMO2.MAP");
+  static Level lvl;
+  for (const auto& c : cases) {
+    ASSERT_EQ(parse_map(demo2.data(), demo2.size(), lvl), MapDamage::NONE);
+    std::memset(lvl.next_scene_name, 0, NAME_BYTES);
+    std::memcpy(lvl.next_scene_name, c.next, std::strlen(c.next));
+    write_bytes("DEMO2.MAP", encode_map(lvl));
+    const ToolRun r = run_tool({"check", "--chain", "DEMO1.MAP"});
+    EXPECT_EQ(r.status, c.status) << c.next;
+    EXPECT_EQ(r.out, c.out);
+  }
+  EXPECT_EQ(run_tool({"check", "--chain", "DEMO1.MAP", "DEMO2.MAP"}).status, 2);
+}
+
 TEST_F(MapToolCliTest, HelpForTheToolAndEveryCommand) {
   const ToolRun tool = run_tool({"--help"});
   EXPECT_EQ(tool.status, 0);
   EXPECT_EQ(tool.out.rfind("Usage: grimlot-map COMMAND", 0), 0u);
-  for (const char* command : {"check", "info", "render", "to-json", "from-json", "diff"}) {
+  for (const char* command : {"check", "info", "render", "to-json", "from-json", "diff", "merge", "to-text"}) {
     const ToolRun r = run_tool({command, "--help"});
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind(std::string("Usage: grimlot-map ") + command, 0), 0u) << command;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace grimlot {
 
@@ -24,14 +25,27 @@ void clear_level(Level& lvl) {
   for (Thing& t : lvl.things) t = Thing{NOWHERE, NOWHERE, NOWHERE, 0, 0, 0};
 }
 
+void free_trigger_point(TriggerPoint& tp) {
+  tp.stop_scroll = 0;
+  tp.x = FREE_TRIGGER_X;
+  tp.max_at_once = 0;
+  tp.enemy_count = 0;
+  for (EnemySlot& e : tp.enemies) e = EnemySlot{0, 0, 0, 0, 0, FRESH_ENEMY_Z};
+}
+
 void reset_trigger_points() {
-  for (TriggerPoint& tp : level.trigger_points) {
-    tp.stop_scroll = 0;
-    tp.x = FREE_TRIGGER_X;
-    tp.max_at_once = 0;
-    tp.enemy_count = 0;
-    for (EnemySlot& e : tp.enemies) e = EnemySlot{0, 0, 0, 0, 0, FRESH_ENEMY_Z};
-  }
+  for (TriggerPoint& tp : level.trigger_points) free_trigger_point(tp);
+}
+
+void sort_trigger_points(TriggerPoint* slots, int first, int last) {
+  if (first >= last) return;
+  std::swap(slots[first], slots[(first + last) / 2]);
+  int b = first;
+  for (int i = first + 1; i <= last; i++)
+    if (slots[i].x < slots[first].x) std::swap(slots[++b], slots[i]);
+  std::swap(slots[first], slots[b]);
+  sort_trigger_points(slots, first, b - 1);
+  sort_trigger_points(slots, b + 1, last);
 }
 
 void set_start_attributes() {

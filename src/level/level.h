@@ -151,6 +151,11 @@ void allocate_level();
 void clear_level(Level& lvl);
 inline void clear_level() { clear_level(level); }
 void reset_trigger_points();
+// Makes `tp` a free slot, as reset_trigger_points leaves every slot.
+void free_trigger_point(TriggerPoint& tp);
+// Orders slots first..last by x, as the editor keeps the list (free slots,
+// at x 9999, among them).
+void sort_trigger_points(TriggerPoint* slots, int first, int last);
 // The start spot, walk-to spot and depth band of a fresh level.
 void set_start_attributes();
 

@@ -59,17 +59,6 @@ int last_reachable_trigger_x(int length) { return length * BLOCK_SIZE - GAME_VIE
 // The game reads the slots in file order, and the exact steps decide where
 // slots of equal x (the free ones) end up, so which cleared slot a later add
 // reuses.
-void sort_trigger_points(TriggerPoint* slots, int first, int last) {
-  if (first >= last) return;
-  std::swap(slots[first], slots[(first + last) / 2]);
-  int b = first;
-  for (int i = first + 1; i <= last; i++)
-    if (slots[i].x < slots[first].x) std::swap(slots[++b], slots[i]);
-  std::swap(slots[first], slots[b]);
-  sort_trigger_points(slots, first, b - 1);
-  sort_trigger_points(slots, b + 1, last);
-}
-
 void add_trigger_point() {
   int free_slot = -1;
   for (int i = 0; i < TRIGGER_POINT_SLOTS && free_slot < 0; i++)

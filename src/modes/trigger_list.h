@@ -28,7 +28,6 @@ int trigger_point_here();
 // The largest x the game's 320-pixel screen reaches on a level of `length`
 // blocks: a trigger point further right is never released.
 int last_reachable_trigger_x(int length);
-void sort_trigger_points(TriggerPoint* slots, int first, int last);
 
 void add_trigger_point();          // T
 void step_trigger_point();         // Shift+T

@@ -7,6 +7,28 @@
 
 namespace grimlot::testing {
 
+void make_longest_level(Level& lvl) {
+  constexpr int longest = MAX_LEVEL_CELLS / VIEW_ROWS;  // 5041 blocks
+  lvl.rows = VIEW_ROWS;
+  lvl.length = longest;
+  for (int r = 0; r < VIEW_ROWS; r++)
+    for (int c = 0; c < longest; c++) lvl.tiles[r * longest + c] = static_cast<uint8_t>((r * 7 + c * 13) % TILE_COUNT);
+  for (int i = 0; i < TRIGGER_POINT_SLOTS; i++) {
+    TriggerPoint& tp = lvl.trigger_points[i];
+    tp.stop_scroll = static_cast<uint8_t>(i % 2);
+    tp.x = i * 800 + 100;
+    tp.max_at_once = 4;
+    tp.enemy_count = ENEMY_SLOTS;
+    for (int e = 0; e < ENEMY_SLOTS; e++)
+      tp.enemies[e] = EnemySlot{static_cast<uint8_t>(e % 24), static_cast<uint8_t>(e % 13), static_cast<uint8_t>(e % 3),
+                                static_cast<int16_t>(e * 20 - 100), static_cast<int16_t>(-e), static_cast<int16_t>(130 + e)};
+  }
+  lvl.thing_count = THING_SLOTS;
+  for (int i = 0; i < THING_SLOTS; i++)
+    lvl.things[i] = Thing{static_cast<int16_t>(i * 300), 0, static_cast<int16_t>(140 + i % 50),
+                          static_cast<uint8_t>(1 + i % 6), static_cast<uint8_t>(i % 200), static_cast<uint8_t>(i % 7)};
+}
+
 void make_rich_level(Level& lvl) {
   std::memset(lvl.tiles, 0, sizeof lvl.tiles);
   lvl.rows = VIEW_ROWS;

@@ -15,6 +15,11 @@ namespace grimlot::testing {
 // its width, music and five things, one a container.
 void make_rich_level(Level& lvl);
 
+// Fills `lvl` with the longest level, 13 rows of 5041 blocks, 100 trigger
+// points with full waves and 100 things; every cell, enemy and thing holds
+// a value, so nothing is read or written as a run of zeros.
+void make_longest_level(Level& lvl);
+
 // Every field the map file holds, and the store beyond the cells in use.
 void expect_same_level(const Level& a, const Level& b);
 

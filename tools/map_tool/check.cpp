@@ -8,6 +8,7 @@
 #include "level/pcx_check.h"
 #include "map_tool/game_tables.h"
 #include "map_tool/map_tool.h"
+#include "map_tool/map_words.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"
 
@@ -29,9 +30,15 @@ constexpr const char* CHECK_HELP =
     "    image there that is damaged or not an 8-bit PCX image.\n"
     "\n"
     "  --quiet   print errors only\n"
+    "  --chain   follow the next scenes from the one MAP given, through its\n"
+    "            folder as the editor's G key does, checking each map reached,\n"
+    "            and print the chain's length. A next scene that is missing,\n"
+    "            damaged or unreadable, and a chain that returns to a map before\n"
+    "            reaching END (a loop), are errors: the game would stop there.\n"
     "\n"
     "Exit status: 0 all maps sound without warnings, 1 any map has an error,\n"
-    "3 only warnings, 2 a usage error or a file that cannot be read.\n";
+    "3 only warnings, 2 a usage error, a file that cannot be read or an output\n"
+    "that cannot be written.\n";
 
 // The game's screen is as wide as the editor's view with the panel hidden.
 constexpr int GAME_SCREEN_WIDTH = FRAME_W;
@@ -92,7 +99,7 @@ void check_spots(const Level& lvl, std::vector<std::string>& out) {
 
 void check_file(const std::string& folder, const char* what, const char* name, std::vector<std::string>& out) {
   if (!file_in_folder(folder, name))
-    out.push_back(std::string(what) + " \"" + name_text(name) + "\" is not in the map's folder");
+    out.push_back(std::string(what) + " \"" + file_name_shown(name) + "\" is not in the map's folder");
 }
 
 const char* pcx_damage_text(PcxDamage damage) {
@@ -118,9 +125,9 @@ void check_image(const std::string& folder, const char* what, const char* name, 
   const PcxDamage damage = check_pcx_file(name, &read);
   enter_folder(here);
   if (read != ReadStatus::OK)
-    out.push_back(std::string(what) + " \"" + name_text(name) + "\" cannot be read");
+    out.push_back(std::string(what) + " \"" + file_name_shown(name) + "\" cannot be read");
   else if (damage != PcxDamage::NONE)
-    out.push_back(std::string(what) + " \"" + name_text(name) + "\" cannot be used: " + pcx_damage_text(damage));
+    out.push_back(std::string(what) + " \"" + file_name_shown(name) + "\" cannot be used: " + pcx_damage_text(damage));
 }
 
 void check_files(const Level& lvl, const std::string& folder, std::vector<std::string>& out) {
@@ -145,22 +152,86 @@ std::vector<std::string> map_warnings(const Level& lvl, const std::string& folde
   return out;
 }
 
+namespace {
+
+// Follows the next scenes from `start`: the maps' warnings as check says
+// them, the chain's faults as errors, then the chain's length.
+int check_chain(const std::string& start, int quiet) {
+  static Level lvl;
+  std::string problem;
+  const MapRead first = read_map_path(start, lvl, &problem);
+  if (first != MapRead::OK) {
+    std::printf("%s: error: %s\n", start.c_str(), problem.c_str());
+    return first == MapRead::UNREADABLE ? EXIT_USAGE : EXIT_PROBLEM;
+  }
+  const std::string folder = folder_of(start);
+  std::vector<std::string> chain{found_in_folder(folder, base_name_of(start).c_str())};
+  std::string path = start;
+  std::string end = "END";
+  int failed = 0;
+  int warned = 0;
+  for (;;) {
+    const std::vector<std::string> warnings = map_warnings(lvl, folder);
+    warned = warned || !warnings.empty();
+    if (!quiet)
+      for (const std::string& w : warnings) std::printf("%s: warning: %s\n", path.c_str(), w.c_str());
+    const std::string next = file_name_shown(lvl.next_scene_name);
+    if (std::strcmp(lvl.next_scene_name, NO_NEXT_SCENE) == 0) break;
+    const std::string found = found_in_folder(folder, lvl.next_scene_name);
+    failed = 1;
+    if (found.empty()) {
+      std::printf("%s: error: next scene \"%s\" is missing\n", path.c_str(), next.c_str());
+      end = "missing " + next;
+      break;
+    }
+    if (std::find(chain.begin(), chain.end(), found) != chain.end()) {
+      std::printf("%s: error: loop: next scene \"%s\" returns to %s\n", path.c_str(), next.c_str(), found.c_str());
+      end = "loop to " + found;
+      break;
+    }
+    const std::string next_path = start.substr(0, start.rfind('/') + 1) + found;
+    if (read_map_path(next_path, lvl, &problem) != MapRead::OK) {
+      std::printf("%s: error: next scene %s: %s\n", path.c_str(), found.c_str(), problem.c_str());
+      end = "unusable " + found;
+      break;
+    }
+    chain.push_back(found);
+    path = next_path;
+    failed = 0;
+  }
+  if (!quiet) {
+    std::string line = "chain: " + std::to_string(chain.size()) + (chain.size() == 1 ? " map: " : " maps: ");
+    for (const std::string& name : chain) line += name + " -> ";
+    std::printf("%s%s\n", line.c_str(), end.c_str());
+  }
+  if (!finish_output()) return EXIT_USAGE;
+  if (failed) return EXIT_PROBLEM;
+  return warned ? EXIT_WARNINGS : EXIT_OK;
+}
+
+}  // namespace
+
 int run_check(const std::vector<std::string>& args) {
   if (wants_help(args)) {
     std::fputs(CHECK_HELP, stdout);
     return EXIT_OK;
   }
   int quiet = 0;
+  int chain = 0;
   std::vector<std::string> maps;
   for (const std::string& a : args) {
     if (a == "--quiet")
       quiet = 1;
+    else if (a == "--chain")
+      chain = 1;
     else if (a.size() > 1 && a[0] == '-')
       return usage_error("check", "unknown option '" + a + "'");
     else
       maps.push_back(a);
   }
   if (maps.empty()) return usage_error("check", "no map given");
+  if (chain && maps.size() > 1) return usage_error("check", "--chain follows one map");
+  if (chain) return check_chain(maps[0], quiet);
 
   int unreadable = 0;
   int damaged = 0;
@@ -179,8 +250,7 @@ int run_check(const std::vector<std::string>& args) {
     if (quiet) continue;
     for (const std::string& w : warnings) std::printf("%s: warning: %s\n", path.c_str(), w.c_str());
   }
-  std::fflush(stdout);
-  if (unreadable) return EXIT_USAGE;
+  if (!finish_output() || unreadable) return EXIT_USAGE;
   if (damaged) return EXIT_PROBLEM;
   return warned ? EXIT_WARNINGS : EXIT_OK;
 }

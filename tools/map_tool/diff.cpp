@@ -1,11 +1,12 @@
 // grimlot-map diff: what changed between two maps, in a designer's words.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "level/map_file.h"
-#include "map_tool/game_tables.h"
 #include "map_tool/map_json.h"
 #include "map_tool/map_tool.h"
+#include "map_tool/map_words.h"
 
 namespace grimlot::map_tool {
 namespace {
@@ -13,39 +14,18 @@ namespace {
 constexpr const char* DIFF_HELP =
     "Usage: grimlot-map diff A B\n"
     "\n"
-    "Prints what changed from map A to map B: names, music and attributes that\n"
-    "differ; the number of changed cells with the column ranges per row; trigger\n"
-    "points added, removed or changed (matched by their x), with their waves; and\n"
-    "things added, removed or changed.\n"
+    "Prints what changed from map A to map B: names (every byte, shown as to-json\n"
+    "writes them), music and attributes that differ; the number of changed cells\n"
+    "with the column ranges per row; trigger points added, removed, changed or\n"
+    "moved to another slot (matched by their x; the editor numbers them by slot),\n"
+    "with their waves; things added, removed, changed or reordered, with their\n"
+    "numbers; and, field by field in to-json's names, data the game does not use\n"
+    "(free trigger point slots, enemies beyond a wave, things beyond the count).\n"
     "\n"
-    "Exit status: 0 the maps are identical, 1 they differ, 2 a usage error or a\n"
-    "map that cannot be read or is damaged.\n";
-
-std::string number_name(int n, const char* name) {
-  return std::to_string(n) + (name ? std::string(" ") + name : std::string(" (not in the table)"));
-}
-
-std::string kind_text(int kind) { return kind < ENEMY_KINDS ? enemy_roster[kind].name : "KIND " + std::to_string(kind); }
-std::string item_text(int type) { return type < ITEM_KINDS ? item_table[type].name : "TYPE " + std::to_string(type); }
-
-std::string enemy_text(const EnemySlot& e) {
-  return kind_text(e.kind) + " entrance " + std::to_string(e.entrance) + " difficulty " + std::to_string(e.difficulty) +
-         " at (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ", " + std::to_string(e.z) + ")";
-}
-
-std::string wave_text(const TriggerPoint& tp) {
-  std::string text = "stop scroll " + std::string(tp.stop_scroll ? "yes" : "no") + ", at most " +
-                     std::to_string(tp.max_at_once) + " at once, " + std::to_string(tp.enemy_count) + " enemies";
-  for (int e = 0; e < tp.enemy_count; e++) text += (e ? "; " : ": ") + enemy_text(tp.enemies[e]);
-  return text;
-}
-
-std::string thing_text(const Thing& t) {
-  std::string text = item_text(t.type) + " at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ", " +
-                     std::to_string(t.z) + "), palette " + std::to_string(t.palette);
-  if (t.type < ITEM_KINDS && item_table[t.type].item_class == CONTAINER_CLASS) text += ", contains " + item_text(t.contents);
-  return text;
-}
+    "Two maps are identical when every byte the reader keeps is the same.\n"
+    "\n"
+    "Exit status: 0 the maps are identical, 1 they differ, 2 a usage error, a\n"
+    "map that cannot be read or is damaged, or an output that cannot be written.\n";
 
 bool same_enemy(const EnemySlot& a, const EnemySlot& b) {
   return a.kind == b.kind && a.entrance == b.entrance && a.difficulty == b.difficulty && a.x == b.x && a.y == b.y &&
@@ -62,6 +42,8 @@ bool same_wave(const TriggerPoint& a, const TriggerPoint& b) {
 bool same_thing(const Thing& a, const Thing& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z && a.type == b.type && a.palette == b.palette && a.contents == b.contents;
 }
+
+std::string number(int n) { return "#" + std::to_string(n); }
 
 struct Report {
   int lines;
@@ -84,12 +66,9 @@ void diff_header(const Level& a, const Level& b, Report& r) {
                {"next scene", a.next_scene_name, b.next_scene_name},
                {"background", a.background_name, b.background_name}};
   for (const auto& n : names)
-    if (name_to_json(n.a) != name_to_json(n.b))
-      say(r, std::string(n.what) + ": " + name_to_json(n.a) + " -> " + name_to_json(n.b));
-  if (a.music != b.music) {
-    auto title = [](int m) { return m < MUSIC_COUNT ? music_names[m] : nullptr; };
-    say(r, "music: " + number_name(a.music, title(a.music)) + " -> " + number_name(b.music, title(b.music)));
-  }
+    if (std::memcmp(n.a, n.b, NAME_BYTES) != 0)
+      say(r, std::string(n.what) + ": " + name_shown(n.a) + " -> " + name_shown(n.b));
+  if (a.music != b.music) say(r, "music: " + music_words(a.music) + " -> " + music_words(b.music));
   for (const AttributeField& f : attribute_fields)
     if (a.*f.field != b.*f.field)
       say(r, std::string(f.label) + ": " + std::to_string(a.*f.field) + " -> " + std::to_string(b.*f.field));
@@ -121,7 +100,9 @@ void diff_cells(const Level& a, const Level& b, Report& r) {
   for (const std::string& line : lines) say(r, line);
 }
 
-// Trigger points in use are matched by their x, in slot order among equal x.
+// Trigger points in use are matched by their x, in slot order among equal
+// x. The editor names a trigger point by its slot, so a move to another
+// slot is a change.
 void diff_trigger_points(const Level& a, const Level& b, Report& r) {
   bool b_matched[TRIGGER_POINT_SLOTS] = {};
   for (int i = 0; i < TRIGGER_POINT_SLOTS; i++) {
@@ -130,47 +111,104 @@ void diff_trigger_points(const Level& a, const Level& b, Report& r) {
     int match = -1;
     for (int j = 0; j < TRIGGER_POINT_SLOTS && match < 0; j++)
       if (!b_matched[j] && b.trigger_points[j].x == p.x) match = j;
+    const std::string at = " at x " + std::to_string(p.x);
     if (match < 0) {
-      say(r, "trigger point removed at x " + std::to_string(p.x) + ": " + wave_text(p));
+      say(r, "trigger point " + number(i) + " removed" + at + ": " + wave_and_enemies_words(p));
       continue;
     }
     b_matched[match] = true;
     const TriggerPoint& q = b.trigger_points[match];
+    const std::string slot = "trigger point " + number(i) + (match != i ? " is now " + number(match) : "");
     if (!same_wave(p, q))
-      say(r, "trigger point changed at x " + std::to_string(p.x) + ": " + wave_text(p) + "\n    -> " + wave_text(q));
+      say(r, slot + (match != i ? " and" : "") + " changed" + at + ": " + wave_and_enemies_words(p) + "\n    -> " + wave_and_enemies_words(q));
+    else if (match != i)
+      say(r, slot + "," + at);
   }
   for (int j = 0; j < TRIGGER_POINT_SLOTS; j++) {
     const TriggerPoint& q = b.trigger_points[j];
     if (q.x != FREE_TRIGGER_X && !b_matched[j])
-      say(r, "trigger point added at x " + std::to_string(q.x) + ": " + wave_text(q));
+      say(r, "trigger point " + number(j) + " added at x " + std::to_string(q.x) + ": " + wave_and_enemies_words(q));
   }
 }
 
 // Things in use: identical records match first; a remaining thing of B of
 // the same type as a remaining thing of A, nearest along the level, is that
-// thing changed; the rest are added or removed.
+// thing changed; the rest are added or removed. The things are numbered
+// without gaps, so numbers moved by the things added and removed before
+// them are said by those lines; only things that changed their order are
+// said to have a new number.
 void diff_things(const Level& a, const Level& b, Report& r) {
-  bool a_done[THING_SLOTS] = {};
+  int match[THING_SLOTS];
   bool b_done[THING_SLOTS] = {};
+  std::fill(match, match + THING_SLOTS, -1);
   for (int i = 0; i < a.thing_count; i++)
-    for (int j = 0; j < b.thing_count && !a_done[i]; j++)
-      if (!b_done[j] && same_thing(a.things[i], b.things[j])) a_done[i] = b_done[j] = true;
+    for (int j = 0; j < b.thing_count && match[i] < 0; j++)
+      if (!b_done[j] && same_thing(a.things[i], b.things[j])) {
+        match[i] = j;
+        b_done[j] = true;
+      }
   for (int i = 0; i < a.thing_count; i++) {
-    if (a_done[i]) continue;
+    if (match[i] >= 0) continue;
     int best = -1;
     for (int j = 0; j < b.thing_count; j++) {
       if (b_done[j] || b.things[j].type != a.things[i].type) continue;
       if (best < 0 || std::abs(b.things[j].x - a.things[i].x) < std::abs(b.things[best].x - a.things[i].x)) best = j;
     }
-    if (best < 0) {
-      say(r, "thing removed: " + thing_text(a.things[i]));
+    if (best >= 0) {
+      match[i] = best;
+      b_done[best] = true;
+    }
+  }
+  bool reordered = false;
+  for (int i = 0, last = -1; i < a.thing_count; i++) {
+    if (match[i] < 0) continue;
+    reordered = reordered || match[i] < last;
+    last = match[i];
+  }
+  for (int i = 0; i < a.thing_count; i++) {
+    const int j = match[i];
+    if (j < 0) {
+      say(r, "thing " + number(i) + " removed: " + thing_words(a.things[i]));
       continue;
     }
-    a_done[i] = b_done[best] = true;
-    say(r, "thing changed: " + thing_text(a.things[i]) + " -> " + thing_text(b.things[best]));
+    const bool renumbered = reordered && j != i;
+    const std::string thing = "thing " + number(i) + (renumbered ? " is now " + number(j) : "");
+    if (!same_thing(a.things[i], b.things[j]))
+      say(r, thing + (renumbered ? " and" : "") + " changed: " + thing_words(a.things[i]) + " -> " +
+                 thing_words(b.things[j]));
+    else if (renumbered)
+      say(r, thing + ": " + thing_words(a.things[i]));
   }
   for (int j = 0; j < b.thing_count; j++)
-    if (!b_done[j]) say(r, "thing added: " + thing_text(b.things[j]));
+    if (!b_done[j]) say(r, "thing " + number(j) + " added: " + thing_words(b.things[j]));
+}
+
+// Data the game does not use, where neither map uses it, field by field.
+void diff_unused(const Level& a, const Level& b, Report& r) {
+  const Json ja = Json::parse(map_to_json(a));
+  const Json jb = Json::parse(map_to_json(b));
+  auto compare = [&r](const Json& x, const Json& y, const std::string& where) {
+    for (auto it = x.begin(); it != x.end(); ++it)
+      if (!it.value().is_structured() && it.value() != y.at(it.key()))
+        say(r, "unused data: " + where + "." + it.key() + " " + it.value().dump() + " -> " + y.at(it.key()).dump());
+  };
+  for (int t = 0; t < TRIGGER_POINT_SLOTS; t++) {
+    const TriggerPoint& p = a.trigger_points[t];
+    const TriggerPoint& q = b.trigger_points[t];
+    const bool free_in_both = p.x == FREE_TRIGGER_X && q.x == FREE_TRIGGER_X;
+    const std::string where = "trigger_points[" + std::to_string(t) + "]";
+    const Json& tx = ja["trigger_points"][static_cast<size_t>(t)];
+    const Json& ty = jb["trigger_points"][static_cast<size_t>(t)];
+    if (free_in_both) compare(tx, ty, where);
+    const int used = free_in_both ? 0 : std::max(p.x == FREE_TRIGGER_X ? 0 : int{p.enemy_count},
+                                                 q.x == FREE_TRIGGER_X ? 0 : int{q.enemy_count});
+    for (int e = used; e < ENEMY_SLOTS; e++)
+      compare(tx["enemies"][static_cast<size_t>(e)], ty["enemies"][static_cast<size_t>(e)],
+              where + ".enemies[" + std::to_string(e) + "]");
+  }
+  for (int i = std::max(a.thing_count, b.thing_count); i < THING_SLOTS; i++)
+    compare(ja["things"][static_cast<size_t>(i)], jb["things"][static_cast<size_t>(i)],
+            "things[" + std::to_string(i) + "]");
 }
 
 }  // namespace
@@ -202,13 +240,10 @@ int run_diff(const std::vector<std::string>& args) {
   diff_cells(a, b, r);
   diff_trigger_points(a, b, r);
   diff_things(a, b, r);
-  // Maps the writer would write alike are identical, whatever their free slots hold.
-  const bool identical = encode_map(a) == encode_map(b);
-  if (!identical && r.lines == 0)
-    say(r, "the maps differ only in data the game does not use (free trigger point slots, enemies beyond a wave, "
-          "things beyond the count, bytes after a name's end)");
-  std::fflush(stdout);
-  return identical ? EXIT_OK : EXIT_PROBLEM;
+  diff_unused(a, b, r);
+  if (!finish_output()) return EXIT_USAGE;
+  // The JSON form holds every byte the reader keeps.
+  return map_to_json(a) == map_to_json(b) ? EXIT_OK : EXIT_PROBLEM;
 }
 
 }  // namespace grimlot::map_tool

@@ -14,14 +14,30 @@ constexpr const char* FROM_JSON_HELP =
     "\n"
     "Writes the map that IN.json describes (in the layout to-json writes). A JSON\n"
     "file that does not describe a valid map is refused with a message naming the\n"
-    "field; nothing is written then. The map is written through a temporary file,\n"
-    "so an existing MAP is never left half-written.\n"
+    "field: a field missing, unknown or given twice, a value out of its range, or\n"
+    "a name the map cannot hold as written (small letters, which the map writes\n"
+    "in capitals, or more than 12 characters). Nothing is written then. The map is\n"
+    "written through a temporary file, so an existing MAP is never left\n"
+    "half-written. IN.json may be at most 64 MiB.\n"
     "\n"
     "Exit status: 0 written, 1 the JSON describes no valid map, 2 a usage error,\n"
     "an input that cannot be read or an output that cannot be written.\n";
 
-// Far above the JSON of the largest map, however it is spaced.
-constexpr size_t JSON_FILE_LIMIT = 64u << 20;
+// Far above the JSON of the largest map, however it is spaced; the help
+// gives the limit.
+constexpr size_t JSON_FILE_LIMIT_MIB = 64;
+constexpr size_t JSON_FILE_LIMIT = JSON_FILE_LIMIT_MIB << 20;
+
+std::string read_problem(FileRead read) {
+  switch (read) {
+    case FileRead::OK: break;
+    case FileRead::MISSING: return "no such file";
+    case FileRead::NOT_REGULAR: return "not a regular file";
+    case FileRead::TOO_LARGE: return "too large (more than " + std::to_string(JSON_FILE_LIMIT_MIB) + " MiB)";
+    case FileRead::UNREADABLE: return "cannot be read";
+  }
+  return "";
+}
 
 }  // namespace
 
@@ -33,7 +49,7 @@ int run_from_json(const std::vector<std::string>& args) {
   std::string in;
   std::string out;
   for (size_t i = 0; i < args.size(); i++) {
-    if (args[i] == "-o" && i + 1 < args.size())
+    if (args[i] == "-o" && i + 1 < args.size() && !args[i + 1].empty())
       out = args[++i];
     else if (args[i] == "-o")
       return usage_error("from-json", "-o needs a file name");
@@ -48,9 +64,9 @@ int run_from_json(const std::vector<std::string>& args) {
   if (out.empty()) return usage_error("from-json", "-o MAP is required");
 
   std::vector<uint8_t> bytes;
-  const ReadStatus read = read_path(in, bytes, JSON_FILE_LIMIT, 1);
-  if (read != ReadStatus::OK) {
-    say_error(in + (read == ReadStatus::MISSING ? ": no such file" : ": cannot be read"));
+  const FileRead read = read_path(in, bytes, JSON_FILE_LIMIT, 1);
+  if (read != FileRead::OK) {
+    say_error(in + ": " + read_problem(read));
     return EXIT_USAGE;
   }
   static Level lvl;

@@ -1,9 +1,9 @@
 // grimlot-map info: what a map holds, in words or as one JSON object.
 #include <cstdio>
 
-#include "map_tool/game_tables.h"
 #include "map_tool/map_json.h"
 #include "map_tool/map_tool.h"
+#include "map_tool/map_words.h"
 
 namespace grimlot::map_tool {
 namespace {
@@ -14,28 +14,18 @@ constexpr const char* INFO_HELP =
     "Prints the level's size, its names, the music title, the 24 attributes by\n"
     "their labels, the trigger points in use with their waves (kind, entrance,\n"
     "difficulty and place of each enemy) and the things in use with their types.\n"
-    "With --json the same as one JSON object.\n"
+    "With --json the same as one JSON object, the attributes keyed as to-json\n"
+    "keys them (start_spot_x). Names are shown as to-json writes them: bytes from\n"
+    "128 up as the characters U+0080 to U+00FF, other control bytes escaped.\n"
     "\n"
-    "Exit status: 0 printed, 1 the map is damaged, 2 a usage error or a map that\n"
-    "cannot be read.\n";
-
-// A table row's name, or null for a number outside the table.
-template <size_t N>
-const char* table_name(const char* const (&table)[N], int i) {
-  return i >= 0 && i < static_cast<int>(N) ? table[i] : nullptr;
-}
-
-const char* kind_name(int kind) { return kind < ENEMY_KINDS ? enemy_roster[kind].name : nullptr; }
-const char* item_name(int type) { return type < ITEM_KINDS ? item_table[type].name : nullptr; }
-bool is_container(int type) { return type < ITEM_KINDS && item_table[type].item_class == CONTAINER_CLASS; }
+    "Exit status: 0 printed, 1 the map is damaged, 2 a usage error, a map that\n"
+    "cannot be read or an output that cannot be written.\n";
 
 Json name_or_null(const char* name) { return name ? Json(name) : Json(nullptr); }
 
-std::string shown(const char* name, int number) { return name ? name : "#" + std::to_string(number) + " (NOT IN THE TABLE)"; }
-
 Json info_json(const Level& lvl, const std::string& path) {
   Json attributes = Json::object();
-  for (const AttributeField& a : attribute_fields) attributes[a.label] = lvl.*a.field;
+  for (const AttributeField& a : attribute_fields) attributes[attribute_key(a.label)] = lvl.*a.field;
   Json triggers = Json::array();
   for (int t = 0; t < TRIGGER_POINT_SLOTS; t++) {
     const TriggerPoint& tp = lvl.trigger_points[t];
@@ -46,9 +36,9 @@ Json info_json(const Level& lvl, const std::string& path) {
       wave.push_back(Json{{"kind", s.kind},
                           {"name", name_or_null(kind_name(s.kind))},
                           {"entrance", s.entrance},
-                          {"entrance_name", name_or_null(table_name(entrance_short_names, s.entrance))},
+                          {"entrance_name", name_or_null(entrance_name(s.entrance))},
                           {"difficulty", s.difficulty},
-                          {"difficulty_name", name_or_null(table_name(difficulty_names, s.difficulty))},
+                          {"difficulty_name", name_or_null(difficulty_name(s.difficulty))},
                           {"x", s.x},
                           {"y", s.y},
                           {"z", s.z}});
@@ -66,7 +56,7 @@ Json info_json(const Level& lvl, const std::string& path) {
     Json thing{{"index", i}, {"type", t.type}, {"name", name_or_null(item_name(t.type))},
                {"x", t.x},   {"y", t.y},       {"z", t.z},
                {"palette", t.palette}};
-    if (is_container(t.type)) {
+    if (is_container(t.type) || t.contents != 0) {
       thing["contents"] = t.contents;
       thing["contents_name"] = name_or_null(item_name(t.contents));
     }
@@ -80,7 +70,7 @@ Json info_json(const Level& lvl, const std::string& path) {
               {"next_scene", name_to_json(lvl.next_scene_name)},
               {"background", name_to_json(lvl.background_name)},
               {"music", lvl.music},
-              {"music_title", name_or_null(table_name(music_names, lvl.music))},
+              {"music_title", name_or_null(music_title(lvl.music))},
               {"attributes", std::move(attributes)},
               {"trigger_points", std::move(triggers)},
               {"things", std::move(things)}};
@@ -89,9 +79,9 @@ Json info_json(const Level& lvl, const std::string& path) {
 void print_text(const Level& lvl, const std::string& path) {
   std::printf("%s\n", path.c_str());
   std::printf("  size: %d rows of %d blocks (%d pixels long)\n", lvl.rows, lvl.length, lvl.length * BLOCK_SIZE);
-  std::printf("  tile set: %s\n  next scene: %s\n  background: %s\n", name_text(lvl.tile_set_name).c_str(),
-              name_text(lvl.next_scene_name).c_str(), name_text(lvl.background_name).c_str());
-  std::printf("  music: %d %s\n", lvl.music, shown(table_name(music_names, lvl.music), lvl.music).c_str());
+  std::printf("  tile set: %s\n  next scene: %s\n  background: %s\n", name_shown(lvl.tile_set_name).c_str(),
+              name_shown(lvl.next_scene_name).c_str(), name_shown(lvl.background_name).c_str());
+  std::printf("  music: %s\n", music_words(lvl.music).c_str());
   std::printf("  attributes:\n");
   for (const AttributeField& a : attribute_fields) std::printf("    %-22s %d\n", a.label, lvl.*a.field);
 
@@ -101,23 +91,11 @@ void print_text(const Level& lvl, const std::string& path) {
   for (int t = 0; t < TRIGGER_POINT_SLOTS; t++) {
     const TriggerPoint& tp = lvl.trigger_points[t];
     if (tp.x == FREE_TRIGGER_X) continue;
-    std::printf("    #%d at x %d: stop scroll %s, at most %d at once, %d enemies\n", t, tp.x,
-                tp.stop_scroll ? "yes" : "no", tp.max_at_once, tp.enemy_count);
-    for (int e = 0; e < tp.enemy_count; e++) {
-      const EnemySlot& s = tp.enemies[e];
-      std::printf("      %2d %s, %s, %s at (%d, %d, %d)\n", e, shown(kind_name(s.kind), s.kind).c_str(),
-                  shown(table_name(entrance_short_names, s.entrance), s.entrance).c_str(),
-                  shown(table_name(difficulty_names, s.difficulty), s.difficulty).c_str(), s.x, s.y, s.z);
-    }
+    std::printf("    #%d at x %d: %s\n", t, tp.x, wave_words(tp).c_str());
+    for (int e = 0; e < tp.enemy_count; e++) std::printf("      %2d %s\n", e, enemy_words(tp.enemies[e]).c_str());
   }
   std::printf("  things: %d\n", lvl.thing_count);
-  for (int i = 0; i < lvl.thing_count; i++) {
-    const Thing& t = lvl.things[i];
-    std::printf("    #%d %s at (%d, %d, %d), palette %d", i, shown(item_name(t.type), t.type).c_str(), t.x, t.y, t.z,
-                t.palette);
-    if (is_container(t.type)) std::printf(", contains %s", shown(item_name(t.contents), t.contents).c_str());
-    std::printf("\n");
-  }
+  for (int i = 0; i < lvl.thing_count; i++) std::printf("    #%d %s\n", i, thing_words(lvl.things[i]).c_str());
 }
 
 }  // namespace
@@ -147,7 +125,7 @@ int run_info(const std::vector<std::string>& args) {
     std::fputs(layout_json(info_json(lvl, map)).c_str(), stdout);
   else
     print_text(lvl, map);
-  return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_USAGE;
+  return finish_output() ? EXIT_OK : EXIT_USAGE;
 }
 
 }  // namespace grimlot::map_tool

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -53,39 +55,46 @@ int enter_folder(const std::string& folder) {
   return !ec;
 }
 
-int file_in_folder(const std::string& folder, const char* name) {
+std::string found_in_folder(const std::string& folder, const char* name) {
   const std::string here = current_folder();
-  if (!enter_folder(folder)) return 0;
-  const int found = file_exists(name);
+  if (!enter_folder(folder)) return "";
+  const std::string found = find_file(name);
   enter_folder(here);
   return found;
 }
 
-ReadStatus read_path(const std::string& path, std::vector<uint8_t>& out, size_t limit, int whole) {
+int file_in_folder(const std::string& folder, const char* name) { return !found_in_folder(folder, name).empty(); }
+
+FileRead read_path(const std::string& path, std::vector<uint8_t>& out, size_t limit, int whole) {
+  out.clear();
+  // Only a name that does not exist at all is matched without regard to case.
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
+    return FileRead::NOT_REGULAR;
   const std::string base = base_name_of(path);
   const std::string here = current_folder();
-  if (!enter_folder(folder_of(path))) return ReadStatus::MISSING;
+  if (!enter_folder(folder_of(path))) return FileRead::MISSING;
   // A whole read asks for one byte more than the limit, to tell a file
   // that is too large.
-  ReadStatus status = read_file_start(base.c_str(), out, whole ? limit + 1 : limit);
+  const ReadStatus status = read_file_start(base.c_str(), out, whole ? limit + 1 : limit);
   enter_folder(here);
-  if (whole && status == ReadStatus::OK && out.size() > limit) {
+  if (status == ReadStatus::MISSING) return FileRead::MISSING;
+  if (status != ReadStatus::OK) return FileRead::UNREADABLE;
+  if (whole && out.size() > limit) {
     out.clear();
-    status = ReadStatus::UNREADABLE;
+    return FileRead::TOO_LARGE;
   }
-  return status;
+  return FileRead::OK;
 }
 
 MapRead read_map_path(const std::string& path, Level& out, std::string* problem) {
   std::vector<uint8_t> bytes;
   // Everything after the largest sound map is ignored, as the editor does.
-  const ReadStatus status = read_path(path, bytes, MAX_MAP_FILE_BYTES, 0);
-  if (status == ReadStatus::MISSING) {
-    *problem = "no such map file";
-    return MapRead::UNREADABLE;
-  }
-  if (status != ReadStatus::OK) {
-    *problem = "cannot be read";
+  const FileRead status = read_path(path, bytes, MAX_MAP_FILE_BYTES, 0);
+  if (status != FileRead::OK) {
+    *problem = status == FileRead::MISSING       ? "no such map file"
+               : status == FileRead::NOT_REGULAR ? "not a regular file"
+                                                 : "cannot be read";
     return MapRead::UNREADABLE;
   }
   size_t at = 0;
@@ -98,6 +107,13 @@ MapRead read_map_path(const std::string& path, Level& out, std::string* problem)
 int write_output(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (replace_path(path, bytes)) return 1;
   say_error("cannot write " + path);
+  return 0;
+}
+
+int finish_output() {
+  // A failed write sets the stream's error flag, even when a later flush succeeds.
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 1;
+  say_error("the output cannot be written");
   return 0;
 }
 
@@ -127,12 +143,6 @@ int parse_int(const std::string& text, long low, long high, int* out) {
   if (errno != 0 || *end != '\0' || v < low || v > high) return 0;
   *out = static_cast<int>(v);
   return 1;
-}
-
-std::string name_text(const char* name) {
-  size_t n = 0;
-  while (n < NAME_BYTES && name[n]) n++;
-  return std::string(name, n);
 }
 
 int read_command_map(const std::string& path, Level& out) {

@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cstring>
+#include <set>
 #include <vector>
 
+#include "level/file_names.h"
 #include "level/map_file.h"
 
 namespace grimlot::map_tool {
@@ -171,6 +173,10 @@ bool name(Refusal& r, const Json& v, const char* where, char* out) {
   }
   if (bytes.size() > static_cast<size_t>(NAME_CHARS))
     return fail(r, std::string(where) + " is longer than " + std::to_string(NAME_CHARS) + " characters");
+  // The writer puts names in capitals, so a small letter would not come back.
+  for (const uint8_t b : bytes)
+    if (static_cast<uint8_t>(ascii_upper(b)) != b)
+      return fail(r, std::string(where) + " holds small letters; a map holds names in capitals");
   std::memset(out, 0, NAME_BYTES);
   std::memcpy(out, bytes.data(), bytes.size());
   return true;
@@ -265,23 +271,63 @@ bool attributes(Refusal& r, const Json& v, Level& out) {
 }
 
 
-// Finds where a text stops being JSON; the document model is not built.
-struct SyntaxProbe : nlohmann::json_sax<Json> {
-  std::string message;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
+// Reads the text once without building the document, to find where it
+// stops being JSON or names a field twice (the document would keep only the
+// last), with the field's place in the refusals' own notation.
+struct StructureProbe : nlohmann::json_sax<Json> {
+  struct Frame {
+    bool object;
+    long index;             // of the array's current member
+    std::string key;        // of the object's current member
+    std::set<std::string> keys;
+  };
+  std::vector<Frame> levels;
+  std::string syntax;
+  std::string duplicate;
+
+  bool value() {
+    if (!levels.empty() && !levels.back().object) levels.back().index++;
+    return true;
+  }
+  std::string place() const {
+    std::string at;
+    for (const Frame& l : levels)
+      at += l.object ? (at.empty() ? "" : ".") + l.key : "[" + std::to_string(l.index) + "]";
+    return at;
+  }
+  bool null() override { return value(); }
+  bool boolean(bool) override { return value(); }
+  bool number_integer(number_integer_t) override { return value(); }
+  bool number_unsigned(number_unsigned_t) override { return value(); }
+  bool number_float(number_float_t, const string_t&) override { return value(); }
+  bool string(string_t&) override { return value(); }
+  bool binary(binary_t&) override { return value(); }
+  bool start_object(std::size_t) override {
+    value();
+    levels.push_back(Frame{true, -1, "", {}});
+    return true;
+  }
+  bool key(string_t& k) override {
+    levels.back().key = k;
+    if (levels.back().keys.insert(k).second) return true;
+    duplicate = place();
+    return false;
+  }
+  bool end_object() override {
+    levels.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    value();
+    levels.push_back(Frame{false, -1, "", {}});
+    return true;
+  }
+  bool end_array() override {
+    levels.pop_back();
+    return true;
+  }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    message = ex.what();
+    syntax = ex.what();
     return false;
   }
 };
@@ -343,12 +389,12 @@ std::string map_to_json(const Level& lvl) {
 }
 
 std::string map_from_json(const std::string& text, Level& out) {
-  const Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    SyntaxProbe probe;
-    Json::sax_parse(text, &probe);
-    return "not JSON: " + (probe.message.empty() ? std::string("syntax error") : probe.message);
+  StructureProbe probe;
+  if (!Json::sax_parse(text, &probe)) {
+    if (!probe.duplicate.empty()) return "duplicate field " + probe.duplicate;
+    return "not JSON: " + (probe.syntax.empty() ? std::string("syntax error") : probe.syntax);
   }
+  const Json doc = Json::parse(text, nullptr, false);
   clear_level(out);
   Refusal r;
   if (!object_with(r, doc, "", TOP_FIELDS)) return r.text;

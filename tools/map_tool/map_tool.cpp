@@ -13,11 +13,14 @@ constexpr const char* TOOL_HELP =
     "\n"
     "Commands:\n"
     "  check MAP...          report damage (errors) and what will bite (warnings)\n"
+    "  check --chain MAP     the same along the next scenes from MAP\n"
     "  info MAP [--json]     size, names, music, attributes, trigger points, things\n"
     "  render MAP -o OUT.png draw the level, or a stretch of it, to an indexed PNG\n"
     "  to-json MAP [-o OUT]  the map as JSON, losslessly\n"
     "  from-json IN -o MAP   the map a JSON file describes\n"
     "  diff A B              what changed between two maps\n"
+    "  merge BASE OURS THEIRS  the three-way merge of maps (git's merge driver)\n"
+    "  to-text MAP           the map as lines of text (git's diff textconv)\n"
     "\n"
     "grimlot-map COMMAND --help describes each command and its exit statuses.\n";
 
@@ -29,6 +32,7 @@ struct Command {
 constexpr Command commands[] = {
     {"check", run_check},     {"info", run_info},           {"render", run_render},
     {"to-json", run_to_json}, {"from-json", run_from_json}, {"diff", run_diff},
+    {"merge", run_merge},     {"to-text", run_to_text},
 };
 
 }  // namespace

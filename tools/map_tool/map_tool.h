@@ -29,6 +29,8 @@ int run_render(const std::vector<std::string>& args);
 int run_to_json(const std::vector<std::string>& args);
 int run_from_json(const std::vector<std::string>& args);
 int run_diff(const std::vector<std::string>& args);
+int run_merge(const std::vector<std::string>& args);
+int run_to_text(const std::vector<std::string>& args);
 
 // What `check` warns about in a sound map whose files lie in `folder`, one
 // line each.
@@ -36,10 +38,14 @@ std::vector<std::string> map_warnings(const Level& lvl, const std::string& folde
 
 // --- shared by the commands (map_files.cpp) ---
 
+enum class FileRead { OK, MISSING, NOT_REGULAR, TOO_LARGE, UNREADABLE };
+
 // Reads the file at `path`, its name matched in its folder as the editor
 // matches names: the whole file, refusing one above `limit` bytes, or
-// (whole 0) only its first `limit` bytes.
-ReadStatus read_path(const std::string& path, std::vector<uint8_t>& out, size_t limit, int whole);
+// (whole 0) only its first `limit` bytes. A name that stands for something
+// other than a regular file (a folder, a FIFO, a device) is refused, never
+// replaced by a file whose name differs from it in case.
+FileRead read_path(const std::string& path, std::vector<uint8_t>& out, size_t limit, int whole);
 
 enum class MapRead { OK, UNREADABLE, DAMAGED };
 
@@ -58,11 +64,18 @@ std::string base_name_of(const std::string& path);
 // 1 when a file named `name` lies in `folder`, matched as the editor
 // matches names.
 int file_in_folder(const std::string& folder, const char* name);
+// The name of the file in `folder` that `name` stands for, matched as the
+// editor matches names, or "" when there is none.
+std::string found_in_folder(const std::string& folder, const char* name);
 // Moves the working directory to `folder` (the editor finds every file by
 // its bare name in its working directory); 0 when it cannot.
 int enter_folder(const std::string& folder);
 std::string absolute_path(const std::string& path);
 std::string current_folder();
+
+// Flushes standard output; 0 after saying so when anything written to it
+// since the start was lost (a full disk, a closed pipe).
+int finish_output();
 
 // Writes through a temporary file beside `path`, so a refusal or a failure
 // never leaves a half-written file. Prints the problem and returns 0 on failure.
@@ -77,8 +90,5 @@ int usage_error(const std::string& command, const std::string& text);
 int wants_help(const std::vector<std::string>& args);
 // A whole decimal number within [low, high]; 0 when `text` is not one.
 int parse_int(const std::string& text, long low, long high, int* out);
-
-// A name buffer's text up to its terminator.
-std::string name_text(const char* name);
 
 }  // namespace grimlot::map_tool

@@ -8,6 +8,9 @@ namespace grimlot::map_tool {
 namespace {
 
 constexpr int PALETTE_COLOURS = 256;
+// The largest width and height the format can say; libpng's own default
+// stops at a million pixels, below a long level's picture.
+constexpr png_uint_32 PNG_SIDE_MAX = 0x7FFFFFFF;
 
 void append_bytes(png_structp png, png_bytep data, png_size_t size) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -25,6 +28,7 @@ int write_png(png_structp png, png_infop info, const std::vector<uint8_t>& pixel
               const png_color* colours, int scale, std::vector<uint8_t>* out, std::vector<png_byte>& row) {
   if (setjmp(png_jmpbuf(png))) return 0;
   png_set_write_fn(png, out, append_bytes, no_flush);
+  png_set_user_limits(png, PNG_SIDE_MAX, PNG_SIDE_MAX);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width * scale), static_cast<png_uint_32>(height * scale), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, PALETTE_COLOURS);

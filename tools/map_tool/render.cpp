@@ -13,6 +13,7 @@
 #include "level/tileset.h"
 #include "map_tool/game_tables.h"
 #include "map_tool/map_tool.h"
+#include "map_tool/map_words.h"
 #include "modes/chooser_frame.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"
@@ -67,14 +68,22 @@ Actor make_actor(int frame, int x, int y, int z, int palette, int flip) {
   return a;
 }
 
+// An actor with its level x in full: the actor keeps 16 bits, as the
+// editor's do, and the editor decides what a view shows in full-width
+// integers before it draws.
+struct StripActor {
+  Actor actor;
+  int x;
+};
+
 // Things first, then the waves in slot order, as the trigger point editing
 // mode stages them; at equal depth the earlier is drawn first.
-std::vector<Actor> stage_strip_actors(const Strip& strip) {
-  std::vector<Actor> actors;
+std::vector<StripActor> stage_strip_actors(const Strip& strip) {
+  std::vector<StripActor> actors;
   if (strip.things)
     for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++) {
       const Thing& t = level.things[i];
-      if (t.type != 0) actors.push_back(make_actor(item_frame(t.type), t.x, t.y, t.z, t.palette, 0));
+      if (t.type != 0) actors.push_back({make_actor(item_frame(t.type), t.x, t.y, t.z, t.palette, 0), t.x});
     }
   if (strip.waves)
     for (const TriggerPoint& tp : level.trigger_points) {
@@ -82,7 +91,8 @@ std::vector<Actor> stage_strip_actors(const Strip& strip) {
       for (int e = 0; e < tp.enemy_count && e < ENEMY_SLOTS; e++) {
         const EnemySlot& s = tp.enemies[e];
         const int palette = s.kind < ENEMY_KINDS ? enemy_roster[s.kind].palette : 0;
-        actors.push_back(make_actor(kind_frame(s.kind), tp.x + s.x, s.y, s.z, palette, s.x > WAVE_MIRROR_FROM));
+        const int x = tp.x + s.x;
+        actors.push_back({make_actor(kind_frame(s.kind), x, s.y, s.z, palette, s.x > WAVE_MIRROR_FROM), x});
       }
     }
   return actors;
@@ -105,12 +115,11 @@ void fill_view_background(BITMAP* view_background, const BITMAP* image, int firs
   }
 }
 
-void draw_actors_of_view(const std::vector<Actor>& actors, int view_x) {
+void draw_actors_of_view(const std::vector<StripActor>& actors, int view_x) {
   std::vector<Actor> near;
-  for (const Actor& a : actors) {
-    // Positions are 16-bit, as in the editor; so is the distance to the view.
-    const int from_view = static_cast<int16_t>(a.x - view_x);
-    if (from_view > -SPRITE_REACH && from_view < FRAME_W + SPRITE_REACH) near.push_back(a);
+  for (const StripActor& a : actors) {
+    const int from_view = a.x - view_x;
+    if (from_view > -SPRITE_REACH && from_view < FRAME_W + SPRITE_REACH) near.push_back(a.actor);
   }
   if (near.empty()) return;
   std::vector<Actor*> order;
@@ -139,12 +148,14 @@ std::string lower(const char* text) {
 // editor finds them; "" when all are there, else the problem.
 std::string load_assets(const Strip& strip) {
   if (const char* problem = load_tile_set(level.tile_set_name))
-    return "tile set " + name_text(level.tile_set_name) + ": " + lower(problem);
+    return "tile set " + file_name_shown(level.tile_set_name) + ": " + lower(problem);
   // A tile set without a draw-mode file is drawn opaque, as in the editor.
   load_tile_modes_for(level.tile_set_name);
   if (level.transparency != 0)
     if (const char* problem = load_background(level.background_name))
-      return "background " + name_text(level.background_name) + ": " + lower(problem);
+      return "background " + file_name_shown(level.background_name) + ": " + lower(problem);
+  // The pool reserved here, the editor's start-up message is not printed.
+  reserve_frame_pool();
   if (strip.waves || (strip.things && level.thing_count > 0))
     if (const char* problem = load_sprite_frames(SPRITE_FILE_NAME))
       return std::string(SPRITE_FILE_NAME) + ": " + lower(problem);
@@ -168,7 +179,7 @@ void render_strip(const Strip& strip, std::vector<uint8_t>& pixels) {
     background_image = view_background;
     level.scroll_rate = 0;  // the renderer then reads the prepared view from its column 0
   }
-  const std::vector<Actor> actors = stage_strip_actors(strip);
+  const std::vector<StripActor> actors = stage_strip_actors(strip);
   view_width = FRAME_W;
   for (int done = 0; done < strip.width; done += FRAME_W) {
     const int columns = std::min(FRAME_W, strip.width - done);
@@ -204,7 +215,7 @@ int run_render(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
     if (a == "-o" || a == "--assets" || a == "--from" || a == "--width" || a == "--scale") {
-      if (!has_value) return usage_error("render", a + " needs a value");
+      if (!has_value || args[i + 1].empty()) return usage_error("render", a + " needs a value");
       const std::string& v = args[++i];
       if (a == "-o") out = v;
       if (a == "--assets") assets = v;

@@ -29,7 +29,7 @@ int run_to_json(const std::vector<std::string>& args) {
   std::string map;
   std::string out;
   for (size_t i = 0; i < args.size(); i++) {
-    if (args[i] == "-o" && i + 1 < args.size())
+    if (args[i] == "-o" && i + 1 < args.size() && !args[i + 1].empty())
       out = args[++i];
     else if (args[i] == "-o")
       return usage_error("to-json", "-o needs a file name");
@@ -47,7 +47,7 @@ int run_to_json(const std::vector<std::string>& args) {
   const std::string text = map_to_json(lvl);
   if (out.empty()) {
     std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_USAGE;
+    return finish_output() ? EXIT_OK : EXIT_USAGE;
   }
   return write_output(out, std::vector<uint8_t>(text.begin(), text.end())) ? EXIT_OK : EXIT_USAGE;
 }

@@ -1,0 +1,67 @@
+#include "map_tool/map_words.h"
+
+#include "map_tool/game_tables.h"
+#include "map_tool/map_json.h"
+
+namespace grimlot::map_tool {
+namespace {
+
+template <size_t N>
+const char* table_name(const char* const (&table)[N], int i) {
+  return i >= 0 && i < static_cast<int>(N) ? table[i] : nullptr;
+}
+
+std::string place(int x, int y, int z) {
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
+}
+
+}  // namespace
+
+const char* kind_name(int kind) { return kind >= 0 && kind < ENEMY_KINDS ? enemy_roster[kind].name : nullptr; }
+const char* item_name(int type) { return type >= 0 && type < ITEM_KINDS ? item_table[type].name : nullptr; }
+const char* entrance_name(int entrance) { return table_name(entrance_short_names, entrance); }
+const char* difficulty_name(int difficulty) { return table_name(difficulty_names, difficulty); }
+const char* music_title(int music) { return table_name(music_names, music); }
+bool is_container(int type) { return item_name(type) && item_table[type].item_class == CONTAINER_CLASS; }
+
+std::string shown(const char* name, int number) {
+  return name ? name : "#" + std::to_string(number) + " (NOT IN THE TABLE)";
+}
+
+std::string name_shown(const char* name) {
+  const std::string quoted = Json(name_to_json(name)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+std::string file_name_shown(const char* name) {
+  char file_name[NAME_BYTES] = {};
+  for (int i = 0; i < NAME_BYTES - 1 && name[i]; i++) file_name[i] = name[i];
+  return name_shown(file_name);
+}
+
+std::string music_words(int music) { return std::to_string(music) + " " + shown(music_title(music), music); }
+
+std::string enemy_words(const EnemySlot& e) {
+  return shown(kind_name(e.kind), e.kind) + ", " + shown(entrance_name(e.entrance), e.entrance) + ", " +
+         shown(difficulty_name(e.difficulty), e.difficulty) + " at " + place(e.x, e.y, e.z);
+}
+
+std::string wave_words(const TriggerPoint& tp) {
+  return "stop scroll " + std::string(tp.stop_scroll ? "yes" : "no") + ", at most " + std::to_string(tp.max_at_once) +
+         " at once, " + std::to_string(tp.enemy_count) + " enemies";
+}
+
+std::string wave_and_enemies_words(const TriggerPoint& tp) {
+  std::string text = wave_words(tp);
+  for (int e = 0; e < tp.enemy_count; e++) text += (e ? "; " : ": ") + enemy_words(tp.enemies[e]);
+  return text;
+}
+
+std::string thing_words(const Thing& t) {
+  std::string text =
+      shown(item_name(t.type), t.type) + " at " + place(t.x, t.y, t.z) + ", palette " + std::to_string(t.palette);
+  if (is_container(t.type) || t.contents != 0) text += ", contains " + shown(item_name(t.contents), t.contents);
+  return text;
+}
+
+}  // namespace grimlot::map_tool
