@@ -53,6 +53,30 @@ class OverviewTest : public EditorTest {
     for (const PassInput& p : inside) add_pass(p);
     editing_pass();
   }
+  void expect_overview_picture() {
+    use_length(128);
+    for (int r = 0; r < VIEW_ROWS; r++)
+      for (int c = 0; c < 128; c++) cell(r, c) = static_cast<uint8_t>(c % 50 + 1);
+    level.trigger_points[0].x = 90 * BLOCK_SIZE;
+    scroll_x = 80 * BLOCK_SIZE;
+    open_overview_with({PassInput{{KEY_ESC}}});
+    const ShownFrame& frame = shown_frames()[0];
+    // Tile t of the fixture is all colour t + 1, and reduces to it.
+    const PassInput cell_10 = over_column(10, 0, 0, 0);
+    EXPECT_EQ(frame.at(cell_10.mouse_x, cell_10.mouse_y), 12);
+    const PassInput cell_100 = over_column(100, 0, 0, 0);
+    EXPECT_EQ(frame.at(cell_100.mouse_x, cell_100.mouse_y), 100 % 50 + 2);
+    // The view, columns 80 to 97, sits in the second band; its outline runs
+    // one pixel outside the cells.
+    const PassInput view_left = over_column(80, 0, 0, 0);
+    EXPECT_EQ(frame.at(view_left.mouse_x - 1, view_left.mouse_y), CHOOSER_HIGHLIGHT_COLOUR);
+    const PassInput view_right = over_column(97, 1, 0, 0);
+    EXPECT_EQ(frame.at(view_right.mouse_x + 1, view_right.mouse_y), CHOOSER_HIGHLIGHT_COLOUR);
+    const PassInput trigger = over_column(90, 0, 0, 0);
+    const int band_top = trigger.mouse_y - 6 * layout.scale;
+    EXPECT_EQ(frame.at(trigger.mouse_x, band_top - 2), 2);
+    EXPECT_NE(frame.at(trigger.mouse_x + layout.scale, band_top - 2), 2);
+  }
 };
 
 TEST_F(OverviewTest, EachLevelGetsTheLargestScaleThatFitsOrScrollsAtOne) {
@@ -151,29 +175,18 @@ TEST_F(OverviewTest, AClickBesideTheLevelIsIgnored) {
 
 // The frame of the open overview of a 128-block level: cells in their
 // tiles' reduced colours, the view's part outlined, a trigger point's tick.
-TEST_F(OverviewTest, DrawsTheTilesTheViewAndTheTriggerPoints) {
-  use_length(128);
-  for (int r = 0; r < VIEW_ROWS; r++)
-    for (int c = 0; c < 128; c++) cell(r, c) = static_cast<uint8_t>(c % 50 + 1);
-  level.trigger_points[0].x = 90 * BLOCK_SIZE;
-  scroll_x = 80 * BLOCK_SIZE;
-  open_overview_with({PassInput{{KEY_ESC}}});
-  const ShownFrame& frame = shown_frames()[0];
-  // Tile t of the fixture is all colour t + 1, and reduces to it.
-  const PassInput cell_10 = over_column(10, 0, 0, 0);
-  EXPECT_EQ(frame.at(cell_10.mouse_x, cell_10.mouse_y), 12);
-  const PassInput cell_100 = over_column(100, 0, 0, 0);
-  EXPECT_EQ(frame.at(cell_100.mouse_x, cell_100.mouse_y), 100 % 50 + 2);
-  // The view, columns 80 to 97, sits in the second band; its outline runs
-  // one pixel outside the cells.
-  const PassInput view_left = over_column(80, 0, 0, 0);
-  EXPECT_EQ(frame.at(view_left.mouse_x - 1, view_left.mouse_y), CHOOSER_HIGHLIGHT_COLOUR);
-  const PassInput view_right = over_column(97, 1, 0, 0);
-  EXPECT_EQ(frame.at(view_right.mouse_x + 1, view_right.mouse_y), CHOOSER_HIGHLIGHT_COLOUR);
-  const PassInput trigger = over_column(90, 0, 0, 0);
-  const int band_top = trigger.mouse_y - 6 * layout.scale;
-  EXPECT_EQ(frame.at(trigger.mouse_x, band_top - 2), 2);
-  EXPECT_NE(frame.at(trigger.mouse_x + layout.scale, band_top - 2), 2);
+// The window opens at the desktop's colour depth, and the overview's
+// picture stays 8-bit whatever that depth is.
+TEST_F(OverviewTest, DrawsTheTilesTheViewAndTheTriggerPointsAtEveryScreenDepth) {
+  struct BackToEightBit {
+    ~BackToEightBit() { set_color_depth(8); }
+  } restore;
+  for (const int depth : {8, 16, 32}) {
+    SCOPED_TRACE(depth);
+    set_color_depth(depth);
+    use_scripted_platform();
+    expect_overview_picture();
+  }
 }
 
 TEST_F(OverviewTest, LeavesTheCallersPictureAsItWas) {

@@ -169,7 +169,13 @@ int view_centred_on(int level_x) { return std::clamp(level_x - view_width / 2, 0
 void show_overview() {
   freeze_caller_picture();
   const OverviewLayout layout = lay_out_overview();
-  BITMAP* picture = create_bitmap(OVERVIEW_AREA_W, std::max(layout.bands * layout.band_pitch, OVERVIEW_AREA_H));
+  // 8-bit like every frame, whatever depth the window has.
+  BITMAP* picture = create_bitmap_ex(8, OVERVIEW_AREA_W, std::max(layout.bands * layout.band_pitch, OVERVIEW_AREA_H));
+  if (!picture) {
+    restore_caller_picture();
+    status_message = "NO MEMORY FOR THE OVERVIEW.";
+    return;
+  }
   draw_picture(picture, layout);
   // It opens with the view's band in sight.
   int view_band, ignored;
