@@ -184,6 +184,7 @@ TEST_F(OverviewTest, DrawsTheTilesTheViewAndTheTriggerPointsAtEveryScreenDepth) 
   for (const int depth : {8, 16, 32}) {
     SCOPED_TRACE(depth);
     set_color_depth(depth);
+    reset_editor_state();  // the Esc that closed the last overview is still latched
     use_scripted_platform();
     expect_overview_picture();
   }
