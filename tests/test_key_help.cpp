@@ -17,6 +17,7 @@
 #include "modes/chooser_frame.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "support/fixtures.h"
 
 namespace grimlot::testing {

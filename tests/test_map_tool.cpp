@@ -14,12 +14,12 @@
 
 #include "demo_assets/demo_assets.h"
 #include "draw/level_view.h"
-#include "level/map_commands.h"
 #include "level/map_file.h"
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
 #include "map_tool/map_json.h"
 #include "map_tool/render.h"
+#include "modes/map_commands.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"

@@ -8,7 +8,6 @@
 
 #include "level/level.h"
 #include "level/sprite_frames.h"
-#include "shell/editor_state.h"
 
 namespace grimlot {
 
@@ -97,7 +96,7 @@ void draw_sprite_row(uint8_t* out, const uint8_t* pixels, int step, int n, const
 
 // Draws the actor's frame, recoloured through `remap` (one palette row of
 // palette_remap). A frame number that is not in the store draws nothing.
-int draw_frame(const Actor* actor, const int16_t* remap) {
+int draw_frame(const View& view, const Actor* actor, const int16_t* remap) {
   if (!actor || actor->frame == -1) return 0;
   SpriteFrame f;
   if (!get_sprite_frame(actor->frame, &f)) return 0;
@@ -105,14 +104,15 @@ int draw_frame(const Actor* actor, const int16_t* remap) {
   const int h = f.height;
   const bool mirrored = actor->flip != 0;
   // Positions wrap like the game's 16-bit position fields.
-  const int c0 = static_cast<int16_t>(actor->x - scroll_x + (mirrored ? -(w + f.x_offset) : f.x_offset));
+  const int c0 = static_cast<int16_t>(actor->x - view.scroll_x + (mirrored ? -(w + f.x_offset) : f.x_offset));
   const int r0 = static_cast<int16_t>(actor->y + actor->z + f.y_offset - h);
-  if (c0 >= view_width || r0 >= FRAME_H || c0 <= -w || r0 <= -h) return 0;
+  const int rows = view.target->h;
+  if (c0 >= view.width || r0 >= rows || c0 <= -w || r0 <= -h) return 0;
 
   const int c_first = std::max(c0, 0);
-  const int c_end = std::min(c0 + w, view_width);
+  const int c_end = std::min(c0 + w, view.width);
   const int r_first = std::max(r0, 0);
-  const int r_end = std::min(r0 + h, FRAME_H);
+  const int r_end = std::min(r0 + h, rows);
   // A mirrored row is read from its right end leftward.
   const int step = mirrored ? -1 : 1;
   const int first_pixel = mirrored ? w - 1 - (c_first - c0) : c_first - c0;
@@ -122,7 +122,7 @@ int draw_frame(const Actor* actor, const int16_t* remap) {
 #endif
   for (int r = r_first; r < r_end; r++) {
     const uint8_t* pixels = f.pixels + (r - r0) * w + first_pixel;
-    uint8_t* out = double_buffer->line[r] + c_first;
+    uint8_t* out = view.target->line[r] + c_first;
 #if defined(__SSE2__)
     draw_sprite_row(out, pixels, step, c_end - c_first, remap, recolouring);
 #else
@@ -150,14 +150,12 @@ void place_actor(Actor* actor, int x, int y, int z) {
 
 // A palette number past the table (only a map file can bring one in) draws
 // the frame's own colours.
-int draw_actor(const Actor* actor) {
+int draw_actor(const View& view, const Actor* actor) {
   if (!actor) return 0;
-  return draw_frame(actor, actor->palette < REMAP_PALETTES ? palette_remap[actor->palette] : OWN_COLOURS);
+  return draw_frame(view, actor, actor->palette < REMAP_PALETTES ? palette_remap[actor->palette] : OWN_COLOURS);
 }
 
-int draw_actor_plain(const Actor* actor) { return draw_frame(actor, OWN_COLOURS); }
-
-void compute_depth_keys() { compute_depth_keys(actor_pool, ACTOR_POOL_SIZE); }
+int draw_actor_plain(const View& view, const Actor* actor) { return draw_frame(view, actor, OWN_COLOURS); }
 
 void compute_depth_keys(Actor* actors, int count) {
   for (int i = 0; i < count; i++) actors[i].depth_key = actors[i].z * DEPTH_KEY_SCALE + i;
@@ -178,10 +176,10 @@ void sort_actors(Actor** order, int first, int last) {
   sort_actors(order, b + 1, last);
 }
 
-void draw_actor_pool() {
-  compute_depth_keys();
-  sort_actors(actor_order, 0, ACTOR_POOL_SIZE - 1);
-  for (Actor* actor : actor_order) draw_actor(actor);
+void draw_actors(const View& view, Actor* actors, Actor** order, int count) {
+  compute_depth_keys(actors, count);
+  sort_actors(order, 0, count - 1);
+  for (int i = 0; i < count; i++) draw_actor(view, order[i]);
 }
 
 }  // namespace grimlot

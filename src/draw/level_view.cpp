@@ -10,7 +10,7 @@
 #include "draw/masked_square.h"
 #include "level/level.h"
 #include "level/tileset.h"
-#include "shell/editor_state.h"
+#include "platform/frame.h"
 
 namespace grimlot {
 
@@ -29,8 +29,7 @@ struct BackgroundRow {
   uint8_t repeated[FRAME_W];
 };
 
-void find_background_row(BackgroundRow& bg, int i, int bgx, int w) {
-  const BITMAP* image = background_image;
+void find_background_row(BackgroundRow& bg, const BITMAP* image, int i, int bgx, int w) {
   if (!image || image->w <= 0 || image->h <= 0) {
     std::memset(bg.repeated, NOTHING_COLOUR, sizeof bg.repeated);
     bg.pixels = bg.repeated;
@@ -178,9 +177,10 @@ int cells_in_row(int tr) {
 
 // Tile row by tile row, and within it tile by tile: the cell, its tile and
 // its draw mode are looked up once for the 16 screen rows it covers.
-void draw_view(int scroll, int w) {
+void draw_view(const View& view, const BITMAP* background, int bgx) {
+  const int scroll = view.scroll_x;
+  const int w = view.width;
   const bool transparent = level.transparency != 0;
-  const int bgx = background_image ? background_offset(scroll, level.scroll_rate, background_image->w) : 0;
   BackgroundRow bg[BLOCK_SIZE];
   for (int tr = 0; tr * BLOCK_SIZE < FRAME_H; tr++) {
     Band band;
@@ -190,13 +190,13 @@ void draw_view(int scroll, int w) {
       // With transparency off the background is never shown, but the
       // vector forms read a row of it all the same.
       if (transparent) {
-        find_background_row(bg[pr], i, bgx, w);
+        find_background_row(bg[pr], background, i, bgx, w);
       } else {
         std::memset(bg[pr].repeated, NOTHING_COLOUR, w);
         bg[pr].pixels = bg[pr].repeated;
       }
       band.bg[pr] = bg[pr].pixels;
-      band.out[pr] = double_buffer->line[i];
+      band.out[pr] = view.target->line[i];
     }
     const int cells = cells_in_row(tr);
     const uint8_t* row_cells = cells > 0 ? &level.tiles[tr * level.length] : nullptr;
@@ -232,14 +232,19 @@ int background_offset(int scroll_x, int scroll_rate, int background_width) {
   return bgx;
 }
 
-void draw_level_view_full(int scroll_x) { draw_view(scroll_x, FRAME_W); }
+void draw_level_view(const View& view) {
+  const int bgx = background_image ? background_offset(view.scroll_x, level.scroll_rate, background_image->w) : 0;
+  draw_view(view, background_image, bgx);
+}
 
-void draw_level_view(int scroll_x) { draw_view(scroll_x, view_width); }
+void draw_level_view(const View& view, const BITMAP* background, int background_x) {
+  draw_view(view, background, background_x);
+}
 
-// Tile numbers outside the set and pixels outside the buffer are skipped.
-void draw_tile(int x, int y, int t) {
+// Tile numbers outside the set and pixels outside the bitmap are skipped.
+void draw_tile(BITMAP* target, int x, int y, int t) {
   if (t < 0 || t >= TILE_COUNT) return;
-  draw_masked_square(&tile_set.tile_pixels[t * TILE_PIXELS], BLOCK_SIZE, x, y);
+  draw_masked_square(target, &tile_set.tile_pixels[t * TILE_PIXELS], BLOCK_SIZE, x, y);
 }
 
 }  // namespace grimlot

@@ -5,8 +5,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "shell/editor_state.h"
-
 namespace grimlot {
 namespace {
 
@@ -21,13 +19,13 @@ inline __m128i masked_over(__m128i from, __m128i to) {
 }  // namespace
 
 // Rows go 16 pixels at a time (a tile), then 8 (a glyph), then one by one.
-void draw_masked_square(const uint8_t* pixels, int size, int x, int y) {
+void draw_masked_square(BITMAP* target, const uint8_t* pixels, int size, int x, int y) {
   const int r_first = std::max(0, -y);
-  const int r_end = std::min(size, FRAME_H - y);
+  const int r_end = std::min(size, target->h - y);
   const int c_first = std::max(0, -x);
-  const int c_end = std::min(size, FRAME_W - x);
+  const int c_end = std::min(size, target->w - x);
   for (int r = r_first; r < r_end; r++) {
-    uint8_t* out = double_buffer->line[y + r];
+    uint8_t* out = target->line[y + r];
     const uint8_t* row = pixels + r * size;
     int c = c_first;
 #if defined(__SSE2__)

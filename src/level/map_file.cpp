@@ -167,6 +167,16 @@ MapDamage parse_map(const uint8_t* data, size_t size, Level& out, size_t* damage
   return damage;
 }
 
+MapFileStatus read_map_file(const char* file_name, Level& out, MapDamage* damage, size_t* damage_at) {
+  std::vector<uint8_t> bytes;
+  const ReadStatus read = read_file_start(file_name, bytes, MAX_MAP_FILE_BYTES);
+  if (read == ReadStatus::MISSING) return MapFileStatus::MISSING;
+  if (read != ReadStatus::OK) return MapFileStatus::UNREADABLE;
+  const MapDamage found = parse_map(bytes.data(), bytes.size(), out, damage_at);
+  if (damage) *damage = found;
+  return found == MapDamage::NONE ? MapFileStatus::OK : MapFileStatus::DAMAGED;
+}
+
 std::vector<uint8_t> encode_map(const Level& lvl) {
   std::vector<uint8_t> out;
   out.reserve(static_cast<size_t>(lvl.rows) * (lvl.length + 1) + 1 + BYTES_TO_MUSIC + 1 +

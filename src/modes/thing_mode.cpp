@@ -10,18 +10,18 @@
 #include "draw/font.h"
 #include "draw/level_view.h"
 #include "level/level.h"
+#include "level/sprite_frames.h"
 #include "modes/chooser_frame.h"
 #include "modes/item_choosers.h"
 #include "platform/platform.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "shell/prompt.h"
 
 namespace grimlot {
 namespace {
 
 constexpr const char* MODE_TITLE = "THING EDITING MODE";
-constexpr int SHIFT_SCROLL_STEP = 10;
 constexpr int LIST_NUMBER_X = 296;
 constexpr int LIST_MARKER_X = PANEL_X;
 constexpr int ITEM_NAME_BYTES = 20;
@@ -423,6 +423,32 @@ void draw_thing_list() {
 }
 
 }  // namespace
+
+void stage_thing_actors() {
+  int count = 0;
+  for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++) {
+    const Thing& thing = level.things[i];
+    if (thing.type == 0) continue;
+    SpriteFrame frame;
+    const int frame_number = item_frame(thing.type);
+    if (!get_sprite_frame(frame_number, &frame)) continue;
+    const int left = thing.x + frame.x_offset;
+    const int visible = left < scroll_x + view_width && left + frame.width - 1 >= scroll_x;
+    if (!visible || count >= ACTOR_POOL_SIZE) continue;
+    Actor& actor = actor_pool[count++];
+    actor.frame = frame_number;
+    place_actor(&actor, thing.x, thing.y, thing.z);
+    actor.palette = thing.palette;
+    actor.flip = 0;
+  }
+  for (; count < ACTOR_POOL_SIZE; count++) {
+    Actor& actor = actor_pool[count];
+    actor.frame = -1;
+    place_actor(&actor, NOWHERE, NOWHERE, NOWHERE);
+    actor.palette = 0;
+    actor.flip = 0;
+  }
+}
 
 void thing_editing_mode() {
   panel_hidden = 0;

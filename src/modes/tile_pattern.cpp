@@ -7,9 +7,10 @@
 #include "draw/level_view.h"
 #include "level/level.h"
 #include "platform/platform.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "shell/prompt.h"
+#include "shell/side_panel.h"
 
 namespace grimlot {
 namespace {

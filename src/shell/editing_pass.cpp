@@ -6,11 +6,13 @@
 #include "draw/font.h"
 #include "draw/level_view.h"
 #include "level/level.h"
-#include "level/sprite_frames.h"
+#include "modes/thing_mode.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "shell/key_map.h"
 #include "shell/prompt.h"
+#include "shell/side_panel.h"
 #include "shell/undo.h"
 #include "shell/unsaved_work.h"
 #include "shell/window_title.h"
@@ -18,10 +20,8 @@
 namespace grimlot {
 namespace {
 
-constexpr int SHIFT_SCROLL_STEP = 10;
 constexpr int WHEEL_SCROLL_STEP = 16;  // one notch, one block
 constexpr int SHIFT_WHEEL_SCROLL_STEP = 160;
-constexpr int SHIFT_TILE_STEP = 10;
 constexpr int FLASH_PALETTE = 5;
 
 // The pointer as the pass read it: the cursor, painting and the pointer
@@ -58,32 +58,6 @@ void scroll_with_wheel() {
     scroll_x = static_cast<int>(std::min<long long>(moved, max_scroll()));
 }
 
-}  // namespace
-
-// A held Up or Down steps the tile on the pass it goes down, then once
-// every 15 passes.
-void select_tile_with_arrow_keys(int steps_of_ten) {
-  const int up = key_down(KEY_UP);
-  const int down = key_down(KEY_DOWN);
-  if (up) key_repeat_count = (key_repeat_count + 1) % TILE_REPEAT_PASSES;
-  if (down) key_repeat_count = (key_repeat_count + 1) % TILE_REPEAT_PASSES;
-  if (up == down) key_repeat_count = 0;
-  if (down && key_repeat_count == 1) {
-    if (steps_of_ten)
-      current_tile = std::max(current_tile - SHIFT_TILE_STEP, 0);
-    else if (current_tile > 0)
-      current_tile--;
-  }
-  if (up && key_repeat_count == 1) {
-    if (steps_of_ten)
-      current_tile = std::min(current_tile + SHIFT_TILE_STEP, MAX_TILE);
-    else if (current_tile < MAX_TILE)
-      current_tile++;
-  }
-}
-
-namespace {
-
 // Painting and picking act only on cells of the level; a map with fewer
 // than 13 rows has no cells below its last row.
 int in_level(int column, int row) { return column >= 0 && column < level.length && row >= 0 && row < level.rows; }
@@ -107,43 +81,6 @@ void flash_pointer_and_cursor() {
 }
 
 }  // namespace
-
-void stage_thing_actors() {
-  int count = 0;
-  for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++) {
-    const Thing& thing = level.things[i];
-    if (thing.type == 0) continue;
-    SpriteFrame frame;
-    const int frame_number = item_frame(thing.type);
-    if (!get_sprite_frame(frame_number, &frame)) continue;
-    const int left = thing.x + frame.x_offset;
-    const int visible = left < scroll_x + view_width && left + frame.width - 1 >= scroll_x;
-    if (!visible || count >= ACTOR_POOL_SIZE) continue;
-    Actor& actor = actor_pool[count++];
-    actor.frame = frame_number;
-    place_actor(&actor, thing.x, thing.y, thing.z);
-    actor.palette = thing.palette;
-    actor.flip = 0;
-  }
-  for (; count < ACTOR_POOL_SIZE; count++) {
-    Actor& actor = actor_pool[count];
-    actor.frame = -1;
-    place_actor(&actor, NOWHERE, NOWHERE, NOWHERE);
-    actor.palette = 0;
-    actor.flip = 0;
-  }
-}
-
-void draw_side_panel() {
-  clear_panel();
-  draw_text(0, STATUS_Y, status_message);
-  draw_text(0, 0, "X=");
-  draw_number(16, 0, scroll_x);
-  draw_text(PANEL_X, 0, "CURR");
-  draw_text(PANEL_X, 8, "TILE");
-  draw_tile(296, 16, current_tile);
-  draw_number_padded(292, 32, current_tile, 3);
-}
 
 void compose_frame() {
   draw_level_view_full(scroll_x);

@@ -7,13 +7,6 @@ namespace grimlot {
 void editing_pass();
 // Runs passes until Esc goes down.
 void run_editor();
-// Up and Down step current_tile; `steps_of_ten` makes each step 10 tiles.
-void select_tile_with_arrow_keys(int steps_of_ten);
-// The side panel with the current tile, the position readout and the
-// status line.
-void draw_side_panel();
-// Stages the visible things as the pool's actors.
-void stage_thing_actors();
 // The frame of a pass in double_buffer: the view, the pool's actors in
 // depth order, then the panel.
 void compose_frame();

@@ -6,8 +6,6 @@
 
 #include "level/level.h"
 #include "platform/platform.h"
-#include "shell/undo.h"
-#include "shell/window_title.h"
 
 namespace grimlot {
 
@@ -19,8 +17,8 @@ int key_repeat_count = 0;
 uint8_t key_latch[KEY_SLOTS];
 const char* status_message = BANNER;
 char status_buffer[STATUS_BUFFER_BYTES];
-char map_name[13];
-char file_name_entry[13];
+char map_name[NAME_BYTES];
+char file_name_entry[NAME_BYTES];
 char mode_line[MODE_LINE_BYTES];
 int pointer_colour = 2;
 Actor cursor_actor;
@@ -91,8 +89,6 @@ void reset_editor_state() {
     init_actor(&actor_pool[i]);
     actor_order[i] = &actor_pool[i];
   }
-  clear_undo_history();
-  reset_window_title();
 }
 
 }  // namespace grimlot

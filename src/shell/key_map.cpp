@@ -2,11 +2,11 @@
 
 #include <allegro.h>
 
-#include "level/image_commands.h"
-#include "level/map_commands.h"
 #include "modes/attribute_mode.h"
+#include "modes/image_commands.h"
 #include "modes/key_help.h"
 #include "modes/level_commands.h"
+#include "modes/map_commands.h"
 #include "modes/music.h"
 #include "modes/thing_mode.h"
 #include "modes/tile_chooser.h"

@@ -7,8 +7,7 @@
 #include "level/file_names.h"
 #include "map_tool/game_tables.h"
 #include "map_tool/map_tool.h"
-#include "shell/editor_state.h"
-#include "shell/startup.h"
+#include "platform/frame.h"
 
 namespace grimlot::map_tool {
 namespace {

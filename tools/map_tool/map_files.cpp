@@ -77,20 +77,26 @@ ReadStatus read_path(const std::string& path, std::vector<uint8_t>& out, size_t 
 }
 
 MapRead read_map_path(const std::string& path, Level& out, std::string* problem) {
-  std::vector<uint8_t> bytes;
-  // Everything after the largest sound map is ignored, as the editor does.
-  const ReadStatus status = read_path(path, bytes, MAX_MAP_FILE_BYTES, 0);
-  if (status == ReadStatus::MISSING) {
-    *problem = "no such map file";
-    return MapRead::UNREADABLE;
-  }
-  if (status != ReadStatus::OK) {
-    *problem = "cannot be read";
-    return MapRead::UNREADABLE;
-  }
+  const std::string here = current_folder();
+  MapFileStatus status = MapFileStatus::MISSING;
+  MapDamage damage = MapDamage::NONE;
   size_t at = 0;
-  const MapDamage damage = parse_map(bytes.data(), bytes.size(), out, &at);
-  if (damage == MapDamage::NONE) return MapRead::OK;
+  if (enter_folder(folder_of(path))) {
+    status = read_map_file(base_name_of(path).c_str(), out, &damage, &at);
+    enter_folder(here);
+  }
+  switch (status) {
+    case MapFileStatus::OK:
+      return MapRead::OK;
+    case MapFileStatus::MISSING:
+      *problem = "no such map file";
+      return MapRead::UNREADABLE;
+    case MapFileStatus::UNREADABLE:
+      *problem = "cannot be read";
+      return MapRead::UNREADABLE;
+    case MapFileStatus::DAMAGED:
+      break;
+  }
   *problem = std::string(damage_text(damage)) + " at byte " + std::to_string(at);
   return MapRead::DAMAGED;
 }
