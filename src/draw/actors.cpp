@@ -1,12 +1,10 @@
 #include "draw/actors.h"
 
 #include <algorithm>
-#include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "draw/pixels16.h"
 #include "level/level.h"
+#include "level/middle_pivot_sort.h"
 #include "level/sprite_frames.h"
 
 namespace grimlot {
@@ -30,11 +28,6 @@ void draw_sprite_row_pixels(uint8_t* out, const uint8_t* pixels, int step, int n
 }
 
 #if defined(__SSE2__)
-using Pixels16 = __m128i;
-inline Pixels16 load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void store16(uint8_t* p, Pixels16 v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-inline Pixels16 all16(int b) { return _mm_set1_epi8(static_cast<char>(b)); }
-
 // The 16 bytes in the opposite order: dwords, then words, then bytes.
 inline Pixels16 reversed16(Pixels16 v) {
   v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
@@ -70,8 +63,7 @@ inline void draw_sprite_pixels16(uint8_t* out, Pixels16 k, const Recolouring& r)
   Pixels16 colour = _mm_add_epi8(k, r.base);
   for (int i = 0; i < r.bands; i++)
     colour = _mm_add_epi8(colour, _mm_and_si128(_mm_cmpeq_epi8(band, r.band[i]), r.extra[i]));
-  const Pixels16 transparent = _mm_cmpeq_epi8(k, _mm_setzero_si128());
-  store16(out, _mm_or_si128(_mm_and_si128(transparent, load16(out)), _mm_andnot_si128(transparent, colour)));
+  store16(out, select16(zero16(k), load16(out), colour));
 }
 
 // A clipped row as 16-pixel spans; the last span ends at the row's end and
@@ -162,18 +154,7 @@ void compute_depth_keys(Actor* actors, int count) {
 }
 
 void sort_actors(Actor** order, int first, int last) {
-  if (first >= last) return;
-  std::swap(order[first], order[(first + last) / 2]);
-  int b = first;
-  for (int i = first + 1; i <= last; i++) {
-    if (order[i]->depth_key < order[first]->depth_key) {
-      b++;
-      std::swap(order[b], order[i]);
-    }
-  }
-  std::swap(order[first], order[b]);
-  sort_actors(order, first, b - 1);
-  sort_actors(order, b + 1, last);
+  middle_pivot_sort(order, first, last, [](const Actor* a) { return a->depth_key; });
 }
 
 void draw_actors(const View& view, Actor* actors, Actor** order, int count) {

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "draw/masked_square.h"
+#include "draw/pixels16.h"
 #include "level/level.h"
 #include "level/tileset.h"
 #include "platform/frame.h"
@@ -86,16 +84,8 @@ struct ModeMask {
 constexpr ModeMask mode_masks[] = {{0xFF, 0x00}, {0x00, 0x00}, {0x00, 0xFF}};
 
 #if defined(__SSE2__)
-using Pixels16 = __m128i;
-inline Pixels16 load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void store16(uint8_t* p, Pixels16 v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-inline Pixels16 all16(uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); }
-// Lanes of `a` where `mask` is set, of `b` elsewhere.
-inline Pixels16 select16(Pixels16 mask, Pixels16 a, Pixels16 b) {
-  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
 inline Pixels16 show_background(Pixels16 tile, Pixels16 always, Pixels16 where_zero) {
-  return _mm_or_si128(always, _mm_and_si128(where_zero, _mm_cmpeq_epi8(tile, _mm_setzero_si128())));
+  return _mm_or_si128(always, _mm_and_si128(where_zero, zero16(tile)));
 }
 
 // A tile wholly inside the view, from screen column sx: each row is one
@@ -110,9 +100,7 @@ void draw_whole_tile(const Band& band, const uint8_t* tile, int mode, int sx) {
       break;
     default:
       for (int pr = 0; pr < band.rows; pr++) {
-        const Pixels16 t = load16(tile + pr * BLOCK_SIZE);
-        const Pixels16 zero = _mm_cmpeq_epi8(t, _mm_setzero_si128());
-        store16(band.out[pr] + sx, select16(zero, load16(band.bg[pr] + sx), t));
+        store16(band.out[pr] + sx, masked_over(load16(tile + pr * BLOCK_SIZE), load16(band.bg[pr] + sx)));
       }
   }
 }

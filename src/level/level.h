@@ -19,6 +19,7 @@ constexpr int NOWHERE = -9999;           // position of cleared things and hidde
 constexpr int FRESH_ENEMY_Z = 128;
 constexpr int NAME_BYTES = 13;           // 12 characters and a terminator
 constexpr int ATTRIBUTE_COUNT = 24;
+constexpr int GAME_SCREEN_WIDTH = 320;   // the game's screen, as wide as the editor's view without the panel
 constexpr const char* NO_NEXT_SCENE = "END";  // the next scene name that means there is none
 
 struct EnemySlot {
@@ -144,6 +145,14 @@ extern Level level;
 // Sprite frame of a thing type; -1 for "nothing" and for types a map brought
 // in from outside the table.
 int item_frame(int type);
+
+// Whether a thing of this type holds contents: types of the container class.
+bool is_container(int type);
+bool same_enemy(const EnemySlot& a, const EnemySlot& b);
+// The scroll x at which a view `view_width` wide shows the level's last
+// column at its right edge, the last position a scroll reaches; negative
+// for a level narrower than the view.
+int last_scroll_x(const Level& lvl, int view_width);
 
 void allocate_level();
 // Empties the cells, attributes, music and things of `lvl`; its size, names

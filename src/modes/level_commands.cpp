@@ -84,7 +84,7 @@ void jump_to_x() {
   const int x = ask_number("NEW X-LOCATION:");
   if (x < 0) {
     status_message = "CAN'T JUMP TO NEGATIVE X-LOCATION.";
-  } else if (x > level.length * BLOCK_SIZE - FRAME_W) {
+  } else if (x > last_scroll_x(level, FRAME_W)) {
     // The limit is that of the view without the panel, so with the panel
     // shown the arrow keys reach 32 pixels further.
     status_message = "TOO FAR TO THE RIGHT.";

@@ -10,6 +10,7 @@
 #include "draw/font.h"
 #include "draw/level_view.h"
 #include "level/level.h"
+#include "level/middle_pivot_sort.h"
 #include "level/sprite_frames.h"
 #include "modes/chooser_frame.h"
 #include "modes/item_choosers.h"
@@ -62,7 +63,6 @@ ItemName item_name(uint8_t row) {
 
 // A type from outside the table is no container: it is never asked for
 // contents, and its list line shows "N/A".
-int is_container(int type) { return type < ITEM_KINDS && item_table[type].item_class == CONTAINER_CLASS; }
 
 Thing& selected_thing() { return level.things[visit.selected]; }
 
@@ -491,24 +491,8 @@ void place_thing(int index) {
   }
 }
 
-void swap_things(int a, int b) { std::swap(level.things[a], level.things[b]); }
-
-// A quicksort with the middle record as pivot, moved to the front first.
-// Things of equal x come out in the order these steps give them, the order
-// saved maps have always had.
 void sort_things(int first, int last) {
-  if (first >= last) return;
-  swap_things(first, (first + last) / 2);
-  int boundary = first;
-  for (int i = first + 1; i <= last; i++) {
-    if (level.things[i].x < level.things[first].x) {
-      boundary++;
-      swap_things(boundary, i);
-    }
-  }
-  swap_things(first, boundary);
-  sort_things(first, boundary - 1);
-  sort_things(boundary + 1, last);
+  middle_pivot_sort(level.things, first, last, [](const Thing& t) { return t.x; });
 }
 
 }  // namespace grimlot

@@ -21,6 +21,5 @@ void stage_thing_actors();
 void place_thing(int index);
 // Orders things first..last by x (signed), ascending; not stable.
 void sort_things(int first, int last);
-void swap_things(int a, int b);
 
 }  // namespace grimlot

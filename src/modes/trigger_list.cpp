@@ -1,7 +1,6 @@
 #include "modes/trigger_list.h"
 
-#include <utility>
-
+#include "level/middle_pivot_sort.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
 
@@ -10,10 +9,6 @@ namespace grimlot {
 int current_trigger = 0;
 
 namespace {
-
-// The screen width the game scrolls by: a trigger point further right than
-// length x 16 - 320 is never reached.
-constexpr int GAME_VIEW_WIDTH = 320;
 
 void clear_deleted_slot(TriggerPoint& tp) {
   tp.stop_scroll = 0;
@@ -57,14 +52,7 @@ int trigger_point_here() {
 // slots of equal x (the free ones) end up, so which cleared slot a later add
 // reuses.
 void sort_trigger_points(TriggerPoint* slots, int first, int last) {
-  if (first >= last) return;
-  std::swap(slots[first], slots[(first + last) / 2]);
-  int b = first;
-  for (int i = first + 1; i <= last; i++)
-    if (slots[i].x < slots[first].x) std::swap(slots[++b], slots[i]);
-  std::swap(slots[first], slots[b]);
-  sort_trigger_points(slots, first, b - 1);
-  sort_trigger_points(slots, b + 1, last);
+  middle_pivot_sort(slots, first, last, [](const TriggerPoint& tp) { return tp.x; });
 }
 
 void add_trigger_point() {
@@ -80,7 +68,7 @@ void add_trigger_point() {
       status_message = "ALREADY A TRIGGER POINT HERE.";
       return;
     }
-  if (scroll_x > level.length * BLOCK_SIZE - GAME_VIEW_WIDTH) {
+  if (scroll_x > last_scroll_x(level, GAME_SCREEN_WIDTH)) {
     status_message = "TOO FAR TO RIGHT- UNREACHABLE.";
     return;
   }

@@ -62,7 +62,7 @@ void set_status(const char* format, ...) {
 // A level shorter than the view (only a map file can bring one) does not
 // scroll: the view stays at its left end.
 int max_scroll() {
-  const int m = level.length * BLOCK_SIZE - view_width;
+  const int m = last_scroll_x(level, view_width);
   return m > 0 ? m : 0;
 }
 

@@ -7,7 +7,6 @@
 #include "level/file_names.h"
 #include "map_tool/game_tables.h"
 #include "map_tool/map_tool.h"
-#include "platform/frame.h"
 
 namespace grimlot::map_tool {
 namespace {
@@ -30,15 +29,12 @@ constexpr const char* CHECK_HELP =
     "Exit status: 0 all maps sound without warnings, 1 any map has an error,\n"
     "3 only warnings, 2 a usage error or a file that cannot be read.\n";
 
-// The game's screen is as wide as the editor's view with the panel hidden.
-constexpr int GAME_SCREEN_WIDTH = FRAME_W;
-
 std::string out_of_table(const std::string& what, int value, const char* table, int count) {
   return what + " " + std::to_string(value) + " is not " + table + " (0.." + std::to_string(count - 1) + ")";
 }
 
 void check_waves(const Level& lvl, std::vector<std::string>& out) {
-  const int last_scroll = std::max(lvl.length * BLOCK_SIZE - GAME_SCREEN_WIDTH, 0);
+  const int last_scroll = std::max(last_scroll_x(lvl, GAME_SCREEN_WIDTH), 0);
   for (int t = 0; t < TRIGGER_POINT_SLOTS; t++) {
     const TriggerPoint& tp = lvl.trigger_points[t];
     if (tp.x == FREE_TRIGGER_X) continue;

@@ -43,13 +43,8 @@ std::string wave_text(const TriggerPoint& tp) {
 std::string thing_text(const Thing& t) {
   std::string text = item_text(t.type) + " at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ", " +
                      std::to_string(t.z) + "), palette " + std::to_string(t.palette);
-  if (t.type < ITEM_KINDS && item_table[t.type].item_class == CONTAINER_CLASS) text += ", contains " + item_text(t.contents);
+  if (is_container(t.type)) text += ", contains " + item_text(t.contents);
   return text;
-}
-
-bool same_enemy(const EnemySlot& a, const EnemySlot& b) {
-  return a.kind == b.kind && a.entrance == b.entrance && a.difficulty == b.difficulty && a.x == b.x && a.y == b.y &&
-         a.z == b.z;
 }
 
 bool same_wave(const TriggerPoint& a, const TriggerPoint& b) {

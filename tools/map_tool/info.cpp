@@ -27,7 +27,6 @@ const char* table_name(const char* const (&table)[N], int i) {
 
 const char* kind_name(int kind) { return kind < ENEMY_KINDS ? enemy_roster[kind].name : nullptr; }
 const char* item_name(int type) { return type < ITEM_KINDS ? item_table[type].name : nullptr; }
-bool is_container(int type) { return type < ITEM_KINDS && item_table[type].item_class == CONTAINER_CLASS; }
 
 Json name_or_null(const char* name) { return name ? Json(name) : Json(nullptr); }
 
