@@ -25,7 +25,7 @@ bool same_enemy(const EnemySlot& a, const EnemySlot& b) {
 
 int last_scroll_x(const Level& lvl, int view_width) { return lvl.length * BLOCK_SIZE - view_width; }
 
-void allocate_level() { std::printf("Memory for level allocated.\n"); }
+void announce_level_store() { std::printf("Memory for level allocated.\n"); }
 
 void clear_level(Level& lvl) {
   std::memset(lvl.tiles, 0, sizeof lvl.tiles);

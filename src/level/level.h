@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace grimlot {
 
@@ -87,6 +88,9 @@ struct Level {
   Thing things[THING_SLOTS];
 };
 
+// Undo copies the level and compares it byte by byte.
+static_assert(std::is_trivially_copyable_v<Level>);
+
 enum class AttributeWidth : uint8_t { U8, S8, S16 };
 
 struct AttributeField {
@@ -154,7 +158,9 @@ bool same_enemy(const EnemySlot& a, const EnemySlot& b);
 // for a level narrower than the view.
 int last_scroll_x(const Level& lvl, int view_width);
 
-void allocate_level();
+// The level's store is part of the program image and needs no allocating;
+// start-up still reports it on standard output, as it does the sprite store.
+void announce_level_store();
 // Empties the cells, attributes, music and things of `lvl`; its size, names
 // and trigger points stay.
 void clear_level(Level& lvl);

@@ -83,7 +83,7 @@ int load_start_up_assets() {
   set_name(level.background_name, START_BACKGROUND);
 
   if (const char* problem = load_game_datafile()) return refuse(DATAFILE_NAME, problem);
-  allocate_level();
+  announce_level_store();
   clear_level();
   set_start_attributes();
   reset_trigger_points();
