@@ -8,8 +8,8 @@
 
 #include "level/file_names.h"
 #include "level/level.h"
-#include "level/map_commands.h"
 #include "level/map_file.h"
+#include "modes/map_commands.h"
 #include "shell/recovery_map.h"
 #include "shell/recovery_timer.h"
 #include "support/fixtures.h"

@@ -11,9 +11,9 @@
 
 #include "demo_assets/demo_assets.h"
 #include "level/level.h"
-#include "level/map_commands.h"
 #include "level/sprite_frames.h"
 #include "map_tool/render.h"
+#include "modes/map_commands.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

@@ -11,6 +11,7 @@
 #include "level/level.h"
 #include "level/sprite_frames.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "support/fixtures.h"
 
 namespace grimlot {

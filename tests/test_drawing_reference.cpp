@@ -17,6 +17,7 @@
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "support/fixtures.h"
 
 namespace grimlot {
@@ -234,7 +235,7 @@ TEST_F(DrawingReference, MaskedSquaresEqualThePixelRuleClippedAtEveryEdge) {
       for (int c = 0; c < size; c++)
         if (x + c >= 0 && x + c < FRAME_W && y + r >= 0 && y + r < FRAME_H && pixels[r * size + c] != 0)
           expected[(y + r) * FRAME_W + x + c] = pixels[r * size + c];
-    draw_masked_square(pixels.data(), size, x, y);
+    draw_masked_square(double_buffer, pixels.data(), size, x, y);
     ASSERT_EQ(copy_of_buffer(), expected);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "level/level.h"
 #include "level/sprite_frames.h"
+#include "modes/thing_mode.h"
 #include "platform/platform.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"

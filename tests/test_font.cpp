@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "support/fixtures.h"
 
 namespace grimlot {

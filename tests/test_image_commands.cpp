@@ -1,6 +1,6 @@
 // C, B and their Shift forms in a scratch folder: after each outcome the
 // names, the tiles, their draw modes and the background are checked.
-#include "level/image_commands.h"
+#include "modes/image_commands.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>

@@ -20,6 +20,7 @@
 #include "modes/trigger_mode.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "support/fixtures.h"
 
 namespace grimlot::testing {

@@ -9,6 +9,7 @@
 #include "level/level.h"
 #include "level/tileset.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "support/fixtures.h"
 
 namespace grimlot {

@@ -1,6 +1,6 @@
 // Load, save and next scene, typed into through the scripted platform in a
 // scratch folder.
-#include "level/map_commands.h"
+#include "modes/map_commands.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>

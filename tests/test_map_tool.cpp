@@ -14,12 +14,15 @@
 
 #include "demo_assets/demo_assets.h"
 #include "draw/level_view.h"
-#include "level/map_commands.h"
 #include "level/map_file.h"
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
 #include "map_tool/map_json.h"
 #include "map_tool/render.h"
+#include "modes/chooser_frame.h"
+#include "modes/map_commands.h"
+#include "modes/trigger_list.h"
+#include "modes/trigger_mode.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
@@ -229,6 +232,46 @@ TEST_F(RenderEqualsViewTest, TheRendererStateIsLeftAsItWas) {
   EXPECT_EQ(view_width, VIEW_WIDTH_WITH_PANEL);
   EXPECT_EQ(level.scroll_rate, 2);
   EXPECT_EQ(background_image, background);
+}
+
+// The wave preview is what the trigger point editing mode shows: the same
+// enemies, mirrored at the same place, over the same view. The enemies
+// stand either side of the mode's middle (144), and between it and the
+// middle of the game's screen (160).
+TEST_F(RenderEqualsViewTest, TheWavePreviewIsTheTriggerPointModesFrame) {
+  constexpr int TRIGGER_AT = 400;
+  constexpr int FIRST_ROW = 32;  // below the mode's four text rows
+  reset_trigger_points();
+  TriggerPoint& tp = level.trigger_points[0];
+  tp.x = TRIGGER_AT;
+  tp.enemy_count = 5;
+  tp.enemies[0] = EnemySlot{0, 0, 0, 40, 0, 150};
+  tp.enemies[1] = EnemySlot{8, 0, 0, 144, 0, 155};
+  tp.enemies[2] = EnemySlot{4, 0, 0, 150, -10, 160};
+  tp.enemies[3] = EnemySlot{18, 0, 0, 158, 0, 170};
+  tp.enemies[4] = EnemySlot{11, 0, 0, 230, 0, 165};
+  current_trigger = 0;
+  scroll_x = TRIGGER_AT;
+  add_pass(PassInput{{KEY_ESC}});
+  trigger_editing_mode();
+  ASSERT_EQ(shown_frames().size(), 1u);
+  const ShownFrame& mode = shown_frames().back();
+
+  std::vector<uint8_t> preview;
+  map_tool::render_strip(map_tool::Strip{TRIGGER_AT, VIEW_WIDTH_WITH_PANEL, 1, 1}, preview);
+  int differing = 0;
+  int enemy_pixels = 0;
+  std::vector<uint8_t> without;
+  map_tool::render_strip(map_tool::Strip{TRIGGER_AT, VIEW_WIDTH_WITH_PANEL, 1, 0}, without);
+  // Column 0 carries the preview's trigger mark.
+  for (int y = FIRST_ROW; y < STATUS_Y; y++)
+    for (int c = 1; c < VIEW_WIDTH_WITH_PANEL; c++) {
+      const size_t at = static_cast<size_t>(y) * VIEW_WIDTH_WITH_PANEL + c;
+      differing += preview[at] != mode.at(c, y);
+      enemy_pixels += preview[at] != without[at];
+    }
+  EXPECT_GT(enemy_pixels, 0) << "the enemies are in the compared rows";
+  EXPECT_EQ(differing, 0);
 }
 
 using RenderStripTest = EditorTest;

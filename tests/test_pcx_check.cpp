@@ -133,14 +133,18 @@ TEST_F(PcxCheckTest, EveryDamagedImageIsRefusedByTheCheckAndTheLoaders) {
       {"more than 16 MB of pixels", make_pcx(4096, 4097, 4096, {}), PcxDamage::TOO_LARGE, "IS TOO LARGE"},
   };
   write_pcx("GOOD.PCX", 256, 256, 9);
-  ASSERT_EQ(load_tile_set("GOOD.PCX"), nullptr);
+  PALETTE palette;
+  ASSERT_EQ(load_tile_set("GOOD.PCX", palette), nullptr);
+  PALETTE palette_before;
+  std::memcpy(palette_before, palette, sizeof(PALETTE));
   ASSERT_EQ(load_background("GOOD.PCX"), nullptr);
   const Bytes tiles_before(tile_set.tile_pixels, tile_set.tile_pixels + sizeof tile_set.tile_pixels);
   BITMAP* const background = background_image;
   for (const Case& c : cases) {
     EXPECT_EQ(check(c.file), c.damage) << c.what;
     write_bytes("BAD1.PCX", c.file);
-    EXPECT_STREQ(load_tile_set("BAD1.PCX"), c.problem) << c.what;
+    EXPECT_STREQ(load_tile_set("BAD1.PCX", palette), c.problem) << c.what;
+    EXPECT_EQ(std::memcmp(palette, palette_before, sizeof(PALETTE)), 0) << c.what;
     EXPECT_STREQ(load_background("BAD1.PCX"), c.problem) << c.what;
     EXPECT_EQ(Bytes(tile_set.tile_pixels, tile_set.tile_pixels + sizeof tile_set.tile_pixels), tiles_before)
         << c.what;

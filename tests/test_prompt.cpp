@@ -1,4 +1,5 @@
 // The prompt line, typed into through the scripted platform.
+#include "shell/frame_drawing.h"
 #include "shell/prompt.h"
 
 #include <allegro.h>

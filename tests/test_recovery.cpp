@@ -12,12 +12,12 @@
 
 #include "level/level.h"
 #include "level/level_delta.h"
-#include "level/map_commands.h"
 #include "level/map_file.h"
 #include "modes/attribute_mode.h"
 #include "modes/item_choosers.h"
 #include "modes/key_help.h"
 #include "modes/list_chooser.h"
+#include "modes/map_commands.h"
 #include "modes/thing_mode.h"
 #include "modes/tile_chooser.h"
 #include "modes/tile_pattern.h"
@@ -85,7 +85,7 @@ class RecoveryMapTest : public EditorTest {
 
   void SetUp() override {
     EditorTest::SetUp();
-    start_recovery_map();
+    start_keeping_unsaved_work();
     start_quit_requests();
     restart_recovery_timer();
     note_level_saved();

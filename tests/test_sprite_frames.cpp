@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "draw/actors.h"
+#include "shell/frame_drawing.h"
 #include "support/fixtures.h"
 
 namespace grimlot {

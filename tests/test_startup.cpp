@@ -200,7 +200,7 @@ TEST_F(StartUpTest, ImagesStayEightBitWhateverTheScreensDepth) {
     int started = 0;
     const std::string out = start(&started);
     ASSERT_EQ(started, 1) << "depth " << depth << ": " << out;
-    EXPECT_EQ(load_tile_set("KVBLOX1.PCX"), nullptr) << "depth " << depth;
+    EXPECT_EQ(load_tile_set("KVBLOX1.PCX", level_palette), nullptr) << "depth " << depth;
     ASSERT_EQ(load_background("DEFAULTB.PCX"), nullptr) << "depth " << depth;
     EXPECT_EQ(bitmap_color_depth(background_image), 8) << "depth " << depth;
     for (const int object : {DATAFILE_MARKER_LEFT, DATAFILE_MARKER_BELOW, DATAFILE_POINTER})

@@ -15,6 +15,7 @@
 #include "level/map_file.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "support/fixtures.h"
 
 namespace grimlot::testing {

@@ -35,7 +35,7 @@ class TileSetTest : public EditorTest {
 
 TEST_F(TileSetTest, TilesAreCutInRowsOfSixteen) {
   write_pcx("TILES.PCX", 256, 256, block_number);
-  ASSERT_EQ(load_tile_set("TILES.PCX"), nullptr);
+  ASSERT_EQ(load_tile_set("TILES.PCX", level_palette), nullptr);
   for (int t : {0, 1, 15, 16, 100, 253}) {
     EXPECT_EQ(tile_set.tile_pixels[t * TILE_PIXELS], t) << t;
     EXPECT_EQ(tile_set.tile_pixels[t * TILE_PIXELS + TILE_PIXELS - 1], t) << t;
@@ -44,7 +44,7 @@ TEST_F(TileSetTest, TilesAreCutInRowsOfSixteen) {
 
 TEST_F(TileSetTest, Tile253ComesFromColumn208Row240AndTheLastTwoBlocksAreNeverRead) {
   write_pcx("TILES.PCX", 256, 256, [](int x, int y) { return x >= 224 && y >= 240 ? 99 : (x + y) % 7; });
-  ASSERT_EQ(load_tile_set("TILES.PCX"), nullptr);
+  ASSERT_EQ(load_tile_set("TILES.PCX", level_palette), nullptr);
   for (int i = 0; i < TILE_COUNT * TILE_PIXELS; i++) ASSERT_NE(tile_set.tile_pixels[i], 99) << i;
   EXPECT_EQ(tile_set.tile_pixels[253 * TILE_PIXELS + 3 * 16 + 5], (208 + 5 + 240 + 3) % 7);
 }
@@ -52,15 +52,15 @@ TEST_F(TileSetTest, Tile253ComesFromColumn208Row240AndTheLastTwoBlocksAreNeverRe
 TEST_F(TileSetTest, LoadingATileSetRefillsTheLevelPaletteOnlyOnSuccess) {
   write_pcx("TILES.PCX", 256, 256, block_number, 33);
   write_pcx("SMALL.PCX", 255, 256, block_number, 44);
-  ASSERT_EQ(load_tile_set("TILES.PCX"), nullptr);
+  ASSERT_EQ(load_tile_set("TILES.PCX", level_palette), nullptr);
   EXPECT_EQ(level_palette[1].r, 33);
-  EXPECT_STREQ(load_tile_set("SMALL.PCX"), "IS SMALLER THAN 256 X 256");
+  EXPECT_STREQ(load_tile_set("SMALL.PCX", level_palette), "IS SMALLER THAN 256 X 256");
   EXPECT_EQ(level_palette[1].r, 33);
 }
 
 TEST_F(TileSetTest, AnImageThatCannotBeUsedKeepsThePreviousTiles) {
   write_pcx("TILES.PCX", 256, 256, block_number);
-  ASSERT_EQ(load_tile_set("TILES.PCX"), nullptr);
+  ASSERT_EQ(load_tile_set("TILES.PCX", level_palette), nullptr);
   write_bytes("BROKEN.PCX", {1, 2, 3});
   write_pcx("SMALL.PCX", 256, 255, [](int, int) { return 200; });
   BITMAP* deep = create_bitmap_ex(24, 256, 256);
@@ -76,7 +76,7 @@ TEST_F(TileSetTest, AnImageThatCannotBeUsedKeepsThePreviousTiles) {
                {"SMALL.PCX", "IS SMALLER THAN 256 X 256"},
                {"DEEP.PCX", "IS NOT 8-BIT"}};
   for (const Case& c : cases) {
-    EXPECT_STREQ(load_tile_set(c.name), c.problem) << c.name;
+    EXPECT_STREQ(load_tile_set(c.name, level_palette), c.problem) << c.name;
     EXPECT_EQ(tile_set.tile_pixels[17 * TILE_PIXELS], 17) << c.name;
   }
 }

@@ -13,6 +13,7 @@
 #include "level/level.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "support/fixtures.h"
 
 namespace grimlot::testing {

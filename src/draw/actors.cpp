@@ -1,14 +1,11 @@
 #include "draw/actors.h"
 
 #include <algorithm>
-#include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "draw/pixels16.h"
 #include "level/level.h"
+#include "level/middle_pivot_sort.h"
 #include "level/sprite_frames.h"
-#include "shell/editor_state.h"
 
 namespace grimlot {
 
@@ -31,11 +28,6 @@ void draw_sprite_row_pixels(uint8_t* out, const uint8_t* pixels, int step, int n
 }
 
 #if defined(__SSE2__)
-using Pixels16 = __m128i;
-inline Pixels16 load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void store16(uint8_t* p, Pixels16 v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-inline Pixels16 all16(int b) { return _mm_set1_epi8(static_cast<char>(b)); }
-
 // The 16 bytes in the opposite order: dwords, then words, then bytes.
 inline Pixels16 reversed16(Pixels16 v) {
   v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
@@ -71,8 +63,7 @@ inline void draw_sprite_pixels16(uint8_t* out, Pixels16 k, const Recolouring& r)
   Pixels16 colour = _mm_add_epi8(k, r.base);
   for (int i = 0; i < r.bands; i++)
     colour = _mm_add_epi8(colour, _mm_and_si128(_mm_cmpeq_epi8(band, r.band[i]), r.extra[i]));
-  const Pixels16 transparent = _mm_cmpeq_epi8(k, _mm_setzero_si128());
-  store16(out, _mm_or_si128(_mm_and_si128(transparent, load16(out)), _mm_andnot_si128(transparent, colour)));
+  store16(out, select16(zero16(k), load16(out), colour));
 }
 
 // A clipped row as 16-pixel spans; the last span ends at the row's end and
@@ -97,7 +88,7 @@ void draw_sprite_row(uint8_t* out, const uint8_t* pixels, int step, int n, const
 
 // Draws the actor's frame, recoloured through `remap` (one palette row of
 // palette_remap). A frame number that is not in the store draws nothing.
-int draw_frame(const Actor* actor, const int16_t* remap) {
+int draw_frame(const View& view, const Actor* actor, const int16_t* remap) {
   if (!actor || actor->frame == -1) return 0;
   SpriteFrame f;
   if (!get_sprite_frame(actor->frame, &f)) return 0;
@@ -105,14 +96,15 @@ int draw_frame(const Actor* actor, const int16_t* remap) {
   const int h = f.height;
   const bool mirrored = actor->flip != 0;
   // Positions wrap like the game's 16-bit position fields.
-  const int c0 = static_cast<int16_t>(actor->x - scroll_x + (mirrored ? -(w + f.x_offset) : f.x_offset));
+  const int c0 = static_cast<int16_t>(actor->x - view.scroll_x + (mirrored ? -(w + f.x_offset) : f.x_offset));
   const int r0 = static_cast<int16_t>(actor->y + actor->z + f.y_offset - h);
-  if (c0 >= view_width || r0 >= FRAME_H || c0 <= -w || r0 <= -h) return 0;
+  const int rows = view.target->h;
+  if (c0 >= view.width || r0 >= rows || c0 <= -w || r0 <= -h) return 0;
 
   const int c_first = std::max(c0, 0);
-  const int c_end = std::min(c0 + w, view_width);
+  const int c_end = std::min(c0 + w, view.width);
   const int r_first = std::max(r0, 0);
-  const int r_end = std::min(r0 + h, FRAME_H);
+  const int r_end = std::min(r0 + h, rows);
   // A mirrored row is read from its right end leftward.
   const int step = mirrored ? -1 : 1;
   const int first_pixel = mirrored ? w - 1 - (c_first - c0) : c_first - c0;
@@ -122,7 +114,7 @@ int draw_frame(const Actor* actor, const int16_t* remap) {
 #endif
   for (int r = r_first; r < r_end; r++) {
     const uint8_t* pixels = f.pixels + (r - r0) * w + first_pixel;
-    uint8_t* out = double_buffer->line[r] + c_first;
+    uint8_t* out = view.target->line[r] + c_first;
 #if defined(__SSE2__)
     draw_sprite_row(out, pixels, step, c_end - c_first, remap, recolouring);
 #else
@@ -150,38 +142,25 @@ void place_actor(Actor* actor, int x, int y, int z) {
 
 // A palette number past the table (only a map file can bring one in) draws
 // the frame's own colours.
-int draw_actor(const Actor* actor) {
+int draw_actor(const View& view, const Actor* actor) {
   if (!actor) return 0;
-  return draw_frame(actor, actor->palette < REMAP_PALETTES ? palette_remap[actor->palette] : OWN_COLOURS);
+  return draw_frame(view, actor, actor->palette < REMAP_PALETTES ? palette_remap[actor->palette] : OWN_COLOURS);
 }
 
-int draw_actor_plain(const Actor* actor) { return draw_frame(actor, OWN_COLOURS); }
-
-void compute_depth_keys() { compute_depth_keys(actor_pool, ACTOR_POOL_SIZE); }
+int draw_actor_plain(const View& view, const Actor* actor) { return draw_frame(view, actor, OWN_COLOURS); }
 
 void compute_depth_keys(Actor* actors, int count) {
   for (int i = 0; i < count; i++) actors[i].depth_key = actors[i].z * DEPTH_KEY_SCALE + i;
 }
 
 void sort_actors(Actor** order, int first, int last) {
-  if (first >= last) return;
-  std::swap(order[first], order[(first + last) / 2]);
-  int b = first;
-  for (int i = first + 1; i <= last; i++) {
-    if (order[i]->depth_key < order[first]->depth_key) {
-      b++;
-      std::swap(order[b], order[i]);
-    }
-  }
-  std::swap(order[first], order[b]);
-  sort_actors(order, first, b - 1);
-  sort_actors(order, b + 1, last);
+  middle_pivot_sort(order, first, last, [](const Actor* a) { return a->depth_key; });
 }
 
-void draw_actor_pool() {
-  compute_depth_keys();
-  sort_actors(actor_order, 0, ACTOR_POOL_SIZE - 1);
-  for (Actor* actor : actor_order) draw_actor(actor);
+void draw_actors(const View& view, Actor* actors, Actor** order, int count) {
+  compute_depth_keys(actors, count);
+  sort_actors(order, 0, count - 1);
+  for (int i = 0; i < count; i++) draw_actor(view, order[i]);
 }
 
 }  // namespace grimlot

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "draw/view.h"
+
 namespace grimlot {
 
 struct Actor {
@@ -19,17 +21,16 @@ struct Actor {
 
 void init_actor(Actor* actor);
 void place_actor(Actor* actor, int x, int y, int z);
-// Draws into double_buffer, clipped to columns 0..view_width-1 and rows
-// 0..199; 1 when the sprite lies at least partly inside the view.
-int draw_actor(const Actor* actor);
+// Draws into the view's bitmap, clipped to columns 0..view.width-1 and its
+// rows; 1 when the sprite lies at least partly inside the view.
+int draw_actor(const View& view, const Actor* actor);
 // As draw_actor, in the frame's own colours whatever the palette.
-int draw_actor_plain(const Actor* actor);
-void compute_depth_keys();
-// The same keys for another list of actors (the map tool's strip), by
-// their place in that list.
+int draw_actor_plain(const View& view, const Actor* actor);
+// Each actor's depth key, from its z and its place in the list.
 void compute_depth_keys(Actor* actors, int count);
 void sort_actors(Actor** order, int first, int last);
-// compute_depth_keys, sort actor_order, then draw the pool in that order.
-void draw_actor_pool();
+// compute_depth_keys, sort `order` (pointers to the `count` actors), then
+// draw the actors in that order.
+void draw_actors(const View& view, Actor* actors, Actor** order, int count);
 
 }  // namespace grimlot

@@ -5,7 +5,6 @@
 
 #include "draw/masked_square.h"
 #include "level/tileset.h"
-#include "shell/editor_state.h"
 
 namespace grimlot {
 
@@ -63,12 +62,12 @@ void cut_glyph(BITMAP* image, int g) {
 // Glyph pixels that would fall outside the buffer are skipped, so a text
 // too long for its row or a lowered glyph on the bottom row loses only the
 // part that does not fit.
-void draw_char(int x, int y, int c) {
+void draw_char(BITMAP* target, int x, int y, int c) {
   if (c < FIRST_GLYPH_CODE || c > LAST_GLYPH_CODE) return;
-  draw_masked_square(&font_glyphs[(c - FIRST_GLYPH_CODE) * GLYPH_BYTES], GLYPH_SIZE, x, y);
+  draw_masked_square(target, &font_glyphs[(c - FIRST_GLYPH_CODE) * GLYPH_BYTES], GLYPH_SIZE, x, y);
 }
 
-void draw_text(int x, int y, const char* text) {
+void draw_text(BITMAP* target, int x, int y, const char* text) {
   for (int k = 0; text[k] != '\0'; k++) {
     const int cx = x + GLYPH_SIZE * k;
     const int c = static_cast<unsigned char>(text[k]);
@@ -79,27 +78,27 @@ void draw_text(int x, int y, const char* text) {
       case 'p':
       case 'q':
       case 'y':
-        draw_char(cx, y + DESCENDER_DROP, c);
+        draw_char(target, cx, y + DESCENDER_DROP, c);
         break;
       case 'j':
-        draw_char(cx, y, 'i');
-        draw_char(cx, y + DESCENDER_DROP, 'j');
+        draw_char(target, cx, y, 'i');
+        draw_char(target, cx, y + DESCENDER_DROP, 'j');
         break;
       default:
-        draw_char(cx, y, c);
+        draw_char(target, cx, y, c);
         break;
     }
   }
 }
 
-void draw_number(int x, int y, int n) {
+void draw_number(BITMAP* target, int x, int y, int n) {
   int_to_text(n, number_text);
-  draw_text(x, y, number_text);
+  draw_text(target, x, y, number_text);
 }
 
-void draw_number_padded(int x, int y, int n, int width) {
+void draw_number_padded(BITMAP* target, int x, int y, int n, int width) {
   int_to_text_padded(n, number_text, width);
-  draw_text(x, y, number_text);
+  draw_text(target, x, y, number_text);
 }
 
 void int_to_text(int n, char* buffer) {

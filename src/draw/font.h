@@ -1,5 +1,5 @@
 // The editor's 8 x 8 bitmap font, cut from "kvfonts1.pcx", and text output
-// into double_buffer.
+// into a bitmap.
 #pragma once
 
 #include <allegro.h>
@@ -22,10 +22,10 @@ extern uint8_t font_glyphs[GLYPH_COUNT * GLYPH_SIZE * GLYPH_SIZE];
 // nullptr when the font is loaded, else what is wrong with the image.
 const char* load_font(const char* file_name);
 void cut_glyph(BITMAP* image, int g);
-void draw_char(int x, int y, int c);
-void draw_text(int x, int y, const char* text);
-void draw_number(int x, int y, int n);
-void draw_number_padded(int x, int y, int n, int width);
+void draw_char(BITMAP* target, int x, int y, int c);
+void draw_text(BITMAP* target, int x, int y, const char* text);
+void draw_number(BITMAP* target, int x, int y, int n);
+void draw_number_padded(BITMAP* target, int x, int y, int n, int width);
 void int_to_text(int n, char* buffer);
 void int_to_text_padded(int n, char* buffer, int width);
 void reverse_text(char* buffer);

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "draw/masked_square.h"
+#include "draw/pixels16.h"
 #include "level/level.h"
 #include "level/tileset.h"
-#include "shell/editor_state.h"
+#include "platform/frame.h"
 
 namespace grimlot {
 
@@ -29,8 +27,7 @@ struct BackgroundRow {
   uint8_t repeated[FRAME_W];
 };
 
-void find_background_row(BackgroundRow& bg, int i, int bgx, int w) {
-  const BITMAP* image = background_image;
+void find_background_row(BackgroundRow& bg, const BITMAP* image, int i, int bgx, int w) {
   if (!image || image->w <= 0 || image->h <= 0) {
     std::memset(bg.repeated, NOTHING_COLOUR, sizeof bg.repeated);
     bg.pixels = bg.repeated;
@@ -87,16 +84,8 @@ struct ModeMask {
 constexpr ModeMask mode_masks[] = {{0xFF, 0x00}, {0x00, 0x00}, {0x00, 0xFF}};
 
 #if defined(__SSE2__)
-using Pixels16 = __m128i;
-inline Pixels16 load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void store16(uint8_t* p, Pixels16 v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-inline Pixels16 all16(uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); }
-// Lanes of `a` where `mask` is set, of `b` elsewhere.
-inline Pixels16 select16(Pixels16 mask, Pixels16 a, Pixels16 b) {
-  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
 inline Pixels16 show_background(Pixels16 tile, Pixels16 always, Pixels16 where_zero) {
-  return _mm_or_si128(always, _mm_and_si128(where_zero, _mm_cmpeq_epi8(tile, _mm_setzero_si128())));
+  return _mm_or_si128(always, _mm_and_si128(where_zero, zero16(tile)));
 }
 
 // A tile wholly inside the view, from screen column sx: each row is one
@@ -111,9 +100,7 @@ void draw_whole_tile(const Band& band, const uint8_t* tile, int mode, int sx) {
       break;
     default:
       for (int pr = 0; pr < band.rows; pr++) {
-        const Pixels16 t = load16(tile + pr * BLOCK_SIZE);
-        const Pixels16 zero = _mm_cmpeq_epi8(t, _mm_setzero_si128());
-        store16(band.out[pr] + sx, select16(zero, load16(band.bg[pr] + sx), t));
+        store16(band.out[pr] + sx, masked_over(load16(tile + pr * BLOCK_SIZE), load16(band.bg[pr] + sx)));
       }
   }
 }
@@ -178,9 +165,10 @@ int cells_in_row(int tr) {
 
 // Tile row by tile row, and within it tile by tile: the cell, its tile and
 // its draw mode are looked up once for the 16 screen rows it covers.
-void draw_view(int scroll, int w) {
+void draw_view(const View& view, const BITMAP* background, int bgx) {
+  const int scroll = view.scroll_x;
+  const int w = view.width;
   const bool transparent = level.transparency != 0;
-  const int bgx = background_image ? background_offset(scroll, level.scroll_rate, background_image->w) : 0;
   BackgroundRow bg[BLOCK_SIZE];
   for (int tr = 0; tr * BLOCK_SIZE < FRAME_H; tr++) {
     Band band;
@@ -190,13 +178,13 @@ void draw_view(int scroll, int w) {
       // With transparency off the background is never shown, but the
       // vector forms read a row of it all the same.
       if (transparent) {
-        find_background_row(bg[pr], i, bgx, w);
+        find_background_row(bg[pr], background, i, bgx, w);
       } else {
         std::memset(bg[pr].repeated, NOTHING_COLOUR, w);
         bg[pr].pixels = bg[pr].repeated;
       }
       band.bg[pr] = bg[pr].pixels;
-      band.out[pr] = double_buffer->line[i];
+      band.out[pr] = view.target->line[i];
     }
     const int cells = cells_in_row(tr);
     const uint8_t* row_cells = cells > 0 ? &level.tiles[tr * level.length] : nullptr;
@@ -232,14 +220,19 @@ int background_offset(int scroll_x, int scroll_rate, int background_width) {
   return bgx;
 }
 
-void draw_level_view_full(int scroll_x) { draw_view(scroll_x, FRAME_W); }
+void draw_level_view(const View& view) {
+  const int bgx = background_image ? background_offset(view.scroll_x, level.scroll_rate, background_image->w) : 0;
+  draw_view(view, background_image, bgx);
+}
 
-void draw_level_view(int scroll_x) { draw_view(scroll_x, view_width); }
+void draw_level_view(const View& view, const BITMAP* background, int background_x) {
+  draw_view(view, background, background_x);
+}
 
-// Tile numbers outside the set and pixels outside the buffer are skipped.
-void draw_tile(int x, int y, int t) {
+// Tile numbers outside the set and pixels outside the bitmap are skipped.
+void draw_tile(BITMAP* target, int x, int y, int t) {
   if (t < 0 || t >= TILE_COUNT) return;
-  draw_masked_square(&tile_set.tile_pixels[t * TILE_PIXELS], BLOCK_SIZE, x, y);
+  draw_masked_square(target, &tile_set.tile_pixels[t * TILE_PIXELS], BLOCK_SIZE, x, y);
 }
 
 }  // namespace grimlot

@@ -1,13 +1,15 @@
-// The one masked copy of a small square of pixels into double_buffer, used
+// The one masked copy of a small square of pixels into a bitmap, used
 // by the glyphs and the tile previews.
 #pragma once
+
+#include <allegro.h>
 
 #include <cstdint>
 
 namespace grimlot {
 
-// Copies `size` x `size` pixels, row by row, to (x, y) of double_buffer;
-// pixels of colour 0 and pixels that fall outside the buffer are skipped.
-void draw_masked_square(const uint8_t* pixels, int size, int x, int y);
+// Copies `size` x `size` pixels, row by row, to (x, y) of `target`;
+// pixels of colour 0 and pixels that fall outside the bitmap are skipped.
+void draw_masked_square(BITMAP* target, const uint8_t* pixels, int size, int x, int y);
 
 }  // namespace grimlot

@@ -33,11 +33,10 @@ int same_ignoring_case(const char* a, const char* b) {
   return *a == *b;
 }
 
-// Reads up to `max_bytes` of the file `name` stands for into `out`;
-// `more` tells whether the file holds bytes beyond them.
-ReadStatus read_up_to(const char* name, std::vector<uint8_t>& out, size_t max_bytes, int* more) {
+// Reads up to `max_bytes` of the file `name` stands for into `out`; the
+// rest of a longer file is not read.
+ReadStatus read_up_to(const char* name, std::vector<uint8_t>& out, size_t max_bytes) {
   out.clear();
-  *more = 0;
   const std::string found = find_file(name);
   if (found.empty()) return ReadStatus::MISSING;
   const int fd = open(found.c_str(), O_RDONLY);
@@ -58,10 +57,7 @@ ReadStatus read_up_to(const char* name, std::vector<uint8_t>& out, size_t max_by
     const size_t room = max_bytes - out.size();
     const size_t take = std::min(room, static_cast<size_t>(got));
     out.insert(out.end(), chunk, chunk + take);
-    if (take < static_cast<size_t>(got)) {
-      *more = 1;
-      break;
-    }
+    if (take < static_cast<size_t>(got)) break;
   }
   close(fd);
   if (status != ReadStatus::OK) out.clear();
@@ -148,8 +144,7 @@ std::string find_file(const char* name) {
 int file_exists(const char* name) { return !find_file(name).empty(); }
 
 ReadStatus read_file_start(const char* name, std::vector<uint8_t>& out, size_t limit) {
-  int more = 0;
-  return read_up_to(name, out, limit, &more);
+  return read_up_to(name, out, limit);
 }
 
 int user_may_write(mode_t mode, uid_t owner, gid_t group, uid_t user, const std::vector<gid_t>& user_groups) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "level/middle_pivot_sort.h"
+
 namespace grimlot {
 
 // The store is part of the program image: it is reserved before main runs,
@@ -15,7 +17,18 @@ int item_frame(int type) {
   return item_frames[type];
 }
 
-void allocate_level() { std::printf("Memory for level allocated.\n"); }
+bool is_container(int type) {
+  return type >= 0 && type < ITEM_KINDS && item_table[type].item_class == CONTAINER_CLASS;
+}
+
+bool same_enemy(const EnemySlot& a, const EnemySlot& b) {
+  return a.kind == b.kind && a.entrance == b.entrance && a.difficulty == b.difficulty && a.x == b.x &&
+         a.y == b.y && a.z == b.z;
+}
+
+int last_scroll_x(int length, int view_width) { return length * BLOCK_SIZE - view_width; }
+
+void announce_level_store() { std::printf("Memory for level allocated.\n"); }
 
 void clear_level(Level& lvl) {
   std::memset(lvl.tiles, 0, sizeof lvl.tiles);
@@ -38,14 +51,7 @@ void reset_trigger_points() {
 }
 
 void sort_trigger_points(TriggerPoint* slots, int first, int last) {
-  if (first >= last) return;
-  std::swap(slots[first], slots[(first + last) / 2]);
-  int b = first;
-  for (int i = first + 1; i <= last; i++)
-    if (slots[i].x < slots[first].x) std::swap(slots[++b], slots[i]);
-  std::swap(slots[first], slots[b]);
-  sort_trigger_points(slots, first, b - 1);
-  sort_trigger_points(slots, b + 1, last);
+  middle_pivot_sort(slots, first, last, [](const TriggerPoint& tp) { return tp.x; });
 }
 
 void set_start_attributes() {

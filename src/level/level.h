@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace grimlot {
 
@@ -19,6 +20,7 @@ constexpr int NOWHERE = -9999;           // position of cleared things and hidde
 constexpr int FRESH_ENEMY_Z = 128;
 constexpr int NAME_BYTES = 13;           // 12 characters and a terminator
 constexpr int ATTRIBUTE_COUNT = 24;
+constexpr int GAME_SCREEN_WIDTH = 320;   // the game's screen, as wide as the editor's view without the panel
 constexpr const char* NO_NEXT_SCENE = "END";  // the next scene name that means there is none
 
 struct EnemySlot {
@@ -86,6 +88,9 @@ struct Level {
   Thing things[THING_SLOTS];
 };
 
+// Undo copies the level and compares it byte by byte.
+static_assert(std::is_trivially_copyable_v<Level>);
+
 enum class AttributeWidth : uint8_t { U8, S8, S16 };
 
 struct AttributeField {
@@ -145,7 +150,17 @@ extern Level level;
 // in from outside the table.
 int item_frame(int type);
 
-void allocate_level();
+// Whether a thing of this type holds contents: types of the container class.
+bool is_container(int type);
+bool same_enemy(const EnemySlot& a, const EnemySlot& b);
+// The scroll x at which a view `view_width` wide shows the level's last
+// column at its right edge, the last position a scroll reaches; negative
+// for a level narrower than the view.
+int last_scroll_x(int length, int view_width);
+
+// The level's store is part of the program image and needs no allocating;
+// start-up still reports it on standard output, as it does the sprite store.
+void announce_level_store();
 // Empties the cells, attributes, music and things of `lvl`; its size, names
 // and trigger points stay.
 void clear_level(Level& lvl);

@@ -9,11 +9,6 @@ namespace {
 // than the equal bytes between.
 constexpr size_t RUN_JOIN_GAP = 8;
 
-int same_enemy(const EnemySlot& a, const EnemySlot& b) {
-  return a.kind == b.kind && a.entrance == b.entrance && a.difficulty == b.difficulty && a.x == b.x &&
-         a.y == b.y && a.z == b.z;
-}
-
 int same_trigger_point(const TriggerPoint& a, const TriggerPoint& b) {
   if (a.stop_scroll != b.stop_scroll || a.x != b.x || a.max_at_once != b.max_at_once ||
       a.enemy_count != b.enemy_count)

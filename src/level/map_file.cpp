@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "level/byte_order.h"
 #include "level/file_names.h"
 
 namespace grimlot {
@@ -18,20 +19,17 @@ struct MapReader {
   size_t pos;
   uint8_t u8() { return data[pos++]; }
   int u16() {
-    const int high = data[pos];
-    const int low = data[pos + 1];
     pos += 2;
-    return (high << 8) | low;
+    return read_u16_be(data + pos - 2);
   }
-  int s16() { return static_cast<int16_t>(static_cast<uint16_t>(u16())); }
+  int s16() {
+    pos += 2;
+    return read_s16_be(data + pos - 2);
+  }
   int s8() { return static_cast<int8_t>(u8()); }
 };
 
 void put8(std::vector<uint8_t>& out, int v) { out.push_back(static_cast<uint8_t>(v & 0xFF)); }
-void put16(std::vector<uint8_t>& out, int v) {
-  put8(out, v >> 8);
-  put8(out, v);
-}
 
 // The three names in file order.
 constexpr char (Level::*name_fields[])[NAME_BYTES] = {&Level::tile_set_name, &Level::next_scene_name,
@@ -167,6 +165,16 @@ MapDamage parse_map(const uint8_t* data, size_t size, Level& out, size_t* damage
   return damage;
 }
 
+MapFileStatus read_map_file(const char* file_name, Level& out, MapDamage* damage, size_t* damage_at) {
+  std::vector<uint8_t> bytes;
+  const ReadStatus read = read_file_start(file_name, bytes, MAX_MAP_FILE_BYTES);
+  if (read == ReadStatus::MISSING) return MapFileStatus::MISSING;
+  if (read != ReadStatus::OK) return MapFileStatus::UNREADABLE;
+  const MapDamage found = parse_map(bytes.data(), bytes.size(), out, damage_at);
+  if (damage) *damage = found;
+  return found == MapDamage::NONE ? MapFileStatus::OK : MapFileStatus::DAMAGED;
+}
+
 std::vector<uint8_t> encode_map(const Level& lvl) {
   std::vector<uint8_t> out;
   out.reserve(static_cast<size_t>(lvl.rows) * (lvl.length + 1) + 1 + BYTES_TO_MUSIC + 1 +
@@ -180,16 +188,16 @@ std::vector<uint8_t> encode_map(const Level& lvl) {
 
   for (const TriggerPoint& tp : lvl.trigger_points) {
     put8(out, tp.stop_scroll);
-    put16(out, tp.x);  // the format keeps the low 16 bits
+    append_u16_be(out, tp.x);  // the format keeps the low 16 bits
     put8(out, tp.max_at_once);
     put8(out, tp.enemy_count);
     for (const EnemySlot& e : tp.enemies) {
       put8(out, e.kind);
       put8(out, e.entrance);
       put8(out, e.difficulty);
-      put16(out, e.x);
-      put16(out, e.y);
-      put16(out, e.z);
+      append_u16_be(out, e.x);
+      append_u16_be(out, e.y);
+      append_u16_be(out, e.z);
     }
   }
 
@@ -201,7 +209,7 @@ std::vector<uint8_t> encode_map(const Level& lvl) {
 
   for (const AttributeField& a : attribute_fields) {
     if (a.width == AttributeWidth::S16)
-      put16(out, lvl.*a.field);
+      append_u16_be(out, lvl.*a.field);
     else
       put8(out, lvl.*a.field);
   }
@@ -209,9 +217,9 @@ std::vector<uint8_t> encode_map(const Level& lvl) {
   put8(out, lvl.thing_count);
 
   for (const Thing& t : lvl.things) {
-    put16(out, t.x);
-    put16(out, t.y);
-    put16(out, t.z);
+    append_u16_be(out, t.x);
+    append_u16_be(out, t.y);
+    append_u16_be(out, t.z);
     put8(out, t.type);
     put8(out, t.palette);
     put8(out, t.contents);

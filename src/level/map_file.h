@@ -41,6 +41,16 @@ enum class MapDamage {
 // the reader found it; the file's size when the file ends too early.
 MapDamage parse_map(const uint8_t* data, size_t size, Level& out, size_t* damage_at = nullptr);
 
+enum class MapFileStatus { OK, MISSING, UNREADABLE, DAMAGED };
+
+// Reads the map file `file_name`, found in the working directory as every
+// file is, into `out` with parse_map; bytes after the largest sound map are
+// not read. On DAMAGED, `damage` and `damage_at` (when given) say what the
+// reader found and where. Sets no message: the editor and the map tool each
+// word the outcome their own way.
+MapFileStatus read_map_file(const char* file_name, Level& out, MapDamage* damage = nullptr,
+                            size_t* damage_at = nullptr);
+
 // The file image of a level, as the game reads it.
 std::vector<uint8_t> encode_map(const Level& lvl);
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "level/byte_order.h"
 #include "level/file_names.h"
 
 namespace grimlot {
@@ -37,13 +38,11 @@ void clear_store() {
   std::memset(palette_remap, 0, sizeof palette_remap);
 }
 
-int read16(const uint8_t* p) { return p[0] << 8 | p[1]; }
-
 // Walks the frames and the tables, copying them into the store; the store
 // is trusted only when the whole file has been checked.
 const char* fill_store(const uint8_t* data, size_t size) {
   if (size < COUNT_BYTES) return FILE_TOO_SHORT;
-  const int count = read16(data);
+  const int count = read_u16_be(data);
   if (count > MAX_FRAMES) return TOO_MANY_FRAMES;
   size_t pos = COUNT_BYTES;
   size_t used = 0;
@@ -61,7 +60,7 @@ const char* fill_store(const uint8_t* data, size_t size) {
   if (size - pos < TABLE_BYTES) return FILE_TOO_SHORT;
   for (int p = 0; p < REMAP_PALETTES; p++)
     for (int b = 0; b < REMAP_BANDS; b++) {
-      palette_remap[p][b] = static_cast<int16_t>(read16(data + pos));
+      palette_remap[p][b] = static_cast<int16_t>(read_u16_be(data + pos));
       pos += 2;
     }
   frame_count = count;

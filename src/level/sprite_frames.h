@@ -7,6 +7,7 @@
 
 namespace grimlot {
 
+constexpr const char* SPRITE_FILE_NAME = "grimlots.kff";
 constexpr int MAX_FRAMES = 1000;
 constexpr int FRAME_POOL_BYTES = 4000000;
 constexpr int FRAME_HEADER_BYTES = 12;

@@ -6,7 +6,6 @@
 
 #include "level/file_names.h"
 #include "level/pcx_check.h"
-#include "shell/editor_state.h"
 
 namespace grimlot {
 
@@ -52,10 +51,10 @@ BITMAP* load_image(const char* file_name, RGB* palette, const char** problem) {
   return image;
 }
 
-const char* load_tile_set(const char* file_name) {
-  PALETTE palette;
+const char* load_tile_set(const char* file_name, RGB* palette) {
+  PALETTE image_palette;
   const char* problem = nullptr;
-  BITMAP* image = load_image(file_name, palette, &problem);
+  BITMAP* image = load_image(file_name, image_palette, &problem);
   if (!image) return problem;
   if (image->w < TILE_SET_IMAGE_SIZE || image->h < TILE_SET_IMAGE_SIZE) {
     destroy_bitmap(image);
@@ -63,7 +62,7 @@ const char* load_tile_set(const char* file_name) {
   }
   for (int t = 0; t < TILE_COUNT; t++) cut_tile(image, t);
   destroy_bitmap(image);
-  std::memcpy(level_palette, palette, sizeof(PALETTE));
+  std::memcpy(palette, image_palette, sizeof(PALETTE));
   return nullptr;
 }
 

@@ -29,10 +29,10 @@ extern BITMAP* background_image;
 // READ", "IS NOT 8-BIT", "IS TOO LARGE", "IS DAMAGED").
 BITMAP* load_image(const char* file_name, RGB* palette, const char** problem);
 
-// Fills tile_pixels from the image and refills level_palette. When the image
-// cannot be read, or is smaller than 256 x 256, the previous tiles stay and
-// the problem is returned; nullptr on success.
-const char* load_tile_set(const char* file_name);
+// Fills tile_pixels from the image and `palette` with the image's colours.
+// When the image cannot be read, or is smaller than 256 x 256, the previous
+// tiles and `palette` stay and the problem is returned; nullptr on success.
+const char* load_tile_set(const char* file_name, RGB* palette);
 void cut_tile(BITMAP* image, int t);
 void default_tile_modes();
 void read_tile_modes(const char* file_name);

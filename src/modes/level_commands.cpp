@@ -25,7 +25,7 @@ void refuse_too_big() { set_status("TOO BIG. MAX SIZE= %d BLOCKS.", max_level_le
 int count_past_end(int n) {
   int count = 0;
   for (int i = 0; i < TRIGGER_POINT_SLOTS; i++)
-    if (!trigger_slot_free(i) && level.trigger_points[i].x > last_reachable_trigger_x(n)) count++;
+    if (!trigger_slot_free(i) && level.trigger_points[i].x > last_scroll_x(n, GAME_SCREEN_WIDTH)) count++;
   for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++)
     if (level.things[i].x >= n * BLOCK_SIZE) count++;
   return count;
@@ -112,7 +112,7 @@ void jump_to_x() {
   const int x = ask_number("NEW X-LOCATION:");
   if (x < 0) {
     status_message = "CAN'T JUMP TO NEGATIVE X-LOCATION.";
-  } else if (x > level.length * BLOCK_SIZE - FRAME_W) {
+  } else if (x > last_scroll_x(level.length, FRAME_W)) {
     // The limit is that of the view without the panel, so with the panel
     // shown the arrow keys reach 32 pixels further.
     status_message = "TOO FAR TO THE RIGHT.";

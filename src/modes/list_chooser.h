@@ -1,45 +1,11 @@
 // The mouse list chooser: a framed list of names over the caller's frame,
 // the name under the pointer highlighted; its two instances, the entrance
-// types of an enemy and the level's music, with their name tables.
+// types of an enemy and the level's music.
 #pragma once
 
+#include "level/game_tables.h"
+
 namespace grimlot {
-
-constexpr int ENTRANCE_COUNT = 13;
-constexpr int MUSIC_COUNT = 9;
-
-constexpr const char* entrance_names[ENTRANCE_COUNT] = {
-    "STANDING (NORMAL ENTRANCE)",
-    "JUMPING",
-    "CHARGING",
-    "WALK DOWN (FROM UPPER SCREEN)",
-    "WALK UP (FROM BOTTOM OF SCREEN)",
-    "DOUBLE JUMP (LIKE RHINO BOSS)",
-    "DROP FROM ABOVE",
-    "LEANING AGAINST WALL",
-    "SITTING",
-    "KNEELING, FACING RIGHT",
-    "KNEELING, FACING LEFT",
-    "KNEELING, FACING SCREEN",
-    "SLIDE DOWN CURTAINS",
-};
-
-constexpr const char* entrance_short_names[ENTRANCE_COUNT] = {
-    "STANDING", "JUMPING", "CHARGING",       "WALK DOWN",     "WALK UP",         "DOUBLE JUMP",   "DROP",
-    "LEANING",  "SITTING", "KNEEL/FC RIGHT", "KNEEL/FC LEFT", "KNEEL/FC SCREEN", "DOWN CURTAINS",
-};
-
-constexpr const char* music_names[MUSIC_COUNT] = {
-    "DIDN'T FORGET ABOUT VOSK",
-    "STOMP DOWN",
-    "MUFFLE'S THEME",
-    "ROCK TUMBLER",
-    "FIG",
-    "SAY NOT",
-    "BOSS C",
-    "M TRAIN",
-    "DINNER ROLL",
-};
 
 enum class PickOn { PRESS, RELEASE };
 

@@ -11,6 +11,7 @@
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "shell/quit.h"
 #include "shell/window_title.h"
 

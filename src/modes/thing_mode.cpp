@@ -10,11 +10,13 @@
 #include "draw/font.h"
 #include "draw/level_view.h"
 #include "level/level.h"
+#include "level/middle_pivot_sort.h"
+#include "level/sprite_frames.h"
 #include "modes/chooser_frame.h"
 #include "modes/item_choosers.h"
 #include "platform/platform.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"
 
@@ -22,7 +24,6 @@ namespace grimlot {
 namespace {
 
 constexpr const char* MODE_TITLE = "THING EDITING MODE";
-constexpr int SHIFT_SCROLL_STEP = 10;
 constexpr int LIST_NUMBER_X = 296;
 constexpr int LIST_MARKER_X = PANEL_X;
 constexpr int ITEM_NAME_BYTES = 20;
@@ -63,7 +64,6 @@ ItemName item_name(uint8_t row) {
 
 // A type from outside the table is no container: it is never asked for
 // contents, and its list line shows "N/A".
-int is_container(int type) { return type < ITEM_KINDS && item_table[type].item_class == CONTAINER_CLASS; }
 
 Thing& selected_thing() { return level.things[visit.selected]; }
 
@@ -437,6 +437,32 @@ void draw_thing_list() {
 
 }  // namespace
 
+void stage_thing_actors() {
+  int count = 0;
+  for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++) {
+    const Thing& thing = level.things[i];
+    if (thing.type == 0) continue;
+    SpriteFrame frame;
+    const int frame_number = item_frame(thing.type);
+    if (!get_sprite_frame(frame_number, &frame)) continue;
+    const int left = thing.x + frame.x_offset;
+    const int visible = left < scroll_x + view_width && left + frame.width - 1 >= scroll_x;
+    if (!visible || count >= ACTOR_POOL_SIZE) continue;
+    Actor& actor = actor_pool[count++];
+    actor.frame = frame_number;
+    place_actor(&actor, thing.x, thing.y, thing.z);
+    actor.palette = thing.palette;
+    actor.flip = 0;
+  }
+  for (; count < ACTOR_POOL_SIZE; count++) {
+    Actor& actor = actor_pool[count];
+    actor.frame = -1;
+    place_actor(&actor, NOWHERE, NOWHERE, NOWHERE);
+    actor.palette = 0;
+    actor.flip = 0;
+  }
+}
+
 void thing_editing_mode() {
   panel_hidden = 0;
   clear_panel();
@@ -478,24 +504,8 @@ void place_thing(int index) {
   }
 }
 
-void swap_things(int a, int b) { std::swap(level.things[a], level.things[b]); }
-
-// A quicksort with the middle record as pivot, moved to the front first.
-// Things of equal x come out in the order these steps give them, the order
-// saved maps have always had.
 void sort_things(int first, int last) {
-  if (first >= last) return;
-  swap_things(first, (first + last) / 2);
-  int boundary = first;
-  for (int i = first + 1; i <= last; i++) {
-    if (level.things[i].x < level.things[first].x) {
-      boundary++;
-      swap_things(boundary, i);
-    }
-  }
-  swap_things(first, boundary);
-  sort_things(first, boundary - 1);
-  sort_things(boundary + 1, last);
+  middle_pivot_sort(level.things, first, last, [](const Thing& t) { return t.x; });
 }
 
 }  // namespace grimlot

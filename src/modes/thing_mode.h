@@ -39,11 +39,13 @@ constexpr int MAX_THING_X = INT16_MAX;
 
 // Runs until I or Esc, then orders the things by x.
 void thing_editing_mode();
+// Stages the things the view shows as the pool's actors; the rest of the
+// pool is hidden.
+void stage_thing_actors();
 // Puts thing `index` at the view centre and lets the keypad move it until
 // Enter (either Enter key).
 void place_thing(int index);
 // Orders things first..last by x (signed), ascending; not stable.
 void sort_things(int first, int last);
-void swap_things(int a, int b);
 
 }  // namespace grimlot

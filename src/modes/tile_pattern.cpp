@@ -8,10 +8,11 @@
 #include "level/level.h"
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"
+#include "shell/side_panel.h"
 
 namespace grimlot {
 namespace {

@@ -1,7 +1,5 @@
 #include "modes/trigger_list.h"
 
-#include <utility>
-
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
 
@@ -10,10 +8,6 @@ namespace grimlot {
 int current_trigger = 0;
 
 namespace {
-
-// The screen width the game scrolls by: a trigger point further right than
-// length x 16 - 320 is never reached.
-constexpr int GAME_VIEW_WIDTH = 320;
 
 void clear_deleted_slot(TriggerPoint& tp) {
   tp.stop_scroll = 0;
@@ -54,11 +48,6 @@ int trigger_point_here() {
   return here;
 }
 
-int last_reachable_trigger_x(int length) { return length * BLOCK_SIZE - GAME_VIEW_WIDTH; }
-
-// The game reads the slots in file order, and the exact steps decide where
-// slots of equal x (the free ones) end up, so which cleared slot a later add
-// reuses.
 void add_trigger_point() {
   int free_slot = -1;
   for (int i = 0; i < TRIGGER_POINT_SLOTS && free_slot < 0; i++)
@@ -76,7 +65,7 @@ void add_trigger_point() {
     status_message = "CAN'T ADD A TRIGGER POINT AT X=9999.";
     return;
   }
-  if (scroll_x > last_reachable_trigger_x(level.length)) {
+  if (scroll_x > last_scroll_x(level.length, GAME_SCREEN_WIDTH)) {
     status_message = "TOO FAR TO RIGHT- UNREACHABLE.";
     return;
   }

@@ -25,9 +25,6 @@ constexpr const char* NOT_ON_A_TRIGGER_POINT = "NOT ON A TRIGGER POINT.";
 // Slot number of the trigger point in use whose x equals scroll_x (the
 // highest such), or -1; free slots are never here.
 int trigger_point_here();
-// The largest x the game's 320-pixel screen reaches on a level of `length`
-// blocks: a trigger point further right is never released.
-int last_reachable_trigger_x(int length);
 
 void add_trigger_point();          // T
 void step_trigger_point();         // Shift+T

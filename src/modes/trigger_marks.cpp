@@ -8,6 +8,7 @@
 #include "level/level.h"
 #include "modes/trigger_list.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 
 namespace grimlot {
 namespace {

@@ -8,13 +8,15 @@
 #include "draw/actors.h"
 #include "draw/font.h"
 #include "draw/level_view.h"
+#include "draw/wave_actors.h"
 #include "level/level.h"
 #include "modes/chooser_frame.h"
 #include "modes/list_chooser.h"
+#include "modes/thing_mode.h"
 #include "modes/trigger_list.h"
 #include "platform/platform.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"
 
@@ -60,6 +62,10 @@ constexpr int PREVIEW_Y = 135;
 constexpr int HEALTH_Y = 150;
 constexpr int BOSS_Y = 162;
 
+// The mode shows its wave in the view beside the side panel, whose middle
+// the staging mirrors at.
+static_assert(WAVE_MIRROR_X == VIEW_WIDTH_WITH_PANEL / 2);
+
 constexpr EnemySlot BLANK_ENEMY = {0, 0, 0, NOWHERE, NOWHERE, NOWHERE};
 
 TriggerPoint& trigger() { return level.trigger_points[current_trigger]; }
@@ -82,8 +88,6 @@ const char* table_text(const char* const* table, int count, int value, UnknownTe
 const char* kind_name(int kind, UnknownText& unknown) {
   return kind < ENEMY_KINDS ? enemy_roster[kind].name : value_text(kind, unknown);
 }
-
-int kind_palette(int kind) { return kind < ENEMY_KINDS ? enemy_roster[kind].palette : 0; }
 
 void write_enemy_line(const TriggerModeState& s) {
   const EnemySlot& e = selected_entry(s);
@@ -235,13 +239,8 @@ void stage_mode_actors(const TriggerModeState& s) {
   }
   const TriggerPoint& tp = trigger();
   for (int k = 0; k < tp.enemy_count && i < ACTOR_POOL_SIZE; k++, i++) {
-    const EnemySlot& e = tp.enemies[k];
-    Actor& actor = actor_pool[i];
-    actor.frame = kind_frame(e.kind);
-    place_actor(&actor, scroll_x + e.x, e.y, e.z);
-    actor.palette = static_cast<uint8_t>(kind_palette(e.kind));
-    actor.flip = e.x > view_width / 2;
-    actor.is_selected = k == s.selected_enemy;
+    actor_pool[i] = enemy_actor(tp.enemies[k], scroll_x);
+    actor_pool[i].is_selected = k == s.selected_enemy;
   }
   for (; i < ACTOR_POOL_SIZE; i++) hide_actor(actor_pool[i]);
 }
@@ -328,14 +327,6 @@ void draw_enemy_chooser(int choice, Actor& preview) {
 }
 
 }  // namespace
-
-int kind_frame(int kind) {
-  if (kind < 0 || kind >= ENEMY_KINDS) return -1;
-  const int code = enemy_roster[kind].class_code;
-  const int index = code == 0 ? 0 : code - (FIRST_CLASS_CODE - 1);
-  if (index < 0 || index >= CLASS_FRAMES) return -1;
-  return class_frames[index];
-}
 
 int enemy_pick(int mouse_x, int mouse_y) {
   if (mouse_x < ENEMY_LIST_X || mouse_y < ENEMY_LIST_Y || mouse_y >= ENEMY_LIST_BOTTOM) return -1;

@@ -5,6 +5,8 @@
 
 #include <allegro.h>
 
+#include "platform/frame.h"
+
 namespace grimlot {
 
 struct Platform {

@@ -6,27 +6,27 @@
 #include "draw/font.h"
 #include "draw/level_view.h"
 #include "level/level.h"
-#include "level/sprite_frames.h"
+#include "modes/thing_mode.h"
 #include "modes/trigger_marks.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "shell/key_map.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"
 #include "shell/recovery_map.h"
 #include "shell/recovery_timer.h"
+#include "shell/side_panel.h"
 #include "shell/tile_gestures.h"
-#include "shell/unsaved_work.h"
 #include "shell/undo.h"
+#include "shell/unsaved_work.h"
 #include "shell/window_title.h"
 
 namespace grimlot {
 namespace {
 
-constexpr int SHIFT_SCROLL_STEP = 10;
 constexpr int WHEEL_SCROLL_STEP = 16;  // one notch, one block
 constexpr int SHIFT_WHEEL_SCROLL_STEP = 160;
-constexpr int SHIFT_TILE_STEP = 10;
 constexpr int FLASH_PALETTE = 5;
 
 // The pointer as the pass read it: the cursor, painting and the pointer
@@ -63,79 +63,12 @@ void scroll_with_wheel() {
     scroll_x = static_cast<int>(std::min<long long>(moved, max_scroll()));
 }
 
-}  // namespace
-
-// A held Up or Down steps the tile on the pass it goes down, then once
-// every 15 passes.
-void select_tile_with_arrow_keys(int steps_of_ten) {
-  const int up = key_down(KEY_UP);
-  const int down = key_down(KEY_DOWN);
-  if (up) key_repeat_count = (key_repeat_count + 1) % TILE_REPEAT_PASSES;
-  if (down) key_repeat_count = (key_repeat_count + 1) % TILE_REPEAT_PASSES;
-  if (up == down) key_repeat_count = 0;
-  if (down && key_repeat_count == 1) {
-    if (steps_of_ten)
-      current_tile = std::max(current_tile - SHIFT_TILE_STEP, 0);
-    else if (current_tile > 0)
-      current_tile--;
-  }
-  if (up && key_repeat_count == 1) {
-    if (steps_of_ten)
-      current_tile = std::min(current_tile + SHIFT_TILE_STEP, MAX_TILE);
-    else if (current_tile < MAX_TILE)
-      current_tile++;
-  }
-}
-
-namespace {
-
 void flash_pointer_and_cursor() {
   pointer_colour = pointer_colour == 2 ? 1 : 2;
   cursor_actor.palette = cursor_actor.palette == 0 ? FLASH_PALETTE : 0;
 }
 
 }  // namespace
-
-void stage_thing_actors() {
-  int count = 0;
-  for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++) {
-    const Thing& thing = level.things[i];
-    if (thing.type == 0) continue;
-    SpriteFrame frame;
-    const int frame_number = item_frame(thing.type);
-    if (!get_sprite_frame(frame_number, &frame)) continue;
-    const int left = thing.x + frame.x_offset;
-    const int visible = left < scroll_x + view_width && left + frame.width - 1 >= scroll_x;
-    if (!visible || count >= ACTOR_POOL_SIZE) continue;
-    Actor& actor = actor_pool[count++];
-    actor.frame = frame_number;
-    place_actor(&actor, thing.x, thing.y, thing.z);
-    actor.palette = thing.palette;
-    actor.flip = 0;
-  }
-  for (; count < ACTOR_POOL_SIZE; count++) {
-    Actor& actor = actor_pool[count];
-    actor.frame = -1;
-    place_actor(&actor, NOWHERE, NOWHERE, NOWHERE);
-    actor.palette = 0;
-    actor.flip = 0;
-  }
-}
-
-void draw_side_panel() {
-  clear_panel();
-  draw_text(0, STATUS_Y, status_message);
-  draw_text(0, 0, "X=");
-  draw_number(16, 0, scroll_x);
-  draw_text(PANEL_X, 0, "CURR");
-  if (brush_held()) {
-    draw_brush_panel();
-    return;
-  }
-  draw_text(PANEL_X, 8, "TILE");
-  draw_tile(296, 16, current_tile);
-  draw_number_padded(292, 32, current_tile, 3);
-}
 
 void compose_frame() {
   draw_level_view_full(scroll_x);
@@ -180,7 +113,7 @@ void editing_pass() {
 // The level at start is what "unsaved" is measured against; whichever way
 // the editor ends, unsaved work goes to the recovery map.
 int run_editor() {
-  start_recovery_map();
+  start_keeping_unsaved_work();
   start_quit_requests();
   restart_recovery_timer();
   note_level_saved();

@@ -8,13 +8,6 @@ void editing_pass();
 // Runs passes until Esc goes down or a quit request comes, and keeps the
 // unsaved work; returns the exit status, 0 when nothing was lost.
 int run_editor();
-// Up and Down step current_tile; `steps_of_ten` makes each step 10 tiles.
-void select_tile_with_arrow_keys(int steps_of_ten);
-// The side panel with the current tile, the position readout and the
-// status line.
-void draw_side_panel();
-// Stages the visible things as the pool's actors.
-void stage_thing_actors();
 // The frame of a pass in double_buffer: the view, the pool's actors in
 // depth order, the trigger point marks when shown, the brush under the
 // pointer, then the panel.

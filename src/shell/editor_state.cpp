@@ -6,9 +6,6 @@
 
 #include "level/level.h"
 #include "platform/platform.h"
-#include "shell/tile_gestures.h"
-#include "shell/undo.h"
-#include "shell/window_title.h"
 
 namespace grimlot {
 
@@ -21,8 +18,8 @@ int key_repeat_count = 0;
 uint8_t key_latch[KEY_SLOTS];
 const char* status_message = BANNER;
 char status_buffer[STATUS_BUFFER_BYTES];
-char map_name[13];
-char file_name_entry[13];
+char map_name[NAME_BYTES];
+char file_name_entry[NAME_BYTES];
 char mode_line[MODE_LINE_BYTES];
 int pointer_colour = 2;
 Actor cursor_actor;
@@ -66,7 +63,7 @@ void set_status(const char* format, ...) {
 // A level shorter than the view (only a map file can bring one) does not
 // scroll: the view stays at its left end.
 int max_scroll() {
-  const int m = level.length * BLOCK_SIZE - view_width;
+  const int m = last_scroll_x(level.length, view_width);
   return m > 0 ? m : 0;
 }
 
@@ -94,9 +91,6 @@ void reset_editor_state() {
     init_actor(&actor_pool[i]);
     actor_order[i] = &actor_pool[i];
   }
-  clear_undo_history();
-  reset_window_title();
-  reset_tile_gestures();
 }
 
 }  // namespace grimlot

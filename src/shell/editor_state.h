@@ -7,15 +7,16 @@
 #include <cstdint>
 
 #include "draw/actors.h"
+#include "level/level.h"
+#include "platform/frame.h"
 
 namespace grimlot {
 
-constexpr int FRAME_W = 320;
-constexpr int FRAME_H = 200;
 constexpr int PANEL_X = 288;              // first column of the side panel
 constexpr int VIEW_WIDTH_WITH_PANEL = 288;
 constexpr int STATUS_Y = 192;             // the status line, the bottom text row
-constexpr int MAX_TILE = 253;
+constexpr int MAX_TILE = TILE_COUNT - 1;
+constexpr int SHIFT_SCROLL_STEP = 10;      // Shift+Left/Right scroll this many pixels a pass
 constexpr int TILE_REPEAT_PASSES = 15;    // a held Up/Down steps once every 15 passes
 constexpr int ACTOR_POOL_SIZE = 30;
 constexpr int CURSOR_FRAME = 36;
@@ -39,8 +40,8 @@ extern int key_repeat_count;
 extern uint8_t key_latch[KEY_SLOTS];
 extern const char* status_message;
 extern char status_buffer[STATUS_BUFFER_BYTES];
-extern char map_name[13];
-extern char file_name_entry[13];
+extern char map_name[NAME_BYTES];
+extern char file_name_entry[NAME_BYTES];
 extern char mode_line[MODE_LINE_BYTES];
 extern int pointer_colour;
 extern Actor cursor_actor;
@@ -64,8 +65,9 @@ void set_status(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The largest scroll_x for the current length and view_width.
 int max_scroll();
 
-// Puts every piece of editor state back to its start-up value (the level
-// and the assets are left alone).
+// Puts every piece of editor state above back to its start-up value (the
+// level and the assets are left alone); reset_editor in startup also
+// empties the undo history and the window title that are built on it.
 void reset_editor_state();
 
 }  // namespace grimlot

@@ -2,18 +2,18 @@
 
 #include <allegro.h>
 
-#include "level/image_commands.h"
-#include "level/map_commands.h"
 #include "modes/attribute_mode.h"
+#include "modes/image_commands.h"
 #include "modes/key_help.h"
 #include "modes/level_commands.h"
+#include "modes/map_commands.h"
 #include "modes/music.h"
 #include "modes/overview.h"
 #include "modes/thing_mode.h"
 #include "modes/tile_chooser.h"
 #include "modes/tile_pattern.h"
-#include "modes/trigger_marks.h"
 #include "modes/trigger_list.h"
+#include "modes/trigger_marks.h"
 #include "modes/trigger_mode.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"

@@ -8,6 +8,7 @@
 #include "level/file_names.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "shell/quit.h"
 #include "shell/unsaved_work.h"
 

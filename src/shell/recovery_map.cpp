@@ -12,9 +12,7 @@
 #include <utility>
 
 #include "level/file_names.h"
-#include "platform/lost_window.h"
 #include "shell/editor_state.h"
-#include "shell/unsaved_work.h"
 
 namespace grimlot {
 namespace {
@@ -22,12 +20,12 @@ namespace {
 constexpr int CRASH_LINE_BYTES = 120;
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT};
 
-char own_name[RECOVERY_NAME_BYTES] = "";
+char own_name[NAME_BYTES] = "";
 // Until its first write succeeds, the own name holds only the empty file
 // that claimed it.
 int own_written = 0;
 char failure[STATUS_BUFFER_BYTES] = "";
-char tried[RECOVERY_NAME_BYTES] = "";
+char tried[NAME_BYTES] = "";
 // A failure is to be told when the write before it did not fail too.
 int failing = 0;
 int failure_untold = 0;
@@ -113,16 +111,6 @@ int note_write(int written) {
   return 0;
 }
 
-// Xlib's handlers end the program right after this: one write, on the
-// thread they run on.
-const char* keep_on_lost_window() {
-  static char kept[RECOVERY_NAME_BYTES];
-  const std::vector<uint8_t> bytes = level_to_keep();
-  if (!differs_from_saved(bytes) || !claim_name()) return nullptr;
-  std::memcpy(kept, own_name, sizeof kept);
-  return replace_file(kept, bytes) ? kept : nullptr;
-}
-
 }  // namespace
 
 void start_recovery_map() {
@@ -132,7 +120,6 @@ void start_recovery_map() {
   failing = 0;
   failure_untold = 0;
   install_crash_line();
-  on_lost_window(keep_on_lost_window);
 
   const char* first = "";
   std::string others;

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "level/level.h"
+
 namespace grimlot {
 
 constexpr int RECOVERY_MAP_NAMES = 9;
-constexpr int RECOVERY_NAME_BYTES = 13;
 // In the order a run tries them.
 constexpr const char* recovery_map_names[RECOVERY_MAP_NAMES] = {
     "RECOVER.MAP",  "RECOVER2.MAP", "RECOVER3.MAP", "RECOVER4.MAP", "RECOVER5.MAP",
@@ -18,8 +19,7 @@ constexpr const char* recovery_map_names[RECOVERY_MAP_NAMES] = {
 };
 
 // At start: the recovery maps present are named on the status line and
-// on standard output; the crash line and the lost window's keeper are set
-// up; no name is this run's yet.
+// on standard output; the crash line is set up; no name is this run's yet.
 void start_recovery_map();
 
 // The name this run writes under, or "" before its first write.

@@ -7,12 +7,10 @@ namespace grimlot {
 
 constexpr long long RECOVERY_DELAY_MS = 10000;
 
-// Called on every poll of the main loop and the waiting loops: notes a
-// change, starts the write when its time has come, and says once on the
-// status line when a write failed.
-void keep_recovery_copy_on_time();
-// The level as it is now is in a map file (a load or a save): a copy of
-// this level's work is no longer needed, a copy of another level's stays.
+// Polled by the main loop and the waiting loops: 1 once a change has
+// stood RECOVERY_DELAY_MS without a copy and no write is under way; the
+// clock then waits for the next change.
+int recovery_copy_due();
 void note_level_in_file();
 // A new run: the level as it is now is the one last seen.
 void restart_recovery_timer();

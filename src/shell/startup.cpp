@@ -17,11 +17,12 @@
 #include "level/tileset.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/tile_gestures.h"
+#include "shell/undo.h"
+#include "shell/window_title.h"
 
 namespace grimlot {
 namespace {
-
-constexpr int MAX_SCALE_OPTION = 4;
 
 // The one place start-up reports why it cannot go on: one line on
 // standard output.
@@ -59,7 +60,7 @@ const char* load_game_datafile() {
 }
 
 void print_usage(FILE* out) {
-  std::fprintf(out, "Usage: grimlot-editor [--scale N]   (N from 1 to %d)\n", MAX_SCALE_OPTION);
+  std::fprintf(out, "Usage: grimlot-editor [--scale N]   (N from 1 to %d)\n", LARGEST_SCALE);
 }
 
 int usage() {
@@ -74,23 +75,30 @@ void set_name(char* name, const char* value) {
 
 }  // namespace
 
+void reset_editor() {
+  reset_editor_state();
+  clear_undo_history();
+  reset_window_title();
+  reset_tile_gestures();
+}
+
 int load_start_up_assets() {
   // The editor state at start-up: the view, the banner, the cursor actor on
   // frame 36 and the hidden pool.
-  reset_editor_state();
+  reset_editor();
   set_name(level.tile_set_name, START_TILE_SET);
   set_name(level.next_scene_name, NO_NEXT_SCENE);
   set_name(level.background_name, START_BACKGROUND);
 
   if (const char* problem = load_game_datafile()) return refuse(DATAFILE_NAME, problem);
-  allocate_level();
+  announce_level_store();
   clear_level();
   set_start_attributes();
   reset_trigger_points();
   if (const char* problem = load_background(level.background_name))
     return refuse(level.background_name, problem);
   read_tile_modes(START_TILE_MODES_FILE);
-  if (const char* problem = load_tile_set(level.tile_set_name)) return refuse(level.tile_set_name, problem);
+  if (const char* problem = load_tile_set(level.tile_set_name, level_palette)) return refuse(level.tile_set_name, problem);
   level.rows = VIEW_ROWS;
   level.length = START_LENGTH;
   if (const char* problem = load_font(FONT_FILE_NAME)) return refuse(FONT_FILE_NAME, problem);
@@ -139,7 +147,7 @@ int read_arguments(int argc, const char* const* argv, int* scale) {
     char* end = nullptr;
     errno = 0;
     const long n = std::strtol(argv[i], &end, 10);
-    if (end == argv[i] || *end || errno || n < 1 || n > MAX_SCALE_OPTION) {
+    if (end == argv[i] || *end || errno || n < 1 || n > LARGEST_SCALE) {
       std::fprintf(stderr, "grimlot-editor: bad scale '%s'\n", argv[i]);
       return usage();
     }

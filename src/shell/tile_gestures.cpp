@@ -14,6 +14,7 @@
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/frame_drawing.h"
 #include "shell/undo.h"
 
 namespace grimlot {

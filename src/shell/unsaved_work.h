@@ -26,6 +26,14 @@ void let_go_of_held_level();
 // The map bytes to keep: the level held, or the level as it is.
 std::vector<uint8_t> level_to_keep();
 
+// At start: the recovery maps present are named, and a lost window keeps
+// the level in this run's recovery map before the editor ends.
+void start_keeping_unsaved_work();
+// Called on every poll of the main loop and the waiting loops: starts the
+// write of the recovery copy when its time has come, and says once on the
+// status line when a write failed.
+void keep_recovery_copy_on_time();
+
 enum class KeptAtEnd { NOTHING_UNSAVED, KEPT, NOT_KEPT };
 // On the way out: with unsaved changes, writes the level to this run's
 // recovery map and prints one line on standard output naming it; without,

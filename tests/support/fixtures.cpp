@@ -72,7 +72,7 @@ void load_demo_datafile() {
 void reset_world() {
   start_headless_allegro();
   use_scripted_platform();
-  reset_editor_state();
+  reset_editor();
   clear_level();
   set_start_attributes();
   reset_trigger_points();

@@ -6,6 +6,7 @@
 
 #include "demo_assets/palette.h"
 #include "demo_assets/small_font.h"
+#include "level/byte_order.h"
 
 namespace grimlot::demo {
 
@@ -24,32 +25,23 @@ Picture from_rows(const std::vector<std::string>& rows, int fill) {
   return p;
 }
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>((v >> shift) & 0xff));
-}
-
-void put16(std::vector<uint8_t>& out, int v) {
-  out.push_back(static_cast<uint8_t>((v >> 8) & 0xff));
-  out.push_back(static_cast<uint8_t>(v & 0xff));
-}
-
 void put_object(std::vector<uint8_t>& out, const char* name, uint32_t type, const std::vector<uint8_t>& data) {
   std::string n(name);
-  put32(out, DAT_PROPERTY);
-  put32(out, DAT_NAME);
-  put32(out, static_cast<uint32_t>(n.size()));
+  append_u32_be(out, DAT_PROPERTY);
+  append_u32_be(out, DAT_NAME);
+  append_u32_be(out, static_cast<uint32_t>(n.size()));
   out.insert(out.end(), n.begin(), n.end());
-  put32(out, type);
-  put32(out, static_cast<uint32_t>(data.size()));
-  put32(out, static_cast<uint32_t>(data.size()));
+  append_u32_be(out, type);
+  append_u32_be(out, static_cast<uint32_t>(data.size()));
+  append_u32_be(out, static_cast<uint32_t>(data.size()));
   out.insert(out.end(), data.begin(), data.end());
 }
 
 std::vector<uint8_t> bitmap_data(const Picture& p) {
   std::vector<uint8_t> data;
-  put16(data, 8);
-  put16(data, p.width);
-  put16(data, p.height);
+  append_u16_be(data, 8);
+  append_u16_be(data, p.width);
+  append_u16_be(data, p.height);
   data.insert(data.end(), p.pixels.begin(), p.pixels.end());
   return data;
 }
@@ -57,14 +49,14 @@ std::vector<uint8_t> bitmap_data(const Picture& p) {
 // One range of colour glyphs (the "8" flag), the newer font layout.
 std::vector<uint8_t> font_data() {
   std::vector<uint8_t> data;
-  put16(data, 0);
-  put16(data, 1);
+  append_u16_be(data, 0);
+  append_u16_be(data, 1);
   data.push_back(8);
-  put32(data, SMALL_FONT_FIRST);
-  put32(data, SMALL_FONT_LAST);
+  append_u32_be(data, SMALL_FONT_FIRST);
+  append_u32_be(data, SMALL_FONT_LAST);
   for (int code = SMALL_FONT_FIRST; code <= SMALL_FONT_LAST; ++code) {
-    put16(data, SMALL_GLYPH_WIDTH);
-    put16(data, SMALL_GLYPH_HEIGHT);
+    append_u16_be(data, SMALL_GLYPH_WIDTH);
+    append_u16_be(data, SMALL_GLYPH_HEIGHT);
     std::vector<uint8_t> glyph = small_glyph(code);
     data.insert(data.end(), glyph.begin(), glyph.end());
   }
@@ -125,8 +117,8 @@ Picture mouse_pointer() {
 
 std::vector<uint8_t> encode_datafile() {
   std::vector<uint8_t> out;
-  put32(out, DAT_MAGIC);
-  put32(out, 4);
+  append_u32_be(out, DAT_MAGIC);
+  append_u32_be(out, 4);
   put_object(out, "MARKER_LEFT", DAT_BITMAP, bitmap_data(marker_left()));
   put_object(out, "MARKER_BELOW", DAT_BITMAP, bitmap_data(marker_below()));
   put_object(out, "POINTER", DAT_BITMAP, bitmap_data(mouse_pointer()));

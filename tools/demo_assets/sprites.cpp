@@ -7,6 +7,7 @@
 #include "demo_assets/art.h"
 #include "demo_assets/figures.h"
 #include "demo_assets/palette.h"
+#include "level/byte_order.h"
 #include "level/level.h"
 #include "level/sprite_frames.h"
 
@@ -102,11 +103,6 @@ void draw_small_shape(BITMAP* b, int n) {
   }
 }
 
-void put16(std::vector<uint8_t>& out, int v) {
-  out.push_back(static_cast<uint8_t>((v >> 8) & 0xff));
-  out.push_back(static_cast<uint8_t>(v & 0xff));
-}
-
 // Entry (palette, band) of the remap table.
 int remap_entry(int palette, int band) {
   if (palette == 0) return 0;
@@ -158,7 +154,7 @@ void fill_remap_table(RemapTable& table) {
 
 std::vector<uint8_t> encode_sprite_file(const std::vector<DemoFrame>& frames, const RemapTable& remap) {
   std::vector<uint8_t> out;
-  put16(out, static_cast<int>(frames.size()));
+  append_u16_be(out, static_cast<int>(frames.size()));
   for (const DemoFrame& f : frames) {
     out.push_back(static_cast<uint8_t>(f.x_offset & 0xff));
     out.push_back(static_cast<uint8_t>(f.y_offset & 0xff));
@@ -168,7 +164,7 @@ std::vector<uint8_t> encode_sprite_file(const std::vector<DemoFrame>& frames, co
     out.insert(out.end(), f.pixels.begin(), f.pixels.end());
   }
   for (int p = 0; p < REMAP_PALETTES; ++p) {
-    for (int band = 0; band < REMAP_BANDS; ++band) put16(out, remap[p][band]);
+    for (int band = 0; band < REMAP_BANDS; ++band) append_u16_be(out, remap[p][band]);
   }
   out.insert(out.end(), SPRITE_BLOCK4_BYTES + SPRITE_BLOCK5_BYTES, 0);
   return out;

@@ -9,8 +9,6 @@
 #include "map_tool/game_tables.h"
 #include "map_tool/map_tool.h"
 #include "map_tool/map_words.h"
-#include "shell/editor_state.h"
-#include "shell/startup.h"
 
 namespace grimlot::map_tool {
 namespace {
@@ -40,15 +38,12 @@ constexpr const char* CHECK_HELP =
     "3 only warnings, 2 a usage error, a file that cannot be read or an output\n"
     "that cannot be written.\n";
 
-// The game's screen is as wide as the editor's view with the panel hidden.
-constexpr int GAME_SCREEN_WIDTH = FRAME_W;
-
 std::string out_of_table(const std::string& what, int value, const char* table, int count) {
   return what + " " + std::to_string(value) + " is not " + table + " (0.." + std::to_string(count - 1) + ")";
 }
 
 void check_waves(const Level& lvl, std::vector<std::string>& out) {
-  const int last_scroll = std::max(lvl.length * BLOCK_SIZE - GAME_SCREEN_WIDTH, 0);
+  const int last_scroll = std::max(last_scroll_x(lvl.length, GAME_SCREEN_WIDTH), 0);
   for (int t = 0; t < TRIGGER_POINT_SLOTS; t++) {
     const TriggerPoint& tp = lvl.trigger_points[t];
     if (tp.x == FREE_TRIGGER_X) continue;

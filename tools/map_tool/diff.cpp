@@ -27,11 +27,6 @@ constexpr const char* DIFF_HELP =
     "Exit status: 0 the maps are identical, 1 they differ, 2 a usage error, a\n"
     "map that cannot be read or is damaged, or an output that cannot be written.\n";
 
-bool same_enemy(const EnemySlot& a, const EnemySlot& b) {
-  return a.kind == b.kind && a.entrance == b.entrance && a.difficulty == b.difficulty && a.x == b.x && a.y == b.y &&
-         a.z == b.z;
-}
-
 bool same_wave(const TriggerPoint& a, const TriggerPoint& b) {
   if (a.stop_scroll != b.stop_scroll || a.max_at_once != b.max_at_once || a.enemy_count != b.enemy_count) return false;
   for (int e = 0; e < a.enemy_count; e++)

@@ -1,12 +1,11 @@
 // The editor's tables the map tool reads: the roster, entrance, difficulty
-// and music names come from the modes that own them; here only the bounds
+// and music names come from the level's game tables; here only the bounds
 // that no table spells out.
 #pragma once
 
+#include "level/game_tables.h"
 #include "level/level.h"
 #include "level/sprite_frames.h"
-#include "modes/list_chooser.h"
-#include "modes/trigger_mode.h"
 
 namespace grimlot::map_tool {
 

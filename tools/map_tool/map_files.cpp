@@ -65,12 +65,21 @@ std::string found_in_folder(const std::string& folder, const char* name) {
 
 int file_in_folder(const std::string& folder, const char* name) { return !found_in_folder(folder, name).empty(); }
 
+namespace {
+
+// Only a name that does not exist at all is matched without regard to case:
+// a name held by a folder, a device, a FIFO or a broken link is refused as
+// such, never replaced by a file of another case beside it.
+bool held_by_no_regular_file(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode));
+}
+
+}  // namespace
+
 FileRead read_path(const std::string& path, std::vector<uint8_t>& out, size_t limit, int whole) {
   out.clear();
-  // Only a name that does not exist at all is matched without regard to case.
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
-    return FileRead::NOT_REGULAR;
+  if (held_by_no_regular_file(path)) return FileRead::NOT_REGULAR;
   const std::string base = base_name_of(path);
   const std::string here = current_folder();
   if (!enter_folder(folder_of(path))) return FileRead::MISSING;
@@ -88,18 +97,30 @@ FileRead read_path(const std::string& path, std::vector<uint8_t>& out, size_t li
 }
 
 MapRead read_map_path(const std::string& path, Level& out, std::string* problem) {
-  std::vector<uint8_t> bytes;
-  // Everything after the largest sound map is ignored, as the editor does.
-  const FileRead status = read_path(path, bytes, MAX_MAP_FILE_BYTES, 0);
-  if (status != FileRead::OK) {
-    *problem = status == FileRead::MISSING       ? "no such map file"
-               : status == FileRead::NOT_REGULAR ? "not a regular file"
-                                                 : "cannot be read";
+  if (held_by_no_regular_file(path)) {
+    *problem = "not a regular file";
     return MapRead::UNREADABLE;
   }
+  const std::string here = current_folder();
+  MapFileStatus status = MapFileStatus::MISSING;
+  MapDamage damage = MapDamage::NONE;
   size_t at = 0;
-  const MapDamage damage = parse_map(bytes.data(), bytes.size(), out, &at);
-  if (damage == MapDamage::NONE) return MapRead::OK;
+  if (enter_folder(folder_of(path))) {
+    status = read_map_file(base_name_of(path).c_str(), out, &damage, &at);
+    enter_folder(here);
+  }
+  switch (status) {
+    case MapFileStatus::OK:
+      return MapRead::OK;
+    case MapFileStatus::MISSING:
+      *problem = "no such map file";
+      return MapRead::UNREADABLE;
+    case MapFileStatus::UNREADABLE:
+      *problem = "cannot be read";
+      return MapRead::UNREADABLE;
+    case MapFileStatus::DAMAGED:
+      break;
+  }
   *problem = std::string(damage_text(damage)) + " at byte " + std::to_string(at);
   return MapRead::DAMAGED;
 }

@@ -8,15 +8,14 @@
 
 #include "draw/actors.h"
 #include "draw/level_view.h"
+#include "draw/wave_actors.h"
 #include "level/level.h"
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
 #include "map_tool/game_tables.h"
 #include "map_tool/map_tool.h"
 #include "map_tool/map_words.h"
-#include "modes/chooser_frame.h"
-#include "shell/editor_state.h"
-#include "shell/startup.h"
+#include "platform/frame.h"
 
 namespace grimlot::map_tool {
 namespace {
@@ -51,20 +50,15 @@ constexpr const char* RENDER_HELP =
 constexpr int MAX_SCALE = 8;
 // A sprite reaches at most 255 + 128 pixels from its actor's x.
 constexpr int SPRITE_REACH = 384;
-static_assert(TRIGGER_MARK_COLOUR == CHOOSER_HIGHLIGHT_COLOUR);
 constexpr int TRIGGER_MARK_DASH = 4;  // pixels drawn, then as many left
 
-// The enemies of a wave face the middle of the game's screen, as the
-// trigger point editing mode shows them.
-constexpr int WAVE_MIRROR_FROM = FRAME_W / 2;
-
-Actor make_actor(int frame, int x, int y, int z, int palette, int flip) {
+Actor thing_actor(const Thing& t) {
   Actor a{};
   init_actor(&a);
-  a.frame = frame;
-  place_actor(&a, x, y, z);
-  a.palette = static_cast<uint8_t>(palette);
-  a.flip = static_cast<int8_t>(flip);
+  a.frame = item_frame(t.type);
+  place_actor(&a, t.x, t.y, t.z);
+  a.palette = t.palette;
+  a.flip = 0;
   return a;
 }
 
@@ -83,17 +77,13 @@ std::vector<StripActor> stage_strip_actors(const Strip& strip) {
   if (strip.things)
     for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++) {
       const Thing& t = level.things[i];
-      if (t.type != 0) actors.push_back({make_actor(item_frame(t.type), t.x, t.y, t.z, t.palette, 0), t.x});
+      if (t.type != 0) actors.push_back({thing_actor(t), t.x});
     }
   if (strip.waves)
     for (const TriggerPoint& tp : level.trigger_points) {
       if (tp.x == FREE_TRIGGER_X) continue;
-      for (int e = 0; e < tp.enemy_count && e < ENEMY_SLOTS; e++) {
-        const EnemySlot& s = tp.enemies[e];
-        const int palette = s.kind < ENEMY_KINDS ? enemy_roster[s.kind].palette : 0;
-        const int x = tp.x + s.x;
-        actors.push_back({make_actor(kind_frame(s.kind), x, s.y, s.z, palette, s.x > WAVE_MIRROR_FROM), x});
-      }
+      for (int e = 0; e < tp.enemy_count && e < ENEMY_SLOTS; e++)
+        actors.push_back({enemy_actor(tp.enemies[e], tp.x), tp.x + tp.enemies[e].x});
     }
   return actors;
 }
@@ -115,18 +105,17 @@ void fill_view_background(BITMAP* view_background, const BITMAP* image, int firs
   }
 }
 
-void draw_actors_of_view(const std::vector<StripActor>& actors, int view_x) {
+void draw_actors_of_view(const std::vector<StripActor>& actors, const View& view) {
   std::vector<Actor> near;
   for (const StripActor& a : actors) {
-    const int from_view = a.x - view_x;
+    // The editor decides what is near its view in full-width integers, so a
+    // sprite never shows again 65536 pixels away.
+    const int from_view = a.x - view.scroll_x;
     if (from_view > -SPRITE_REACH && from_view < FRAME_W + SPRITE_REACH) near.push_back(a.actor);
   }
-  if (near.empty()) return;
   std::vector<Actor*> order;
   for (Actor& a : near) order.push_back(&a);
-  compute_depth_keys(near.data(), static_cast<int>(near.size()));
-  sort_actors(order.data(), 0, static_cast<int>(order.size()) - 1);
-  for (const Actor* a : order) draw_actor(a);
+  draw_actors(view, near.data(), order.data(), static_cast<int>(near.size()));
 }
 
 void mark_trigger_points(const Strip& strip, std::vector<uint8_t>& pixels) {
@@ -146,8 +135,8 @@ std::string lower(const char* text) {
 
 // The assets the picture needs, found in the working directory as the
 // editor finds them; "" when all are there, else the problem.
-std::string load_assets(const Strip& strip) {
-  if (const char* problem = load_tile_set(level.tile_set_name))
+std::string load_assets(const Strip& strip, RGB* palette) {
+  if (const char* problem = load_tile_set(level.tile_set_name, palette))
     return "tile set " + file_name_shown(level.tile_set_name) + ": " + lower(problem);
   // A tile set without a draw-mode file is drawn opaque, as in the editor.
   load_tile_modes_for(level.tile_set_name);
@@ -166,37 +155,32 @@ std::string load_assets(const Strip& strip) {
 
 void render_strip(const Strip& strip, std::vector<uint8_t>& pixels) {
   pixels.assign(static_cast<size_t>(strip.width) * FRAME_H, 0);
-  if (!double_buffer) double_buffer = create_bitmap_ex(8, FRAME_W, FRAME_H);
-  const int saved_scroll_x = scroll_x;
-  const int saved_view_width = view_width;
-  const int saved_scroll_rate = level.scroll_rate;
-  BITMAP* const image = background_image;
+  BITMAP* const frame = create_bitmap_ex(8, FRAME_W, FRAME_H);
+  const BITMAP* const image = background_image;
+  // Each view shows the background from its own column 0 on, prepared so
+  // that the strip's background runs on from where the view at `from`
+  // shows it.
   BITMAP* view_background = nullptr;
-  // The view at `from` shows the image from bgx on; the strip goes on from there.
   const int bgx = image ? background_offset(strip.from, level.scroll_rate, image->w) : 0;
-  if (image && image->w > 0 && image->h > 0 && level.transparency != 0) {
+  if (image && image->w > 0 && image->h > 0 && level.transparency != 0)
     view_background = create_bitmap_ex(8, FRAME_W, FRAME_H);
-    background_image = view_background;
-    level.scroll_rate = 0;  // the renderer then reads the prepared view from its column 0
-  }
   const std::vector<StripActor> actors = stage_strip_actors(strip);
-  view_width = FRAME_W;
   for (int done = 0; done < strip.width; done += FRAME_W) {
     const int columns = std::min(FRAME_W, strip.width - done);
-    scroll_x = strip.from + done;
-    if (view_background) fill_view_background(view_background, image, bgx + done);
-    draw_level_view_full(scroll_x);
-    draw_actors_of_view(actors, scroll_x);
+    const View view{frame, strip.from + done, FRAME_W};
+    if (view_background) {
+      fill_view_background(view_background, image, bgx + done);
+      draw_level_view(view, view_background, 0);
+    } else {
+      draw_level_view(view);
+    }
+    draw_actors_of_view(actors, view);
     for (int y = 0; y < FRAME_H; y++)
-      std::memcpy(&pixels[static_cast<size_t>(y) * strip.width + done], double_buffer->line[y],
-                  static_cast<size_t>(columns));
+      std::memcpy(&pixels[static_cast<size_t>(y) * strip.width + done], frame->line[y], static_cast<size_t>(columns));
   }
   if (strip.waves) mark_trigger_points(strip, pixels);
-  scroll_x = saved_scroll_x;
-  view_width = saved_view_width;
-  level.scroll_rate = saved_scroll_rate;
-  background_image = image;
   if (view_background) destroy_bitmap(view_background);
+  destroy_bitmap(frame);
 }
 
 int run_render(const std::vector<std::string>& args) {
@@ -254,7 +238,8 @@ int run_render(const std::vector<std::string>& args) {
     say_error("render: no asset folder " + asset_folder);
     return EXIT_USAGE;
   }
-  const std::string problem = load_assets(strip);
+  PALETTE palette;
+  const std::string problem = load_assets(strip, palette);
   enter_folder(here);
   if (!problem.empty()) {
     say_error("render: " + problem + " (looked in " + asset_folder + ")");
@@ -262,7 +247,7 @@ int run_render(const std::vector<std::string>& args) {
   }
   std::vector<uint8_t> pixels;
   render_strip(strip, pixels);
-  const std::vector<uint8_t> png = encode_png(pixels, strip.width, FRAME_H, level_palette, scale);
+  const std::vector<uint8_t> png = encode_png(pixels, strip.width, FRAME_H, palette, scale);
   if (png.empty()) {
     say_error("render: the image could not be encoded");
     return EXIT_USAGE;

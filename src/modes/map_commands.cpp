@@ -1,7 +1,6 @@
-#include "level/map_commands.h"
+#include "modes/map_commands.h"
 
 #include <cstring>
-#include <vector>
 
 #include "level/file_names.h"
 #include "level/level.h"
@@ -40,26 +39,23 @@ void cancel_save() {
 }  // namespace
 
 int read_map(const char* file_name) {
-  // Everything after the largest sound map is ignored, so a longer file is
-  // read only that far.
-  std::vector<uint8_t> bytes;
-  const ReadStatus read = read_file_start(file_name, bytes, MAX_MAP_FILE_BYTES);
-  if (read == ReadStatus::MISSING) {
-    set_status("FILE %s NOT FOUND.", file_name);
-    return 0;
-  }
-  if (read != ReadStatus::OK) {
-    set_status("CAN'T READ %s.", file_name);
-    return 0;
-  }
-  if (parse_map(bytes.data(), bytes.size(), scratch_level) != MapDamage::NONE) {
-    set_status("MAP %s IS DAMAGED.", file_name);
-    return 0;
+  switch (read_map_file(file_name, scratch_level)) {
+    case MapFileStatus::OK:
+      break;
+    case MapFileStatus::MISSING:
+      set_status("FILE %s NOT FOUND.", file_name);
+      return 0;
+    case MapFileStatus::UNREADABLE:
+      set_status("CAN'T READ %s.", file_name);
+      return 0;
+    case MapFileStatus::DAMAGED:
+      set_status("MAP %s IS DAMAGED.", file_name);
+      return 0;
   }
   level = scratch_level;
   // An image that is missing or cannot be decoded keeps the previous one in
   // use, under the new name.
-  load_tile_set(level.tile_set_name);
+  load_tile_set(level.tile_set_name, level_palette);
   load_background(level.background_name);
   load_tile_modes_for(level.tile_set_name);
   note_level_saved();

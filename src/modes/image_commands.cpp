@@ -1,4 +1,4 @@
-#include "level/image_commands.h"
+#include "modes/image_commands.h"
 
 #include <cstring>
 
@@ -39,7 +39,7 @@ void change_tile_set() {
   }
   // The loader keeps the previous tiles when the image cannot be used; the
   // modes and the name stay with them.
-  if (load_tile_set(name)) {
+  if (load_tile_set(name, level_palette) != nullptr) {
     set_status("TILE SET %s CAN'T BE USED.", name);
     restore_name(name);
     return;
@@ -67,7 +67,7 @@ void change_background() {
     restore_name(name);
     return;
   }
-  if (load_background(name)) {
+  if (load_background(name) != nullptr) {
     set_status("IMAGE %s CAN'T BE USED.", name);
     restore_name(name);
     return;

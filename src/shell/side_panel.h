@@ -1,0 +1,13 @@
+// The editing pass's side panel and the current tile it shows, shared with
+// the tile pattern tool, which draws the same panel and steps the same tile.
+#pragma once
+
+namespace grimlot {
+
+// Up and Down step current_tile; `steps_of_ten` makes each step 10 tiles.
+void select_tile_with_arrow_keys(int steps_of_ten);
+// The side panel with the current tile, the position readout and the
+// status line.
+void draw_side_panel();
+
+}  // namespace grimlot
