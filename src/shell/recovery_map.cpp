@@ -86,7 +86,7 @@ int claim_name() {
       fail_with(name);
       return 0;
     }
-    std::memcpy(own_name, name, sizeof own_name);
+    std::snprintf(own_name, sizeof own_name, "%s", name);
     own_written = 0;
     return 1;
   }
