@@ -160,31 +160,68 @@ TEST_F(MapCommandTest, ImagesThatCannotBeDecodedKeepThePreviousOnes) {
   remember();
   type_name("RICH.MAP");
   load_map();
-  EXPECT_EQ(status(), "LOADED MAP RICH.MAP.");
+  EXPECT_EQ(status(), "LOADED RICH.MAP. BAD IMAGES.");
   expect_same_level(level, sample);
   EXPECT_EQ(Bytes(tile_set.tile_pixels, tile_set.tile_pixels + sizeof tile_set.tile_pixels), tiles_before);
   EXPECT_EQ(background_image, background);
   EXPECT_EQ(tile_set.tile_modes[0], TILE_OPAQUE);  // no TILES2.TRA: every tile opaque
 }
 
-TEST_F(MapCommandTest, DamagedImagesNamedByAMapKeepThePreviousOnes) {
+// A damaged image keeps the previous one, and the load says which; an
+// image that is not there at all keeps it without a word, as always.
+TEST_F(MapCommandTest, DamagedImagesNamedByAMapKeepThePreviousOnesAndAreNamed) {
+  struct Case {
+    int cut_tiles, cut_background;
+    const char* load_status;
+    const char* next_scene_status;
+  };
+  const Case cases[] = {
+      {1, 1, "LOADED RICH.MAP. BAD IMAGES.", "NEXT SCENE RICH.MAP: BAD IMAGES."},
+      {1, 0, "LOADED RICH.MAP. BAD TILE SET.", "NEXT SCENE RICH.MAP: BAD TILE SET."},
+      {0, 1, "LOADED RICH.MAP. BAD BACKGROUND.", "NEXT SCENE RICH.MAP: BAD BACKGROUND."},
+  };
   write_sample("RICH.MAP");
-  write_pcx("TILES2.PCX", 256, 256, 77);
-  write_pcx("SKY_1-A.PCX", 400, 200, 88);
-  Bytes cut = read_bytes("TILES2.PCX");
-  cut.resize(1000);
-  write_bytes("TILES2.PCX", cut);
-  cut = read_bytes("SKY_1-A.PCX");
-  cut.resize(cut.size() - 1);
-  write_bytes("SKY_1-A.PCX", cut);
-  BITMAP* background = background_image;
-  remember();
-  type_name("RICH.MAP");
-  load_map();
-  EXPECT_EQ(status(), "LOADED MAP RICH.MAP.");
-  expect_same_level(level, sample);
-  EXPECT_EQ(Bytes(tile_set.tile_pixels, tile_set.tile_pixels + sizeof tile_set.tile_pixels), tiles_before);
-  EXPECT_EQ(background_image, background);
+  for (const Case& c : cases) {
+    write_pcx("TILES2.PCX", 256, 256, 77);
+    write_pcx("SKY_1-A.PCX", 400, 200, 88);
+    if (c.cut_tiles) {
+      Bytes cut = read_bytes("TILES2.PCX");
+      cut.resize(1000);
+      write_bytes("TILES2.PCX", cut);
+    }
+    if (c.cut_background) {
+      Bytes cut = read_bytes("SKY_1-A.PCX");
+      cut.resize(cut.size() - 1);
+      write_bytes("SKY_1-A.PCX", cut);
+    }
+    for (const int by_next_scene : {0, 1}) {
+      SCOPED_TRACE(c.load_status);
+      BITMAP* background = background_image;
+      remember();
+      if (by_next_scene) {
+        std::snprintf(level.next_scene_name, NAME_BYTES, "RICH.MAP");
+        add_pass(PassInput{});  // the Y of the last question goes up
+        add_passes(2, PassInput{{KEY_Y}});
+        go_to_next_scene();
+        EXPECT_EQ(status(), c.next_scene_status);
+      } else {
+        type_name("RICH.MAP");
+        load_map();
+        EXPECT_EQ(status(), c.load_status);
+      }
+      expect_same_level(level, sample);
+      if (c.cut_tiles) {
+        EXPECT_EQ(Bytes(tile_set.tile_pixels, tile_set.tile_pixels + sizeof tile_set.tile_pixels), tiles_before);
+      } else {
+        EXPECT_EQ(tile_set.tile_pixels[0], 77);
+      }
+      if (c.cut_background) {
+        EXPECT_EQ(background_image, background);
+      } else {
+        EXPECT_EQ(background_image->line[0][0], 88);
+      }
+    }
+  }
 }
 
 TEST_F(MapCommandTest, AShortMapWithFewRowsLoadsAndShows) {

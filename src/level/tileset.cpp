@@ -35,7 +35,7 @@ BITMAP* load_image(const char* file_name, RGB* palette, const char** problem) {
   ReadStatus read = ReadStatus::OK;
   const PcxDamage damage = check_pcx_file(file_name, &read);
   if (read != ReadStatus::OK || damage != PcxDamage::NONE) {
-    *problem = read == ReadStatus::MISSING ? "NOT FOUND" : read != ReadStatus::OK ? "CANNOT BE READ" : pcx_problem(damage);
+    *problem = read == ReadStatus::MISSING ? IMAGE_NOT_FOUND : read != ReadStatus::OK ? "CANNOT BE READ" : pcx_problem(damage);
     return nullptr;
   }
   BITMAP* image = load_pcx(find_file(file_name).c_str(), palette);

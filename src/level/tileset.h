@@ -9,6 +9,9 @@
 
 namespace grimlot {
 
+// The problem load_image gives for an image that is not there at all.
+constexpr const char* IMAGE_NOT_FOUND = "NOT FOUND";
+
 constexpr int TILE_PIXELS = BLOCK_SIZE * BLOCK_SIZE;
 constexpr int TILES_PER_IMAGE_ROW = 16;
 constexpr int TILE_SET_IMAGE_SIZE = 256;

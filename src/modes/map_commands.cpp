@@ -17,6 +17,11 @@ namespace {
 
 // The map is read into here and checked before it replaces the level.
 Level scratch_level;
+const char* images_refused = nullptr;
+
+// An image the map names that is not there keeps the previous one without
+// a word, as it always has; one that is there but damaged is told.
+int refused(const char* problem) { return problem && std::strcmp(problem, IMAGE_NOT_FOUND) != 0; }
 
 // Waits for Y or N without redrawing; N wins when both go down together.
 int overwrite_confirmed() {
@@ -53,10 +58,14 @@ int read_map(const char* file_name) {
       return 0;
   }
   level = scratch_level;
-  // An image that is missing or cannot be decoded keeps the previous one in
+  // An image that is missing or cannot be used keeps the previous one in
   // use, under the new name.
-  load_tile_set(level.tile_set_name, level_palette);
-  load_background(level.background_name);
+  const int tiles_refused = refused(load_tile_set(level.tile_set_name, level_palette));
+  const int background_refused = refused(load_background(level.background_name));
+  images_refused = tiles_refused && background_refused ? "IMAGES"
+                   : tiles_refused                     ? "TILE SET"
+                   : background_refused                ? "BACKGROUND"
+                                                       : nullptr;
   load_tile_modes_for(level.tile_set_name);
   note_level_saved();
   return 1;
@@ -76,7 +85,10 @@ void load_map() {
   if (!file_exists(map_name)) {
     set_status("FILE %s NOT FOUND.", map_name);
   } else if (read_map(map_name)) {
-    set_status("LOADED MAP %s.", map_name);
+    if (images_refused)
+      set_status("LOADED %s. BAD %s.", map_name, images_refused);
+    else
+      set_status("LOADED MAP %s.", map_name);
     show_status();
     return;
   }
@@ -104,7 +116,10 @@ void go_to_next_scene() {
     return;
   }
   if (!read_map(next)) return;
-  set_status("NEXT SCENE %s LOADED.", next);
+  if (images_refused)
+    set_status("NEXT SCENE %s: BAD %s.", next, images_refused);
+  else
+    set_status("NEXT SCENE %s LOADED.", next);
   std::memcpy(map_name, next, NAME_BYTES);
   scroll_x = 0;
 }
