@@ -12,6 +12,7 @@
 #include "modes/map_commands.h"
 #include "shell/recovery_map.h"
 #include "shell/recovery_timer.h"
+#include "shell/unsaved_work.h"
 #include "support/fixtures.h"
 #include "support/level_samples.h"
 
