@@ -158,7 +158,8 @@ bool handle_rows(TriggerModeState& s) {
   TriggerPoint& tp = trigger();
   if (s.edit_row == STOP_SCROLL_ROW) {
     UnknownText unknown;
-    std::snprintf(mode_line, sizeof mode_line, "STOP SCROLL: %s", table_name(stop_scroll_names, tp.stop_scroll, unknown));
+    std::snprintf(mode_line, sizeof mode_line, "STOP SCROLL: %s",
+                  table_name(stop_scroll_names, tp.stop_scroll, unknown));
     if (key_down(KEY_UP)) tp.stop_scroll = 1;
     if (key_down(KEY_DOWN)) tp.stop_scroll = 0;
     if (key_pressed_once(KEY_RIGHT)) s.edit_row = MAX_AT_ONCE_ROW;
