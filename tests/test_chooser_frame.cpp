@@ -3,6 +3,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "modes/chooser_frame.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
@@ -11,6 +13,54 @@ namespace grimlot::testing {
 namespace {
 
 class ChooserFrameTest : public EditorTest {};
+
+// The loop every chooser runs: when a click picks, what cancels, and the
+// picture it gives back. The entry under the pointer is 5 left of x = 100.
+TEST_F(ChooserFrameTest, RunChooserPicksOnPressOrReleaseAndCancelsOnEscTheOtherKeyOrAQuitRequest) {
+  constexpr int ENTRY = 5;
+  const PassInput over{{}, 10, 10, 0};
+  const PassInput pressed{{}, 10, 10, 1};
+  PassInput quit_while_held = pressed;
+  quit_while_held.signal = 15;
+  struct Case {
+    const char* what;
+    PickOn pick;
+    std::vector<PassInput> passes;
+    int expected;
+    size_t frames;
+    int idles;
+  };
+  const Case cases[] = {
+      {"press", PickOn::PRESS, {over, pressed}, ENTRY, 1, 0},
+      {"press held on entry: the second pass", PickOn::PRESS, {pressed, pressed}, ENTRY, 1, 0},
+      {"press beside the entries", PickOn::PRESS, {{{}, 200, 10, 1}, {{KEY_ESC}, 200, 10, 1}}, -1, 1, 0},
+      {"release", PickOn::RELEASE, {over, pressed, pressed, over}, ENTRY, 1, 2},
+      {"quit while the button is held", PickOn::RELEASE, {over, pressed, quit_while_held}, -1, 1, 1},
+      {"Esc", PickOn::RELEASE, {over, {{KEY_ESC}, 10, 10, 0}}, -1, 1, 0},
+      {"the other cancel key", PickOn::PRESS, {over, {{KEY_TAB}, 10, 10, 1}}, -1, 1, 0},
+      {"the chooser's own key", PickOn::PRESS, {over, {{KEY_ENTER}, 10, 10, 1}}, 7, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    use_scripted_platform();
+    for (const PassInput& p : c.passes) add_pass(p);
+    clear_to_color(double_buffer, 9);
+    int passes_drawn = 0;
+    const Chooser chooser{[&](int mx, int) {
+                            passes_drawn++;
+                            EXPECT_EQ(getpixel(double_buffer, 50, 50), 9)
+                                << "each pass starts from the caller's picture";
+                            clear_to_color(double_buffer, 3);
+                            return mx < 100 ? ENTRY : -1;
+                          },
+                          c.pick, KEY_TAB, [] { return key_pressed_once(KEY_ENTER) ? 7 : STILL_CHOOSING; }};
+    EXPECT_EQ(run_chooser(chooser), c.expected);
+    EXPECT_EQ(shown_frames().size(), c.frames);
+    EXPECT_EQ(passes_drawn, static_cast<int>(c.frames));
+    EXPECT_EQ(idle_calls(), c.idles);
+    EXPECT_EQ(getpixel(double_buffer, 50, 50), 9) << "the caller's picture comes back";
+  }
+}
 
 TEST_F(ChooserFrameTest, BoxIsFilledAndBorderedOverTheFrozenPicture) {
   clear_to_color(double_buffer, 9);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "level/game_tables.h"
 #include "level/level.h"
 #include "support/fixtures.h"
 
@@ -47,6 +48,30 @@ TEST_F(EditorTest, ResetTriggerPointsFreesEverySlot) {
       EXPECT_EQ(e.kind + e.entrance + e.difficulty + e.x + e.y, 0);
     }
   }
+}
+
+// A value outside a table has no name; shown, it is its number and "?".
+TEST(TableNames, ARowsNameOrTheNumberAndAQuestionMark) {
+  struct Case {
+    int value;
+    const char* entry;  // null: outside the table
+    const char* shown;
+  };
+  const Case cases[] = {{0, "ALL", "ALL"}, {2, "HARD", "HARD"}, {3, nullptr, "3?"}, {255, nullptr, "255?"},
+                        {-1, nullptr, "-1?"}};
+  for (const Case& c : cases) {
+    UnknownText unknown;
+    if (c.entry)
+      EXPECT_STREQ(table_entry(difficulty_names, c.value), c.entry) << c.value;
+    else
+      EXPECT_EQ(table_entry(difficulty_names, c.value), nullptr) << c.value;
+    EXPECT_STREQ(table_name(difficulty_names, c.value, unknown), c.shown) << c.value;
+  }
+  UnknownText unknown;
+  EXPECT_STREQ(table_name(enemy_roster, ENEMY_KINDS - 1, unknown), "ZEBBIN");
+  EXPECT_STREQ(table_name(enemy_roster, ENEMY_KINDS, unknown), "24?");
+  EXPECT_STREQ(table_name(item_table, ITEM_KINDS - 1, unknown), item_table[ITEM_KINDS - 1].name);
+  EXPECT_STREQ(table_name(item_table, ITEM_KINDS, unknown), "7?");
 }
 
 TEST(ItemFrames, TypesOutsideTheItemTableHaveNoSprite) {

@@ -1,6 +1,13 @@
 #include "level/game_tables.h"
 
+#include <cstdio>
+
 namespace grimlot {
+
+const char* unknown_value_text(int value, UnknownText& unknown) {
+  std::snprintf(unknown, sizeof unknown, "%d?", value);
+  return unknown;
+}
 
 int kind_frame(int kind) {
   if (kind < 0 || kind >= ENEMY_KINDS) return -1;

@@ -3,7 +3,36 @@
 // the music tracks. The modes show them; the map tool checks against them.
 #pragma once
 
+#include <cstddef>
+
 namespace grimlot {
+
+// A row's name: the string itself in a table of names, the `name` of a
+// table of records (the roster, the item table).
+constexpr const char* row_name(const char* name) { return name; }
+template <typename Row>
+constexpr const char* row_name(const Row& row) {
+  return row.name;
+}
+
+// The name of row `value` of a table, or null for a value outside it.
+template <typename Row, std::size_t N>
+constexpr const char* table_entry(const Row (&table)[N], int value) {
+  return value >= 0 && value < static_cast<int>(N) ? row_name(table[value]) : nullptr;
+}
+
+// A value a map brought in from outside a table is shown as its number and
+// a question mark ("30?"), written into the caller's UnknownText; the value
+// stays as it is unless the designer changes it.
+using UnknownText = char[16];  // room for any int
+const char* unknown_value_text(int value, UnknownText& unknown);
+
+// The name of row `value`, or the value as unknown_value_text shows it.
+template <typename Row, std::size_t N>
+const char* table_name(const Row (&table)[N], int value, UnknownText& unknown) {
+  const char* name = table_entry(table, value);
+  return name ? name : unknown_value_text(value, unknown);
+}
 
 struct EnemyKind {
   const char* name;

@@ -4,11 +4,27 @@
 
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
 
+constexpr int LEFT_BUTTON = 1;
+
 FONT* datafile_font() { return static_cast<FONT*>(game_datafile[DATAFILE_FONT].dat); }
+
+int left_button_down() { return platform->mouse_buttons() & LEFT_BUTTON; }
+
+// Picking on release waits the button out, so a click outside the entries
+// is ignored as a whole, as is a button held on entry. 1 when the wait
+// ended in a quit request.
+int release_waited_out() {
+  while (left_button_down()) {
+    if (quit_requested()) return 1;
+    platform->idle();
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -40,6 +56,33 @@ void draw_datafile_text_centre(int x, int y, const char* text) {
 void show_chooser_frame(int mouse_x, int mouse_y) {
   draw_sprite(double_buffer, static_cast<BITMAP*>(game_datafile[DATAFILE_POINTER].dat), mouse_x, mouse_y);
   platform->show_frame(double_buffer, 1);
+}
+
+int run_chooser(const Chooser& chooser) {
+  freeze_caller_picture();
+  int pointed = -1;
+  int result = -1;
+  for (;;) {
+    if (key_pressed_once(KEY_ESC) || (chooser.also_cancels && key_pressed_once(chooser.also_cancels)) ||
+        quit_requested())
+      break;
+    if (chooser.keys && (result = chooser.keys()) != STILL_CHOOSING) break;
+    result = -1;
+    if (left_button_down()) {
+      if (chooser.pick == PickOn::RELEASE && release_waited_out()) break;
+      if (pointed != -1) {
+        result = pointed;
+        break;
+      }
+    }
+    const int mx = platform->mouse_x();
+    const int my = platform->mouse_y();
+    restore_caller_picture();
+    pointed = chooser.draw_pass(mx, my);
+    show_chooser_frame(mx, my);
+  }
+  restore_caller_picture();
+  return result;
 }
 
 }  // namespace grimlot

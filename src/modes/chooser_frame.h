@@ -1,8 +1,11 @@
 // What every mouse chooser and editing mode draws with the game's datafile:
 // the caller's frozen picture, the framed box, texts in the datafile font,
-// the highlight and the mouse pointer. Written once, used by the entrance,
-// music, enemy, item, palette and tile choosers and the modes' bottom line.
+// the highlight and the mouse pointer; and the one loop the entrance,
+// music, enemy, item, palette and tile choosers run. Also used by the
+// modes' bottom line.
 #pragma once
+
+#include <functional>
 
 namespace grimlot {
 
@@ -35,5 +38,28 @@ void draw_datafile_text_centre(int x, int y, const char* text);
 // shown, paced one frame per tick so that a waiting chooser does not keep a
 // processor busy.
 void show_chooser_frame(int mouse_x, int mouse_y);
+
+// Whether a click picks as the button goes down or once it has come up.
+enum class PickOn { PRESS, RELEASE };
+
+// What a chooser's `keys` returns while the chooser goes on.
+constexpr int STILL_CHOOSING = -2;
+
+struct Chooser {
+  // Draws one pass over the caller's restored picture for the pointer at
+  // (mouse_x, mouse_y); returns the entry under the pointer, or -1.
+  std::function<int(int mouse_x, int mouse_y)> draw_pass;
+  PickOn pick;
+  int also_cancels = 0;  // a key that cancels as Esc does, or 0
+  // The chooser's own keys, read after the cancel keys in each pass:
+  // STILL_CHOOSING, or what the chooser returns now. Empty: none.
+  std::function<int()> keys = nullptr;
+};
+
+// Freezes the caller's picture, runs passes paced by show_chooser_frame
+// until a pick, Esc or a quit request, and restores the picture. Returns
+// the entry picked, or -1. A click is judged against the entry under the
+// pointer in the last frame shown, so the first pass never picks.
+int run_chooser(const Chooser& chooser);
 
 }  // namespace grimlot

@@ -11,70 +11,64 @@
 namespace grimlot {
 namespace {
 
-// The previous name, kept in file_name_entry, goes back into the level.
-void restore_name(char* name) { std::memcpy(name, file_name_entry, NAME_BYTES); }
+// What tells one of the level's images from the other when it is changed.
+struct ImageChange {
+  const char* question;
+  const char* cancelled;
+  const char* image_word;   // in "... NOT FOUND." and "... CAN'T BE USED."
+  const char* loaded_word;  // in "LOADED ... ."
+  // null when the image is in use; the loader keeps the previous image
+  // when the file cannot be used.
+  const char* (*load)(const char* name);
+};
 
-// Asks for the new name straight into `name`, keeping the old one first.
-void ask_name(const char* question, char* name) {
+// The modes go with the tiles they were loaded for.
+const char* load_tiles_and_modes(const char* name) {
+  if (const char* problem = load_tile_set(name, level_palette)) return problem;
+  load_tile_modes_for(name);
+  return nullptr;
+}
+
+constexpr ImageChange TILE_SET_CHANGE = {"TILE SET FILENAME:", "CHANGE TILE SET CANCELLED.", "TILE SET", "TILE SET",
+                                         load_tiles_and_modes};
+constexpr ImageChange BACKGROUND_CHANGE = {"BACKGROUND FILENAME:", "CHANGE BACKGROUND CANCELLED.", "IMAGE",
+                                           "BACKGROUND", load_background};
+
+// Asks for the new name straight into `name`, keeping the old one in
+// file_name_entry: a cancel, a missing file or an image that cannot be
+// used puts it back, so the name stays with the image in use.
+void change_image(const ImageChange& change, char* name) {
   std::memcpy(file_name_entry, name, NAME_BYTES);
-  status_message = question;
-  show_question();
-  prompt_text(entry_x(status_message), STATUS_Y, name);
+  ask_name(change.question, name);
+  if (!name[0]) {
+    std::memcpy(name, file_name_entry, NAME_BYTES);
+    status_message = change.cancelled;
+    return;
+  }
+  if (!file_exists(name)) {
+    set_status("%s %s NOT FOUND.", change.image_word, name);
+    std::memcpy(name, file_name_entry, NAME_BYTES);
+    return;
+  }
+  if (change.load(name) != nullptr) {
+    set_status("%s %s CAN'T BE USED.", change.image_word, name);
+    std::memcpy(name, file_name_entry, NAME_BYTES);
+    return;
+  }
+  set_status("LOADED %s %s.", change.loaded_word, name);
+  show_status();
 }
 
 }  // namespace
 
-void change_tile_set() {
-  char* name = level.tile_set_name;
-  ask_name("TILE SET FILENAME:", name);
-  if (!name[0]) {
-    restore_name(name);
-    status_message = "CHANGE TILE SET CANCELLED.";
-    return;
-  }
-  if (!file_exists(name)) {
-    set_status("TILE SET %s NOT FOUND.", name);
-    restore_name(name);
-    return;
-  }
-  // The loader keeps the previous tiles when the image cannot be used; the
-  // modes and the name stay with them.
-  if (load_tile_set(name, level_palette) != nullptr) {
-    set_status("TILE SET %s CAN'T BE USED.", name);
-    restore_name(name);
-    return;
-  }
-  load_tile_modes_for(name);
-  set_status("LOADED TILE SET %s.", name);
-  show_status();
-}
+void change_tile_set() { change_image(TILE_SET_CHANGE, level.tile_set_name); }
 
 void show_tile_set() {
   set_status("TILE SET IS %s.", level.tile_set_name);
   show_question();
 }
 
-void change_background() {
-  char* name = level.background_name;
-  ask_name("BACKGROUND FILENAME:", name);
-  if (!name[0]) {
-    restore_name(name);
-    status_message = "CHANGE BACKGROUND CANCELLED.";
-    return;
-  }
-  if (!file_exists(name)) {
-    set_status("IMAGE %s NOT FOUND.", name);
-    restore_name(name);
-    return;
-  }
-  if (load_background(name) != nullptr) {
-    set_status("IMAGE %s CAN'T BE USED.", name);
-    restore_name(name);
-    return;
-  }
-  set_status("LOADED BACKGROUND %s.", name);
-  show_status();
-}
+void change_background() { change_image(BACKGROUND_CHANGE, level.background_name); }
 
 void show_background() {
   set_status("BACKGROUND IS %s.", level.background_name);

@@ -9,10 +9,8 @@
 #include "level/level.h"
 #include "level/sprite_frames.h"
 #include "modes/chooser_frame.h"
-#include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
-#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -23,7 +21,6 @@ constexpr int TITLE_Y = 150;
 constexpr int SECOND_TITLE_Y = 156;
 constexpr int PREVIEW_X = 39;  // from scroll_x
 constexpr int PREVIEW_Y = 135;
-constexpr int LEFT_BUTTON = 1;
 constexpr int ENTRY_TEXT_BYTES = 16;
 
 // Entries fill the grid column by column from (left, top), one per row.
@@ -59,40 +56,29 @@ struct GridChooser {
   void (*show_preview)(Actor* preview, int hover);
 };
 
-// The pass loop both choosers share. A pick needs an entry found by an
-// earlier pass, so the first pass never picks; a button still held from
-// the chooser before picks on the second.
-int run_grid_chooser(const GridChooser& chooser, Actor* preview) {
+// One pass of either chooser; the entry under the pointer, or -1.
+int draw_grid_chooser(const GridChooser& chooser, Actor* preview, int mx, int my) {
   const ChooserGrid& grid = chooser.grid;
-  int hover = -1;
-  freeze_caller_picture();
-  for (;;) {
-    if (key_pressed_once(KEY_ESC) || quit_requested()) {
-      restore_caller_picture();
-      return -1;
-    }
-    if ((platform->mouse_buttons() & LEFT_BUTTON) && hover != -1) {
-      restore_caller_picture();
-      return hover;
-    }
-    restore_caller_picture();
-    draw_full_chooser_box();
-    const int mx = platform->mouse_x();
-    const int my = platform->mouse_y();
-    hover = entry_under(grid, mx, my);
-    if (hover != -1)
-      draw_highlight(column_left(grid, hover), row_top(grid, hover), column_left(grid, hover) + grid.column_width - 1,
-                     row_top(grid, hover) + DATAFILE_ROW_HEIGHT - 1);
-    chooser.show_preview(preview, hover);
-    draw_datafile_text_centre(TITLE_X, TITLE_Y, chooser.title);
-    if (chooser.second_title) draw_datafile_text_centre(TITLE_X, SECOND_TITLE_Y, chooser.second_title);
-    char text[ENTRY_TEXT_BYTES];
-    for (int n = 0; n < grid.entries; n++) {
-      chooser.entry_text(n, text, sizeof text);
-      draw_datafile_text(column_left(grid, n), row_top(grid, n), text);
-    }
-    show_chooser_frame(mx, my);
+  draw_full_chooser_box();
+  const int hover = entry_under(grid, mx, my);
+  if (hover != -1)
+    draw_highlight(column_left(grid, hover), row_top(grid, hover), column_left(grid, hover) + grid.column_width - 1,
+                   row_top(grid, hover) + DATAFILE_ROW_HEIGHT - 1);
+  chooser.show_preview(preview, hover);
+  draw_datafile_text_centre(TITLE_X, TITLE_Y, chooser.title);
+  if (chooser.second_title) draw_datafile_text_centre(TITLE_X, SECOND_TITLE_Y, chooser.second_title);
+  char text[ENTRY_TEXT_BYTES];
+  for (int n = 0; n < grid.entries; n++) {
+    chooser.entry_text(n, text, sizeof text);
+    draw_datafile_text(column_left(grid, n), row_top(grid, n), text);
   }
+  return hover;
+}
+
+// A button still held from the chooser before picks on the second pass.
+int run_grid_chooser(const GridChooser& chooser, Actor* preview) {
+  return run_chooser(
+      {[&](int mx, int my) { return draw_grid_chooser(chooser, preview, mx, my); }, PickOn::PRESS});
 }
 
 void item_name_text(int n, char* text, size_t size) { std::snprintf(text, size, "%s", item_table[n].name); }

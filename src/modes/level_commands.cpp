@@ -11,13 +11,6 @@
 namespace grimlot {
 namespace {
 
-// The prompt frame: the question over the level view, then the number.
-int ask_number(const char* question) {
-  status_message = question;
-  show_question();
-  return prompt_number(entry_x(status_message), STATUS_Y);
-}
-
 void refuse_too_big() { set_status("TOO BIG. MAX SIZE= %d BLOCKS.", max_level_length()); }
 
 // The trigger points the game's screen would no longer reach and the things
@@ -124,9 +117,7 @@ void jump_to_x() {
 
 void set_next_scene() {
   std::memcpy(file_name_entry, level.next_scene_name, NAME_BYTES);
-  status_message = "NEXT SCENE FILENAME:";
-  show_question();
-  prompt_text(entry_x(status_message), STATUS_Y, level.next_scene_name);
+  ask_name("NEXT SCENE FILENAME:", level.next_scene_name);
   if (!level.next_scene_name[0]) {
     std::memcpy(level.next_scene_name, file_name_entry, NAME_BYTES);
     status_message = "CHANGE NEXT SCENE CANCELLED.";

@@ -5,7 +5,6 @@
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
-#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -16,10 +15,7 @@ constexpr int LIST_DROP = 20;         // first name below the box top
 constexpr int BOX_EXTRA_HEIGHT = 16;  // the box is this much taller than the list and two rows
 constexpr int PICK_MARGIN = 8;        // rows above the box bottom that pick nothing
 
-int left_button_down() { return platform->mouse_buttons() & 1; }
-
 void draw_list(const ListChooser& chooser, const ListLayout& layout, int choice) {
-  restore_caller_picture();
   draw_chooser_box(layout.box_left, layout.box_top, layout.box_right, layout.box_bottom);
   if (choice >= 0) {
     const int col = choice / chooser.rows;
@@ -57,32 +53,14 @@ int list_pick(const ListChooser& c, const ListLayout& l, int mouse_x, int mouse_
   return i < c.count ? i : -1;
 }
 
-// A click is judged against the name highlighted in the last frame shown.
 int list_chooser(const ListChooser& chooser) {
   const ListLayout layout = list_layout(chooser);
-  freeze_caller_picture();
-  int choice = -1;
-  for (;;) {
-    if (key_pressed_once(KEY_ESC) || quit_requested()) {
-      restore_caller_picture();
-      return -1;
-    }
-    if (left_button_down()) {
-      // Picking on release waits the button out, so a click outside the
-      // list is ignored as a whole.
-      if (chooser.pick == PickOn::RELEASE)
-        while (left_button_down() && !quit_requested()) platform->idle();
-      if (choice >= 0 && !quit_requested()) {
-        restore_caller_picture();
-        return choice;
-      }
-    }
-    const int mx = platform->mouse_x();
-    const int my = platform->mouse_y();
-    choice = list_pick(chooser, layout, mx, my);
-    draw_list(chooser, layout, choice);
-    show_chooser_frame(mx, my);
-  }
+  return run_chooser({[&](int mx, int my) {
+                        const int choice = list_pick(chooser, layout, mx, my);
+                        draw_list(chooser, layout, choice);
+                        return choice;
+                      },
+                      chooser.pick});
 }
 
 int choose_entrance() { return list_chooser(entrance_chooser); }

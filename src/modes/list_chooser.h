@@ -4,10 +4,9 @@
 #pragma once
 
 #include "level/game_tables.h"
+#include "modes/chooser_frame.h"
 
 namespace grimlot {
-
-enum class PickOn { PRESS, RELEASE };
 
 struct ListChooser {
   const char* title;

@@ -74,9 +74,7 @@ int read_map(const char* file_name) {
 void load_map() {
   char before[NAME_BYTES];
   std::memcpy(before, map_name, NAME_BYTES);
-  status_message = "LOAD FILENAME:";
-  show_question();
-  prompt_text(entry_x(status_message), STATUS_Y, map_name);
+  ask_name("LOAD FILENAME:", map_name);
   if (!map_name[0]) {
     std::memcpy(map_name, before, NAME_BYTES);
     status_message = "LOAD CANCELLED.";
@@ -127,9 +125,7 @@ void go_to_next_scene() {
 void save_map(int quick) {
   if (!quick) {
     std::memcpy(file_name_entry, map_name, NAME_BYTES);
-    status_message = "SAVE FILENAME:";
-    show_question();
-    prompt_text(entry_x(status_message), STATUS_Y, map_name);
+    ask_name("SAVE FILENAME:", map_name);
     if (!map_name[0] || (file_exists(map_name) && !overwrite_confirmed())) {
       cancel_save();
       return;

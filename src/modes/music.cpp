@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "level/game_tables.h"
 #include "level/level.h"
 #include "modes/list_chooser.h"
 #include "shell/editor_state.h"
@@ -16,10 +17,11 @@ void set_music() {
 // A map may bring a music number the list does not know; it is shown as
 // its number and kept as it is.
 void show_music() {
-  if (level.music < MUSIC_COUNT)
-    set_status("MUSIC IS \"%s\".", music_names[level.music]);
+  UnknownText unknown;
+  if (const char* name = table_entry(music_names, level.music))
+    set_status("MUSIC IS \"%s\".", name);
   else
-    set_status("MUSIC IS %d? (NOT IN THE LIST).", level.music);
+    set_status("MUSIC IS %s (NOT IN THE LIST).", unknown_value_text(level.music, unknown));
 }
 
 }  // namespace grimlot

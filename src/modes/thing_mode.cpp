@@ -9,6 +9,7 @@
 #include "draw/actors.h"
 #include "draw/font.h"
 #include "draw/level_view.h"
+#include "level/game_tables.h"
 #include "level/level.h"
 #include "level/middle_pivot_sort.h"
 #include "level/sprite_frames.h"
@@ -55,8 +56,8 @@ struct ItemName {
 // by its number, so no table is read past its end.
 ItemName item_name(uint8_t row) {
   ItemName name;
-  if (row < ITEM_KINDS)
-    std::snprintf(name.text, sizeof name.text, "%s", item_table[row].name);
+  if (const char* known = table_entry(item_table, row))
+    std::snprintf(name.text, sizeof name.text, "%s", known);
   else
     std::snprintf(name.text, sizeof name.text, "UNKNOWN ITEM %d", row);
   return name;
@@ -308,8 +309,7 @@ void change_type() {
 // MAX_THING_X, as the keypad does) instead of wrapping.
 void type_coordinate(Axis axis, char letter) {
   set_status("THING %c:", letter);
-  show_question();
-  const int16_t value = fit16(prompt_number(entry_x(status_message), STATUS_Y));
+  const int16_t value = fit16(ask_number(status_message));
   coordinate(selected_thing(), axis) = value;
   set_mode_line("THING #%d %c = %d.", visit.selected, letter, value);
 }

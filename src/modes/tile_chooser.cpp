@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "draw/level_view.h"
+#include "level/game_tables.h"
 #include "level/level.h"
 #include "level/tileset.h"
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
-#include "shell/quit.h"
 
 namespace grimlot {
 namespace {
@@ -37,8 +37,8 @@ int cell_top(int shown_row) { return TILE_GRID_Y + shown_row * TILE_CELL_H; }
 // "TILE 20: MASKED"; a draw-mode file may hold values no mode has.
 void describe_tile(const char* label, int t, char* text) {
   const int mode = tile_set.tile_modes[t];
-  if (mode < static_cast<int>(sizeof tile_mode_names / sizeof *tile_mode_names))
-    std::snprintf(text, TEXT_BYTES, "%s %d: %s", label, t, tile_mode_names[mode]);
+  if (const char* name = table_entry(tile_mode_names, mode))
+    std::snprintf(text, TEXT_BYTES, "%s %d: %s", label, t, name);
   else
     std::snprintf(text, TEXT_BYTES, "%s %d: MODE %d", label, t, mode);
 }
@@ -127,46 +127,35 @@ int tile_at(int x, int y, int top_row) {
 }
 
 // A pick completes when the button comes up, so the click that chose a
-// tile cannot also paint it into the level under the chooser; a click
-// beside the grid is waited out and ignored, as a button held on entry is.
+// tile cannot also paint it into the level under the chooser. Tab cancels
+// as Esc does; Enter picks the highlighted tile, or cancels when none is.
 // The highlight is the pointer's tile until an arrow key moves it, and
 // again once the pointer moves or the grid scrolls under it.
 void choose_tile() {
-  freeze_caller_picture();
   int top_row = std::clamp(current_tile / TILE_GRID_COLUMNS, 0, TILE_GRID_MAX_TOP_ROW);
-  int pointed = -1;    // the tile under the pointer in the last frame shown
   int highlight = -1;  // the tile Enter picks
   int last_x = -1, last_y = -1, last_top_row = top_row;
-  for (;;) {
-    if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_TAB) || quit_requested()) break;
-    if (key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD)) {
-      if (highlight != -1) current_tile = highlight;
-      break;
-    }
-    if (platform->mouse_buttons() & 1) {
-      while ((platform->mouse_buttons() & 1) && !quit_requested()) platform->idle();
-      if (pointed != -1) {
-        current_tile = pointed;
-        break;
-      }
-    }
-    top_row = scrolled(top_row);
-    const int step = arrow_step();
-    if (step) {
-      highlight = stepped_tile(highlight != -1 ? highlight : current_tile, step);
-      top_row = top_row_showing(highlight, top_row);
-    }
-    const int mx = platform->mouse_x();
-    const int my = platform->mouse_y();
-    pointed = tile_at(mx, my, top_row);
-    if (!step && (mx != last_x || my != last_y || top_row != last_top_row)) highlight = pointed;
-    last_x = mx;
-    last_y = my;
-    last_top_row = top_row;
-    draw_chooser(top_row, highlight);
-    show_chooser_frame(mx, my);
-  }
-  restore_caller_picture();
+  Chooser chooser{[&](int mx, int my) {
+                    top_row = scrolled(top_row);
+                    const int step = arrow_step();
+                    if (step) {
+                      highlight = stepped_tile(highlight != -1 ? highlight : current_tile, step);
+                      top_row = top_row_showing(highlight, top_row);
+                    }
+                    const int pointed = tile_at(mx, my, top_row);
+                    if (!step && (mx != last_x || my != last_y || top_row != last_top_row)) highlight = pointed;
+                    last_x = mx;
+                    last_y = my;
+                    last_top_row = top_row;
+                    draw_chooser(top_row, highlight);
+                    return pointed;
+                  },
+                  PickOn::RELEASE, KEY_TAB, [&] {
+                    if (key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD)) return highlight;
+                    return STILL_CHOOSING;
+                  }};
+  const int picked = run_chooser(chooser);
+  if (picked != -1) current_tile = picked;
 }
 
 }  // namespace grimlot

@@ -58,9 +58,7 @@ void lay_along_run(int column, int row, const uint8_t* pattern, int n) {
 }  // namespace
 
 void lay_tile_pattern(int column, int row) {
-  status_message = "PATTERN LENGTH:";
-  show_question();
-  const int n = prompt_number(entry_x(status_message), STATUS_Y);
+  const int n = ask_number("PATTERN LENGTH:");
   if (n < 0) {
     status_message = "CAN'T ENTER A NEGATIVE VALUE.";
     return;

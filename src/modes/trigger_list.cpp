@@ -96,9 +96,7 @@ void step_trigger_point() {
 }
 
 void goto_trigger_point() {
-  status_message = "GO TO WHICH TRIGGER POINT?";
-  show_question();
-  const int number = prompt_number(entry_x(status_message), STATUS_Y);
+  const int number = ask_number("GO TO WHICH TRIGGER POINT?");
   if (number < 0 || number >= TRIGGER_POINT_SLOTS) {
     status_message = "OUT OF RANGE 0-99.";
     return;

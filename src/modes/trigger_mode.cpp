@@ -71,23 +71,8 @@ constexpr EnemySlot BLANK_ENEMY = {0, 0, 0, NOWHERE, NOWHERE, NOWHERE};
 TriggerPoint& trigger() { return level.trigger_points[current_trigger]; }
 EnemySlot& selected_entry(const TriggerModeState& s) { return trigger().enemies[s.selected_enemy]; }
 
-// A value a map brought in from outside a table is shown as its number and
-// a question mark, written into `unknown`; it stays as it is unless the
-// designer changes it.
-using UnknownText = char[8];
-
-const char* value_text(int value, UnknownText& unknown) {
-  std::snprintf(unknown, sizeof unknown, "%d?", value);
-  return unknown;
-}
-
-const char* table_text(const char* const* table, int count, int value, UnknownText& unknown) {
-  return value < count ? table[value] : value_text(value, unknown);
-}
-
-const char* kind_name(int kind, UnknownText& unknown) {
-  return kind < ENEMY_KINDS ? enemy_roster[kind].name : value_text(kind, unknown);
-}
+// By the stop_scroll byte: the game stops scrolling at the point for 1.
+constexpr const char* stop_scroll_names[] = {"NO", "YES"};
 
 void write_enemy_line(const TriggerModeState& s) {
   const EnemySlot& e = selected_entry(s);
@@ -96,20 +81,15 @@ void write_enemy_line(const TriggerModeState& s) {
     std::snprintf(health, sizeof health, "%d", enemy_roster[e.kind].health);
   else
     std::snprintf(health, sizeof health, "?");
-  std::snprintf(mode_line, sizeof mode_line, "%s X=%d Y=%d Z=%d ST=%s DIF=%s ENT=%s", kind_name(e.kind, kind), e.x, e.y,
-                e.z, health, table_text(difficulty_names, DIFFICULTIES, e.difficulty, difficulty),
-                table_text(entrance_short_names, ENTRANCE_COUNT, e.entrance, entrance));
+  std::snprintf(mode_line, sizeof mode_line, "%s X=%d Y=%d Z=%d ST=%s DIF=%s ENT=%s",
+                table_name(enemy_roster, e.kind, kind), e.x, e.y, e.z, health,
+                table_name(difficulty_names, e.difficulty, difficulty),
+                table_name(entrance_short_names, e.entrance, entrance));
 }
 
 // The six keypad moves act once per press while Shift is held, and on
 // every pass while the key is held otherwise.
 int keypad_move(int scancode) { return shift_held() ? key_pressed_once(scancode) : key_down(scancode); }
-
-int16_t typed_value(const char* question) {
-  status_message = question;
-  show_question();
-  return fit16(prompt_number(entry_x(question), STATUS_Y));
-}
 
 // The wave keeps its count: the last entry falls off the end.
 void insert_blank_entry(const TriggerModeState& s) {
@@ -150,9 +130,9 @@ void handle_enemy_row(TriggerModeState& s) {
   constexpr int difficulty_keys[DIFFICULTIES] = {KEY_0, KEY_1, KEY_2};
   for (int d = 0; d < DIFFICULTIES; d++)
     if (key_down(difficulty_keys[d])) e.difficulty = static_cast<uint8_t>(d);
-  if (key_pressed_once(KEY_X)) e.x = typed_value("BAD GUY RELATIVE X:");
-  if (key_pressed_once(KEY_Y)) e.y = typed_value("BAD GUY Y:");
-  if (key_pressed_once(KEY_Z)) e.z = typed_value("BAD GUY Z:");
+  if (key_pressed_once(KEY_X)) e.x = fit16(ask_number("BAD GUY RELATIVE X:"));
+  if (key_pressed_once(KEY_Y)) e.y = fit16(ask_number("BAD GUY Y:"));
+  if (key_pressed_once(KEY_Z)) e.z = fit16(ask_number("BAD GUY Z:"));
   if (keypad_move(KEY_4_PAD)) e.x = fit16(e.x - 1);
   if (keypad_move(KEY_6_PAD)) e.x = fit16(e.x + 1);
   if (keypad_move(KEY_8_PAD)) e.z = fit16(e.z - 1);
@@ -177,10 +157,9 @@ void handle_enemy_row(TriggerModeState& s) {
 bool handle_rows(TriggerModeState& s) {
   TriggerPoint& tp = trigger();
   if (s.edit_row == STOP_SCROLL_ROW) {
-    if (tp.stop_scroll > 1)
-      std::snprintf(mode_line, sizeof mode_line, "STOP SCROLL: %d?", tp.stop_scroll);
-    else
-      std::snprintf(mode_line, sizeof mode_line, "STOP SCROLL: %s", tp.stop_scroll ? "YES" : "NO");
+    UnknownText unknown;
+    std::snprintf(mode_line, sizeof mode_line, "STOP SCROLL: %s",
+                  table_name(stop_scroll_names, tp.stop_scroll, unknown));
     if (key_down(KEY_UP)) tp.stop_scroll = 1;
     if (key_down(KEY_DOWN)) tp.stop_scroll = 0;
     if (key_pressed_once(KEY_RIGHT)) s.edit_row = MAX_AT_ONCE_ROW;
@@ -303,7 +282,6 @@ void draw_mode_frame(const TriggerModeState& s) {
 }
 
 void draw_enemy_chooser(int choice, Actor& preview) {
-  restore_caller_picture();
   draw_chooser_box(ENEMY_BOX_LEFT, ENEMY_BOX_TOP, ENEMY_BOX_RIGHT, ENEMY_BOX_BOTTOM);
   preview.frame = -1;
   if (choice >= 0) {
@@ -336,30 +314,18 @@ int enemy_pick(int mouse_x, int mouse_y) {
   return c < ENEMY_KINDS ? c : -1;
 }
 
-// A click is judged against the name highlighted in the last frame shown,
-// and returns at once, while the button is still down.
+// A click picks at once, while the button is still down.
 int choose_enemy() {
-  freeze_caller_picture();
   Actor preview{};
   init_actor(&preview);
   preview.flip = 0;
   place_actor(&preview, scroll_x + PREVIEW_X, PREVIEW_Y, 0);
-  int choice = -1;
-  for (;;) {
-    if (key_pressed_once(KEY_ESC) || quit_requested()) {
-      restore_caller_picture();
-      return -1;
-    }
-    if ((platform->mouse_buttons() & 1) && choice >= 0) {
-      restore_caller_picture();
-      return choice;
-    }
-    const int mx = platform->mouse_x();
-    const int my = platform->mouse_y();
-    choice = enemy_pick(mx, my);
-    draw_enemy_chooser(choice, preview);
-    show_chooser_frame(mx, my);
-  }
+  return run_chooser({[&](int mx, int my) {
+                        const int choice = enemy_pick(mx, my);
+                        draw_enemy_chooser(choice, preview);
+                        return choice;
+                      },
+                      PickOn::PRESS});
 }
 
 void trigger_editing_mode() {

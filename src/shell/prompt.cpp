@@ -105,6 +105,18 @@ int prompt_number(int x, int y) {
   return entry_value(number_entry);
 }
 
+int ask_number(const char* question) {
+  status_message = question;
+  show_question();
+  return prompt_number(entry_x(question), STATUS_Y);
+}
+
+char* ask_name(const char* question, char* buffer) {
+  status_message = question;
+  show_question();
+  return prompt_text(entry_x(question), STATUS_Y, buffer);
+}
+
 // Polls the key states, redrawing every spin; it yields between spins so
 // that waiting for the answer does not keep a processor busy.
 int confirm_yes_no(const char* question) {

@@ -19,6 +19,11 @@ int entry_x(const char* question);
 char* prompt_text(int x, int y, char* buffer);
 // A signed number of up to 5 digits; 0 when no digit was typed.
 int prompt_number(int x, int y);
+// The question on the status line over the level view, then its prompt
+// one cell after it: a number as prompt_number reads it, or a name typed
+// into `buffer` as prompt_text reads it.
+int ask_number(const char* question);
+char* ask_name(const char* question, char* buffer);
 // 1 for yes (Y), 2 for no (N).
 int confirm_yes_no(const char* question);
 void clear_panel();

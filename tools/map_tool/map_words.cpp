@@ -6,22 +6,17 @@
 namespace grimlot::map_tool {
 namespace {
 
-template <size_t N>
-const char* table_name(const char* const (&table)[N], int i) {
-  return i >= 0 && i < static_cast<int>(N) ? table[i] : nullptr;
-}
-
 std::string place(int x, int y, int z) {
   return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
 }
 
 }  // namespace
 
-const char* kind_name(int kind) { return kind >= 0 && kind < ENEMY_KINDS ? enemy_roster[kind].name : nullptr; }
-const char* item_name(int type) { return type >= 0 && type < ITEM_KINDS ? item_table[type].name : nullptr; }
-const char* entrance_name(int entrance) { return table_name(entrance_short_names, entrance); }
-const char* difficulty_name(int difficulty) { return table_name(difficulty_names, difficulty); }
-const char* music_title(int music) { return table_name(music_names, music); }
+const char* kind_name(int kind) { return table_entry(enemy_roster, kind); }
+const char* item_name(int type) { return table_entry(item_table, type); }
+const char* entrance_name(int entrance) { return table_entry(entrance_short_names, entrance); }
+const char* difficulty_name(int difficulty) { return table_entry(difficulty_names, difficulty); }
+const char* music_title(int music) { return table_entry(music_names, music); }
 bool is_container(int type) { return item_name(type) && item_table[type].item_class == CONTAINER_CLASS; }
 
 std::string shown(const char* name, int number) {
