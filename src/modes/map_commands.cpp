@@ -109,8 +109,8 @@ void go_to_next_scene() {
   scroll_x = 0;
 }
 
-void save_map(int quick) {
-  if (!quick) {
+void save_map(SaveName how) {
+  if (how == ASK_NAME) {
     std::memcpy(file_name_entry, map_name, NAME_BYTES);
     status_message = "SAVE FILENAME:";
     show_question();
