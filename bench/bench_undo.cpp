@@ -9,6 +9,7 @@
 
 #include "level/level.h"
 #include "level/tileset.h"
+#include "shell/key_map.h"
 #include "shell/undo.h"
 #include "support/fixtures.h"
 
@@ -47,7 +48,7 @@ void BM_HundredWholeLevelSteps(benchmark::State& state) {
       begin_change();
       fill_level(s);
       if (change_tile_set) tile_set.tile_pixels[s] ^= 0xFF;
-      end_change(KEY_N);
+      end_change(key_step(KEY_N));
     }
   }
   state.counters["steps"] = undo_steps();

@@ -87,7 +87,7 @@ TEST_F(MapCommandTest, LoadCancelledOrNotFoundKeepsTheLevelAndItsName) {
   expect_nothing_changed();
 
   add_pass(PassInput{});
-  save_map(1);  // a quick save after the failed load writes the old name, never the typed one
+  save_map(UNDER_MAP_NAME);  // a quick save after the failed load writes the old name, never the typed one
   EXPECT_EQ(read_bytes("OLD.MAP"), encode_map(level));
   EXPECT_FALSE(file_exists("NOPE.MAP"));
 }
@@ -131,7 +131,7 @@ TEST_F(MapCommandTest, ADamagedMapIsRefusedAndChangesNothing) {
     EXPECT_EQ(background_image->line[0][0], 1) << c.what;
 
     add_pass(PassInput{});
-    save_map(1);  // a quick save after the refusal writes the old name, not the damaged file
+    save_map(UNDER_MAP_NAME);  // a quick save after the refusal writes the old name, not the damaged file
     EXPECT_EQ(read_bytes("BAD.MAP"), c.bytes) << c.what;
     EXPECT_EQ(read_bytes("OLD.MAP"), encode_map(level)) << c.what;
   }
@@ -251,7 +251,7 @@ TEST_F(MapCommandTest, AFileLongerThanAnyMapIsReadAsFarAsAMapGoes) {
 
 TEST_F(MapCommandTest, SaveWritesTheLevelUnderTheTypedName) {
   type_name("new.map");
-  save_map(0);
+  save_map(ASK_NAME);
   EXPECT_EQ(status(), "MAP SAVED AS NEW.MAP.");
   EXPECT_STREQ(map_name, "NEW.MAP");
   const Bytes written = read_bytes("NEW.MAP");
@@ -262,7 +262,7 @@ TEST_F(MapCommandTest, SaveWritesTheLevelUnderTheTypedName) {
 TEST_F(MapCommandTest, CharactersNoMapNameCanHoldAreLeftOutOfTheSavedName) {
   queue_typed({0xE9, 0xFC, 0xDF, 0x65E5, 'x', '.', 'm', 'a', 'p', 13});  // éüß日x.map
   add_passes(13, PassInput{});
-  save_map(0);
+  save_map(ASK_NAME);
   EXPECT_EQ(status(), "MAP SAVED AS X.MAP.");
   EXPECT_EQ(read_bytes("X.MAP"), encode_map(level));
   EXPECT_FALSE(std::filesystem::exists("^X.MAP"));
@@ -271,7 +271,7 @@ TEST_F(MapCommandTest, CharactersNoMapNameCanHoldAreLeftOutOfTheSavedName) {
 TEST_F(MapCommandTest, SaveCancelledByAnEmptyNameRestoresTheName) {
   std::snprintf(map_name, NAME_BYTES, "PREV.MAP");
   type_name("");
-  save_map(0);
+  save_map(ASK_NAME);
   EXPECT_EQ(status(), "SAVE CANCELLED.");
   EXPECT_STREQ(map_name, "PREV.MAP");
   EXPECT_TRUE(std::filesystem::is_empty("."));
@@ -299,7 +299,7 @@ TEST_F(MapCommandTest, TheOverwriteQuestionWaitsForYOrN) {
     std::snprintf(map_name, NAME_BYTES, "PREV.MAP");
     type_name("old.map", WAIT);
     add_passes(2, PassInput{c.answer});
-    save_map(0);
+    save_map(ASK_NAME);
     EXPECT_EQ(idle_calls(), WAIT) << c.what << ": it yields while it waits";
     EXPECT_EQ(shown_frames().size(), 10u + c.written) << c.what << ": nothing redrawn while waiting";
     if (c.written) {
@@ -320,7 +320,7 @@ TEST_F(MapCommandTest, TheOverwriteQuestionNamesTheFile) {
   write_bytes("OLD.MAP", {1});
   type_name("OLD.MAP");
   add_pass(PassInput{{KEY_N}});
-  save_map(0);
+  save_map(ASK_NAME);
   ASSERT_EQ(shown_frames().size(), 10u);
   EXPECT_STREQ(status_buffer, "OLD.MAP EXISTS. OVERWRITE? Y/N");
 }
@@ -329,7 +329,7 @@ TEST_F(MapCommandTest, QuickSaveWritesAtOnceWithoutAQuestion) {
   write_bytes("QUICK.MAP", {1, 2, 3});
   std::snprintf(map_name, NAME_BYTES, "QUICK.MAP");
   add_pass(PassInput{});
-  save_map(1);
+  save_map(UNDER_MAP_NAME);
   EXPECT_EQ(status(), "MAP SAVED AS QUICK.MAP.");
   EXPECT_EQ(read_bytes("QUICK.MAP"), encode_map(level));
   EXPECT_EQ(shown_frames().size(), 1u);
@@ -339,7 +339,7 @@ TEST_F(MapCommandTest, QuickSaveWritesAtOnceWithoutAQuestion) {
 TEST_F(MapCommandTest, ASaveThatFailsSaysSoAndKeepsTheOldFile) {
   std::filesystem::create_directory("X.MAP");  // a name that cannot be a file
   type_name("x.map");
-  save_map(0);
+  save_map(ASK_NAME);
   EXPECT_EQ(status(), "CAN'T SAVE X.MAP.");
   EXPECT_STREQ(map_name, "X.MAP");
   EXPECT_TRUE(std::filesystem::is_directory("X.MAP"));
@@ -350,7 +350,7 @@ TEST_F(MapCommandTest, ASaveThatFailsSaysSoAndKeepsTheOldFile) {
   add_pass(PassInput{});
   {
     FileSizeLimit disk_full(1000);
-    save_map(1);
+    save_map(UNDER_MAP_NAME);
   }
   EXPECT_EQ(status(), "CAN'T SAVE FULL.MAP.");
   EXPECT_EQ(read_bytes("FULL.MAP"), old);
@@ -366,12 +366,12 @@ TEST_F(MapCommandTest, AWriteProtectedMapIsNeverReplaced) {
   ASSERT_EQ(chmod("RO.MAP", 0444), 0);
   type_name("ro.map");
   add_pass(PassInput{{KEY_Y}});
-  save_map(0);
+  save_map(ASK_NAME);
   EXPECT_EQ(status(), "CAN'T SAVE RO.MAP.");
   EXPECT_EQ(read_bytes("RO.MAP"), old);
 
   add_pass(PassInput{});
-  save_map(1);
+  save_map(UNDER_MAP_NAME);
   EXPECT_EQ(status(), "CAN'T SAVE RO.MAP.");
   EXPECT_EQ(read_bytes("RO.MAP"), old);
   EXPECT_EQ(std::filesystem::status("RO.MAP").permissions(), std::filesystem::perms(0444));
@@ -383,7 +383,7 @@ TEST_F(MapCommandTest, SavingALinkedMapWritesTheFileItPointsTo) {
   std::filesystem::create_symlink("real/LEVEL.MAP", "LEVEL.MAP");
   std::snprintf(map_name, NAME_BYTES, "LEVEL.MAP");
   add_pass(PassInput{});
-  save_map(1);
+  save_map(UNDER_MAP_NAME);
   EXPECT_EQ(status(), "MAP SAVED AS LEVEL.MAP.");
   EXPECT_TRUE(std::filesystem::is_symlink("LEVEL.MAP"));
   EXPECT_EQ(read_bytes("real/LEVEL.MAP"), encode_map(level));
@@ -426,7 +426,7 @@ TEST_F(MapCommandTest, NextSceneLoadsTheMapAndQuickSaveThenWritesIt) {
 
   level.tiles[0] = 200;
   add_pass(PassInput{});
-  save_map(1);
+  save_map(UNDER_MAP_NAME);
   EXPECT_EQ(read_bytes("level12.map"), encode_map(level));
   EXPECT_EQ(read_bytes("NOW.MAP"), (Bytes{7}));
 }

@@ -305,7 +305,7 @@ TEST_F(RecoveryMapTest, EveryWaitingLoopLeavesAtOnceOnAQuitRequest) {
       {"name prompt", 0, nullptr, [&] { EXPECT_STREQ(prompt_text(0, STATUS_Y, name), ""); }},
       {"number prompt", 0, nullptr, [] { EXPECT_EQ(prompt_number(0, STATUS_Y), 0); }},
       {"question", 0, nullptr, [] { EXPECT_EQ(confirm_yes_no("RESET TRIGS"), ANSWER_NO); }},
-      {"overwrite question", 8, "A.MAP", [] { save_map(0); }},
+      {"overwrite question", 8, "A.MAP", [] { save_map(ASK_NAME); }},
       {"load prompt", 0, nullptr, [] { load_map(); }},
       {"music chooser", 0, nullptr, [] { EXPECT_EQ(choose_music(), -1); }},
       {"entrance chooser", 0, nullptr, [] { EXPECT_EQ(choose_entrance(), -1); }},

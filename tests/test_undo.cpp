@@ -21,6 +21,7 @@
 #include "modes/trigger_list.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
+#include "shell/key_map.h"
 #include "shell/unsaved_work.h"
 #include "shell/window_title.h"
 #include "support/file_size_limit.h"
@@ -438,7 +439,7 @@ TEST_F(UndoTest, TheHistoryKeepsTheLast100StepsOfTheLongestLevelWithin32MB) {
       for (EnemySlot& e : level.trigger_points[t].enemies) e = EnemySlot{1, 2, 0, int16_t(s), int16_t(-s), 150};
     }
     for (int t = 0; t < THING_SLOTS; t++) level.things[t] = Thing{int16_t(t * 50 + s), 0, 150, 5, uint8_t(s), 0};
-    if (s > 0) end_change(KEY_N);
+    if (s > 0) end_change(key_step(KEY_N));
     states.push_back(map_bytes());
   }
   EXPECT_EQ(undo_steps(), UNDO_STEPS);
@@ -461,7 +462,7 @@ TEST_F(UndoTest, LargeBackgroundsKeepTheHistoryWithinItsMemory) {
   for (int s = 0; s < 12; s++) {
     begin_change();
     ASSERT_EQ(load_background(s % 2 ? "HUGE.PCX" : "OTHER.PCX"), nullptr);
-    end_change(KEY_B);
+    end_change(key_step(KEY_B));
   }
   EXPECT_LE(undo_history_bytes(), UNDO_MEMORY_BYTES);
   EXPECT_LT(undo_steps(), 12);

@@ -102,7 +102,7 @@ void show_attribute_list(bool typing) {
   }
   draw_text(0, STATUS_Y, status_message);
   draw_char(MARKER_X, GLYPH_SIZE * selected_row, '*');
-  platform->show_frame(double_buffer, 1);
+  platform->show_frame(double_buffer, WAIT_FOR_RETRACE);
 }
 
 // No cancel: an empty answer is 0, which every row allows.

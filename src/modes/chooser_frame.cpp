@@ -55,7 +55,7 @@ void draw_datafile_text_centre(int x, int y, const char* text) {
 
 void show_chooser_frame(int mouse_x, int mouse_y) {
   draw_sprite(double_buffer, static_cast<BITMAP*>(game_datafile[DATAFILE_POINTER].dat), mouse_x, mouse_y);
-  platform->show_frame(double_buffer, 1);
+  platform->show_frame(double_buffer, WAIT_FOR_RETRACE);
 }
 
 int run_chooser(const Chooser& chooser) {

@@ -157,7 +157,7 @@ void show_key_table(const KeyHelpTable& table) {
     if (either_pressed_once(KEY_DOWN, KEY_PGDN)) page = std::min(page + 1, pages - 1);
     if (either_pressed_once(KEY_UP, KEY_PGUP)) page = std::max(page - 1, 0);
     draw_help_page(table, page, pages);
-    platform->show_frame(double_buffer, 1);
+    platform->show_frame(double_buffer, WAIT_FOR_RETRACE);
   }
   restore_caller_picture();
 }

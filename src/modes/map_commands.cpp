@@ -122,8 +122,8 @@ void go_to_next_scene() {
   scroll_x = 0;
 }
 
-void save_map(int quick) {
-  if (!quick) {
+void save_map(SaveName how) {
+  if (how == ASK_NAME) {
     std::memcpy(file_name_entry, map_name, NAME_BYTES);
     ask_name("SAVE FILENAME:", map_name);
     if (!map_name[0] || (file_exists(map_name) && !overwrite_confirmed())) {

@@ -8,7 +8,10 @@ namespace grimlot {
 // map was taken, 0 when refused (status_message then says why).
 int read_map(const char* file_name);
 void load_map();
-void save_map(int quick);
+// ASK_NAME asks for the file name first (S); UNDER_MAP_NAME saves again
+// under the map's own name (Shift+S).
+enum SaveName { ASK_NAME, UNDER_MAP_NAME };
+void save_map(SaveName how);
 void go_to_next_scene();
 
 }  // namespace grimlot

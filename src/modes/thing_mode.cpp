@@ -151,7 +151,7 @@ void draw_things_over_level() {
 // The bottom line in the datafile font, then the frame, one per tick.
 void show_mode_frame() {
   draw_datafile_text(0, STATUS_Y, mode_line);
-  platform->show_frame(double_buffer, 1);
+  platform->show_frame(double_buffer, WAIT_FOR_RETRACE);
 }
 
 // The window of the panel list keeps the selected row among its 24 rows

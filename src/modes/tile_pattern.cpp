@@ -38,7 +38,7 @@ int pick_pattern_tile(int k, int column, int row) {
     draw_level_view(scroll_x);
     mark_start_cell(column, row);
     draw_side_panel();
-    platform->show_frame(double_buffer, 1);
+    platform->show_frame(double_buffer, WAIT_FOR_RETRACE);
   }
   return current_tile;
 }

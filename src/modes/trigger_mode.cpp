@@ -278,7 +278,7 @@ void draw_mode_frame(const TriggerModeState& s) {
   if (!s.show_things) draw_text(0, 24, "THINGS HIDDEN");
   draw_datafile_text(0, STATUS_Y, mode_line);
   draw_side_panel(s);
-  platform->show_frame(double_buffer, 1);
+  platform->show_frame(double_buffer, WAIT_FOR_RETRACE);
 }
 
 void draw_enemy_chooser(int choice, Actor& preview) {

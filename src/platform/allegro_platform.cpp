@@ -19,9 +19,6 @@
 namespace grimlot {
 namespace {
 
-constexpr int FRAME_WIDTH = 320;
-constexpr int FRAME_HEIGHT = 200;
-constexpr int MAX_SCALE = 4;
 constexpr int FRAMES_PER_SECOND = 70;  // the refresh rate of the game's display mode
 // The screen's depth when the desktop's is not known: the frame's own.
 constexpr int FALLBACK_DEPTH = 8;
@@ -114,19 +111,19 @@ void wait_for_frame_tick() {
 // The rows first_row..end_row-1 and columns first_column..end_column-1
 // hold every pixel in which `frame` differs from the frame shown last.
 struct Changed {
-  int first_row = FRAME_HEIGHT, end_row = 0, first_column = FRAME_WIDTH, end_column = 0;
+  int first_row = FRAME_H, end_row = 0, first_column = FRAME_W, end_column = 0;
 };
 
 // A full-screen mode may lose its picture (a console switch), so there
 // every frame is sent whole.
 Changed find_changes(BITMAP* frame) {
-  if (!shown || !shown_valid || !is_windowed_mode()) return Changed{0, FRAME_HEIGHT, 0, FRAME_WIDTH};
+  if (!shown || !shown_valid || !is_windowed_mode()) return Changed{0, FRAME_H, 0, FRAME_W};
   Changed c;
-  for (int y = 0; y < FRAME_HEIGHT; y++) {
+  for (int y = 0; y < FRAME_H; y++) {
     const unsigned char* now = frame->line[y];
     const unsigned char* before = shown->line[y];
-    if (std::memcmp(now, before, FRAME_WIDTH) == 0) continue;
-    int first = 0, end = FRAME_WIDTH;
+    if (std::memcmp(now, before, FRAME_W) == 0) continue;
+    int first = 0, end = FRAME_W;
     while (now[first] == before[first]) first++;
     while (now[end - 1] == before[end - 1]) end--;
     if (y < c.first_row) c.first_row = y;
@@ -154,8 +151,8 @@ void send_rectangle(BITMAP* frame, const Changed& c) {
 // The window keeps its picture by itself (Allegro repaints it when it is
 // uncovered), so a frame is sent only where it differs from the last one;
 // a designer standing still costs one comparison per frame.
-void allegro_show_frame(BITMAP* frame, int wait_retrace) {
-  if (wait_retrace) wait_for_frame_tick();
+void allegro_show_frame(BITMAP* frame, FramePace pace) {
+  if (pace == WAIT_FOR_RETRACE) wait_for_frame_tick();
   const Changed c = find_changes(frame);
   if (c.end_row == 0) return;
   const int w = c.end_column - c.first_column;
@@ -205,23 +202,23 @@ const char* allegro_open_display(int requested_scale) {
   const int desktop_known = get_desktop_resolution(&desktop_w, &desktop_h) == 0;
   scale = requested_scale;
   if (scale <= 0) scale = desktop_known ? pick_scale(desktop_w, desktop_h) : 1;
-  else if (desktop_known && (FRAME_WIDTH * scale > desktop_w || FRAME_HEIGHT * scale > desktop_h))
+  else if (desktop_known && (FRAME_W * scale > desktop_w || FRAME_H * scale > desktop_h))
     std::fprintf(stderr, "grimlot-editor: a window of scale %d (%d x %d) is larger than the desktop (%d x %d)\n",
-                 scale, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, desktop_w, desktop_h);
+                 scale, FRAME_W * scale, FRAME_H * scale, desktop_w, desktop_h);
   const int desktop_depth = desktop_color_depth();
   set_color_depth(desktop_depth > 0 ? desktop_depth : FALLBACK_DEPTH);
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, 0, 0) != 0 &&
-      set_gfx_mode(GFX_AUTODETECT, FRAME_WIDTH * scale, FRAME_HEIGHT * scale, 0, 0) != 0) {
+  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_W * scale, FRAME_H * scale, 0, 0) != 0 &&
+      set_gfx_mode(GFX_AUTODETECT, FRAME_W * scale, FRAME_H * scale, 0, 0) != 0) {
     std::snprintf(problem, sizeof problem, "Could not set a 320 x 200 graphics mode: %s", allegro_error);
     return problem;
   }
   end_on_lost_window();
   // The new mode's screen holds no frame yet. Without the copy every frame
   // is sent whole.
-  if (!shown) shown = create_bitmap_ex(8, FRAME_WIDTH, FRAME_HEIGHT);
+  if (!shown) shown = create_bitmap_ex(8, FRAME_W, FRAME_H);
   shown_valid = 0;
   if (band) destroy_bitmap(band);
-  band = create_bitmap_ex(bitmap_color_depth(screen), FRAME_WIDTH * scale, BAND_ROWS * scale);
+  band = create_bitmap_ex(bitmap_color_depth(screen), FRAME_W * scale, BAND_ROWS * scale);
   if (!band) return "Could not allocate the scaling band";
   set_window_title("grimlot-editor");
   set_close_button_callback(note_close_button);
@@ -251,19 +248,32 @@ void allegro_clear_screen() { clear_to_color(screen, static_cast<int>(screen_col
 }  // namespace
 
 const Platform allegro_platform = {
-    allegro_key_down,         allegro_mouse_x,   allegro_mouse_y, allegro_mouse_buttons,
-    allegro_read_key,         allegro_clear_key_buffer, allegro_show_frame, allegro_idle,
-    allegro_close_requested,  allegro_set_title,  allegro_mouse_wheel,
-    allegro_start_library,    allegro_open_display, allegro_install_input, allegro_set_palette,
-    allegro_clear_screen,     allegro_quit_signal, allegro_milliseconds,
+    .key_down = allegro_key_down,
+    .mouse_x = allegro_mouse_x,
+    .mouse_y = allegro_mouse_y,
+    .mouse_buttons = allegro_mouse_buttons,
+    .read_key = allegro_read_key,
+    .clear_key_buffer = allegro_clear_key_buffer,
+    .show_frame = allegro_show_frame,
+    .idle = allegro_idle,
+    .close_requested = allegro_close_requested,
+    .set_title = allegro_set_title,
+    .mouse_wheel = allegro_mouse_wheel,
+    .start_library = allegro_start_library,
+    .open_display = allegro_open_display,
+    .install_input = allegro_install_input,
+    .set_palette = allegro_set_palette,
+    .clear_screen = allegro_clear_screen,
+    .quit_signal = allegro_quit_signal,
+    .milliseconds = allegro_milliseconds,
 };
 
 int pick_scale(int desktop_width, int desktop_height) {
   const auto fits = [&](int s) {
-    return FRAME_WIDTH * s * 100 <= desktop_width * DESKTOP_WIDTH_PERCENT &&
-           FRAME_HEIGHT * s * 100 <= desktop_height * DESKTOP_HEIGHT_PERCENT;
+    return FRAME_W * s * 100 <= desktop_width * DESKTOP_WIDTH_PERCENT &&
+           FRAME_H * s * 100 <= desktop_height * DESKTOP_HEIGHT_PERCENT;
   };
-  int s = MAX_SCALE;
+  int s = LARGEST_SCALE;
   while (s > 1 && !fits(s)) s--;
   return s;
 }

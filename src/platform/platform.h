@@ -9,6 +9,13 @@
 
 namespace grimlot {
 
+// How show_frame paces a frame: the editing pass and the loops that wait
+// on the designer show one per retrace; a prompt redrawn as it is typed
+// shows at once.
+enum FramePace { AT_ONCE, WAIT_FOR_RETRACE };
+
+// The platforms fill this table by name, so no two slots of one type can
+// be swapped unseen (g++ and clang++ take designated initializers in C++17).
 struct Platform {
   int (*key_down)(int scancode);  // 1 while the key is held
   int (*mouse_x)();               // frame pixels, 0..319
@@ -21,10 +28,10 @@ struct Platform {
   // above 255).
   int (*read_key)();
   void (*clear_key_buffer)();
-  // Shows a finished 320 x 200 frame; with wait_retrace the editing pass's
-  // pace (one frame per retrace), without it at once. Only what differs
-  // from the frame shown last is sent, so nothing else draws on the screen.
-  void (*show_frame)(BITMAP* frame, int wait_retrace);
+  // Shows a finished 320 x 200 frame at the pace asked for. Only what
+  // differs from the frame shown last is sent, so nothing else draws on the
+  // screen.
+  void (*show_frame)(BITMAP* frame, FramePace pace);
   void (*idle)();  // sleeps until the next frame tick, between two polls of a waiting loop
   // How often the window's close button (or the window manager's close
   // request) has been used so far; 0 until then.

@@ -106,7 +106,7 @@ void editing_pass() {
 
   stage_thing_actors();
   compose_frame();
-  platform->show_frame(double_buffer, 1);
+  platform->show_frame(double_buffer, WAIT_FOR_RETRACE);
   flash_pointer_and_cursor();
 }
 

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <iterator>
+
 #include "modes/attribute_mode.h"
 #include "modes/image_commands.h"
 #include "modes/key_help.h"
@@ -17,7 +19,6 @@
 #include "modes/trigger_mode.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
-#include "shell/undo.h"
 
 namespace grimlot {
 namespace {
@@ -37,10 +38,10 @@ void toggle_panel() {
   }
 }
 
-void save_asking_name() { save_map(0); }
+void save_asking_name() { save_map(ASK_NAME); }
 // An untitled level (the start-up one, or one after N) has no file to save
 // again into, so its name is asked for as S does.
-void save_under_map_name() { save_map(map_name[0] ? 1 : 0); }
+void save_under_map_name() { save_map(map_name[0] ? UNDER_MAP_NAME : ASK_NAME); }
 void load_and_scroll_to_start() {
   load_map();
   scroll_x = 0;
@@ -51,39 +52,43 @@ void redo_with_ctrl() {
   if (ctrl_held()) redo_last_change();
 }
 
+// Whether a key's step puts a whole other level in place.
+constexpr int BRINGS_LEVEL = 1;
+constexpr int KEEPS_LEVEL = 0;
+
 // Every command key, tested in this order once a pass.
 constexpr KeyBinding key_map[] = {
-    {KEY_HOME, scroll_to_start, nullptr, nullptr},
-    {KEY_END, scroll_to_end, nullptr, nullptr},
-    {KEY_SLASH, blank_status_line, nullptr, nullptr},
-    {KEY_F, toggle_panel, nullptr, nullptr},
-    {KEY_S, save_asking_name, save_under_map_name, nullptr},
-    {KEY_L, load_and_scroll_to_start, nullptr, nullptr},
-    {KEY_C, change_tile_set, show_tile_set, nullptr},
-    {KEY_X, set_next_scene, show_next_scene, nullptr},
-    {KEY_B, change_background, show_background, nullptr},
-    {KEY_N, new_level, nullptr, nullptr},
-    {KEY_R, resize_level, nullptr, nullptr},
-    {KEY_G, go_to_next_scene, nullptr, nullptr},
-    {KEY_T, add_trigger_point, step_trigger_point, goto_trigger_point},
-    {KEY_BACKSLASH, reset_trigger_points_asking, nullptr, nullptr},
-    {KEY_O, report_trigger_point_here, nullptr, nullptr},
-    {KEY_DEL, delete_trigger_point_here, nullptr, nullptr},
-    {KEY_E, edit_trigger_point_here, nullptr, nullptr},
-    {KEY_J, jump_to_x, nullptr, nullptr},
-    {KEY_V, show_overview, nullptr, nullptr},
-    {KEY_A, attribute_editing_mode, nullptr, nullptr},
-    {KEY_M, set_music, show_music, nullptr},
-    {KEY_I, thing_editing_mode, nullptr, nullptr},
-    {KEY_F1, show_key_help, nullptr, nullptr},
-    {KEY_F2, toggle_trigger_marks, nullptr, nullptr},
-    {KEY_TAB, choose_tile, nullptr, nullptr},
-    {KEY_Z, nullptr, redo_with_ctrl, undo_last_change},
-    {KEY_Y, nullptr, nullptr, redo_last_change},
+    {KEY_HOME, scroll_to_start, nullptr, nullptr, NO_STEP, "Home / End"},
+    {KEY_END, scroll_to_end, nullptr, nullptr, NO_STEP, "Home / End"},
+    {KEY_SLASH, blank_status_line, nullptr, nullptr, NO_STEP, "/"},
+    {KEY_F, toggle_panel, nullptr, nullptr, NO_STEP, "F"},
+    {KEY_S, save_asking_name, save_under_map_name, nullptr, NO_STEP, "S"},
+    {KEY_L, load_and_scroll_to_start, nullptr, nullptr, {"LOAD", BRINGS_LEVEL}, "L"},
+    {KEY_C, change_tile_set, show_tile_set, nullptr, {"TILE SET CHANGE", KEEPS_LEVEL}, "C"},
+    {KEY_X, set_next_scene, show_next_scene, nullptr, {"NEXT SCENE CHANGE", KEEPS_LEVEL}, "X"},
+    {KEY_B, change_background, show_background, nullptr, {"BACKGROUND CHANGE", KEEPS_LEVEL}, "B"},
+    {KEY_N, new_level, nullptr, nullptr, {"NEW LEVEL", BRINGS_LEVEL}, "N"},
+    {KEY_R, resize_level, nullptr, nullptr, {"RESIZE", KEEPS_LEVEL}, "R"},
+    {KEY_G, go_to_next_scene, nullptr, nullptr, {"GO TO NEXT SCENE", BRINGS_LEVEL}, "G"},
+    {KEY_T, add_trigger_point, step_trigger_point, goto_trigger_point, {"NEW TRIGGER POINT", KEEPS_LEVEL}, "T"},
+    {KEY_BACKSLASH, reset_trigger_points_asking, nullptr, nullptr, {"TRIGGER POINT RESET", KEEPS_LEVEL}, "\\"},
+    {KEY_O, report_trigger_point_here, nullptr, nullptr, NO_STEP, "O"},
+    {KEY_DEL, delete_trigger_point_here, nullptr, nullptr, {"TRIGGER POINT DELETE", KEEPS_LEVEL}, "Del"},
+    {KEY_E, edit_trigger_point_here, nullptr, nullptr, {"TRIGGER POINT EDITING", KEEPS_LEVEL}, "E"},
+    {KEY_J, jump_to_x, nullptr, nullptr, NO_STEP, "J"},
+    {KEY_V, show_overview, nullptr, nullptr, NO_STEP, "V"},
+    {KEY_A, attribute_editing_mode, nullptr, nullptr, {"ATTRIBUTE EDITING", KEEPS_LEVEL}, "A"},
+    {KEY_M, set_music, show_music, nullptr, {"MUSIC CHANGE", KEEPS_LEVEL}, "M"},
+    {KEY_I, thing_editing_mode, nullptr, nullptr, {"THING EDITING", KEEPS_LEVEL}, "I"},
+    {KEY_F1, show_key_help, nullptr, nullptr, NO_STEP, "F1"},
+    {KEY_F2, toggle_trigger_marks, nullptr, nullptr, NO_STEP, "F2"},
+    {KEY_TAB, choose_tile, nullptr, nullptr, NO_STEP, "Tab"},
+    {KEY_Z, nullptr, redo_with_ctrl, undo_last_change, NO_STEP, "Ctrl+Z"},
+    {KEY_Y, nullptr, nullptr, redo_last_change, NO_STEP, "Ctrl+Y"},
 };
 
 constexpr CellKeyBinding cell_key_map[] = {
-    {KEY_P, lay_tile_pattern},
+    {KEY_P, lay_tile_pattern, {"PATTERN", KEEPS_LEVEL}, "P"},
 };
 
 Command command_for(const KeyBinding& binding) {
@@ -100,7 +105,7 @@ void dispatch_command_keys() {
     if (Command command = command_for(binding)) {
       begin_change();
       command();
-      end_change(binding.scancode);
+      end_change(binding.step);
     }
   }
 }
@@ -110,8 +115,21 @@ void dispatch_cell_keys(int column, int row) {
     if (!key_pressed_once(binding.scancode) || !binding.command) continue;
     begin_change();
     binding.command(column, row);
-    end_change(binding.scancode);
+    end_change(binding.step);
   }
+}
+
+int command_key_count() { return static_cast<int>(std::size(key_map)); }
+const KeyBinding& command_key(int index) { return key_map[index]; }
+int cell_key_count() { return static_cast<int>(std::size(cell_key_map)); }
+const CellKeyBinding& cell_key(int index) { return cell_key_map[index]; }
+
+const UndoStep& key_step(int scancode) {
+  for (const KeyBinding& binding : key_map)
+    if (binding.scancode == scancode) return binding.step;
+  for (const CellKeyBinding& binding : cell_key_map)
+    if (binding.scancode == scancode) return binding.step;
+  return NO_STEP;
 }
 
 }  // namespace grimlot

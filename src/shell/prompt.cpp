@@ -58,7 +58,7 @@ void prompt_redraw(int x, int y, const char* entry) {
   draw_actor_pool();
   draw_text(0, STATUS_Y, status_message);
   if (entry) draw_text(x, y, entry);
-  platform->show_frame(double_buffer, 0);
+  platform->show_frame(double_buffer, AT_ONCE);
 }
 
 char* prompt_text(int x, int y, char* buffer) {
@@ -135,7 +135,7 @@ void clear_panel() { rectfill(double_buffer, PANEL_X, 0, FRAME_W - 1, FRAME_H - 
 
 void show_status() {
   draw_text(0, STATUS_Y, status_message);
-  platform->show_frame(double_buffer, 0);
+  platform->show_frame(double_buffer, AT_ONCE);
 }
 
 void show_question() {

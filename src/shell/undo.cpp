@@ -17,46 +17,6 @@
 namespace grimlot {
 namespace {
 
-struct StepKind {
-  int key;
-  const char* name;
-  int new_level;  // 1: the step puts a whole other level in place
-};
-
-// What the status line calls each kind of step, for every key of the key
-// map that can change the level. A step is undone and redone with the view
-// where it ended, where the designer made the change (a mode visit may have
-// moved the view to it); undoing a step that brought a new level puts the
-// view back where it was in the level that returns.
-constexpr StepKind step_kinds[] = {
-    {PAINT_STEP, "PAINT", 0},
-    {FILL_STEP, "FILL", 0},
-    {KEY_L, "LOAD", 1},
-    {KEY_G, "GO TO NEXT SCENE", 1},
-    {KEY_C, "TILE SET CHANGE", 0},
-    {KEY_X, "NEXT SCENE CHANGE", 0},
-    {KEY_B, "BACKGROUND CHANGE", 0},
-    {KEY_N, "NEW LEVEL", 1},
-    {KEY_R, "RESIZE", 0},
-    {KEY_T, "NEW TRIGGER POINT", 0},
-    {KEY_BACKSLASH, "TRIGGER POINT RESET", 0},
-    {KEY_DEL, "TRIGGER POINT DELETE", 0},
-    {KEY_E, "TRIGGER POINT EDITING", 0},
-    {KEY_A, "ATTRIBUTE EDITING", 0},
-    {KEY_M, "MUSIC CHANGE", 0},
-    {KEY_I, "THING EDITING", 0},
-    {KEY_P, "PATTERN", 0},
-};
-
-// Only a key added to the key map without its name here would be called this.
-constexpr StepKind any_change = {-1, "CHANGE", 0};
-
-const StepKind& step_kind(int key) {
-  for (const StepKind& k : step_kinds)
-    if (k.key == key) return k;
-  return any_change;
-}
-
 // The tile set's pixels and draw modes with the palette its image brought.
 struct TileImages {
   TileSet tiles;
@@ -65,7 +25,8 @@ struct TileImages {
 using TileImagesRef = std::shared_ptr<const TileImages>;
 
 struct Step {
-  int key;
+  const char* name;
+  int new_level;
   LevelDelta level;
   TileImagesRef tiles_before;  // both empty when the step left the tile set alone
   TileImagesRef tiles_after;
@@ -152,7 +113,7 @@ void keep_within_bounds() {
   }
 }
 
-void record_step(int key) {
+void record_step(const UndoStep& step) {
   const TileImagesRef tiles_after = tiles_now();
   const int tiles_changed = tiles_after != pending.tiles;
   const int background_changed = background_image != pending.background;
@@ -160,7 +121,8 @@ void record_step(int key) {
 
   drop_redo_steps();
   Step s{};
-  s.key = key;
+  s.name = step.name;
+  s.new_level = step.new_level;
   s.level = make_level_delta(pending.level, level);
   if (tiles_changed) {
     s.tiles_before = pending.tiles;
@@ -207,7 +169,7 @@ void restore(const Step& s, int to_after) {
   }
   if (s.background_changed) background_image = to_after ? s.background_after : s.background_before;
   if (s.map_name_changed) std::memcpy(map_name, to_after ? s.map_name_after : s.map_name_before, NAME_BYTES);
-  const int view = to_after || !step_kind(s.key).new_level ? s.scroll_after : s.scroll_before;
+  const int view = to_after || !s.new_level ? s.scroll_after : s.scroll_before;
   scroll_x = std::min(view, max_scroll());
   note_level_changed();
 }
@@ -228,9 +190,10 @@ void begin_change() {
   pending.scroll = scroll_x;
 }
 
-void end_change(int scancode) {
+void end_change(const UndoStep& step) {
   if (!pending.open) return;
-  record_step(pending.stroke ? PAINT_STEP : scancode);
+  const UndoStep& made = pending.stroke ? PAINT_STEP : step;
+  if (made.name) record_step(made);
   cancel_change();
 }
 
@@ -256,7 +219,7 @@ void undo_last_change() {
   }
   const Step& s = steps[--applied];
   restore(s, 0);
-  set_status("UNDID %s.", step_kind(s.key).name);
+  set_status("UNDID %s.", s.name);
 }
 
 void redo_last_change() {
@@ -268,7 +231,7 @@ void redo_last_change() {
   }
   const Step& s = steps[applied++];
   restore(s, 1);
-  set_status("REDID %s.", step_kind(s.key).name);
+  set_status("REDID %s.", s.name);
 }
 
 void clear_undo_history() {

@@ -10,14 +10,30 @@ namespace grimlot {
 
 constexpr int UNDO_STEPS = 100;
 constexpr size_t UNDO_MEMORY_BYTES = 32u << 20;
-constexpr int PAINT_STEP = 0;  // the key of a paint stroke's step; no scancode is 0
-constexpr int FILL_STEP = -2;  // the key of a fill's step; no scancode is negative
+// What the status line calls a step ("UNDID LOAD.") and how undoing it
+// places the view. A step is undone and redone with the view where it
+// ended, where the designer made the change (a mode visit may have moved
+// the view to it); undoing a step that brought a new level puts the view
+// back where it was in the level that returns. It has no default, so no
+// entry of the key map can leave its step unnamed.
+struct UndoStep {
+  const char* name;  // nullptr: the command changes nothing the history keeps
+  int new_level;     // 1: the step puts a whole other level in place
+  constexpr UndoStep(const char* step_name, int brings_new_level) : name(step_name), new_level(brings_new_level) {}
+};
+
+// The steps that no key makes; each key's step is named in its entry of
+// the key map.
+constexpr UndoStep PAINT_STEP{"PAINT", 0};
+constexpr UndoStep FILL_STEP{"FILL", 0};
+// The step of a key whose commands change nothing of the level: undo and
+// redo themselves, the view, the help, saving.
+constexpr UndoStep NO_STEP{nullptr, 0};
 
 // Around every command the key map runs: begin_change takes the state
-// before it, end_change records a step named after the command's key when
-// something changed.
+// before it, end_change records the command's step when something changed.
 void begin_change();
-void end_change(int scancode);
+void end_change(const UndoStep& step);
 // Follows the left button pass by pass: a stroke runs from the button
 // going down to it going up, and is one step.
 void follow_paint_stroke(int button_held);

@@ -56,8 +56,8 @@ int scripted_read_key() {
 
 void scripted_clear_key_buffer() { clear_calls++; }
 
-void scripted_show_frame(BITMAP* frame, int wait_retrace) {
-  ShownFrame shown{std::vector<uint8_t>(320 * 200), wait_retrace};
+void scripted_show_frame(BITMAP* frame, FramePace pace) {
+  ShownFrame shown{std::vector<uint8_t>(320 * 200), pace == WAIT_FOR_RETRACE};
   for (int y = 0; y < 200; y++) std::memcpy(&shown.pixels[y * 320], frame->line[y], 320);
   frames.push_back(std::move(shown));
   advance();
@@ -100,11 +100,24 @@ void scripted_set_palette(const RGB* colours) { palette.assign(colours, colours 
 void scripted_clear_screen() { screen_clears++; }
 
 const Platform scripted = {
-    scripted_key_down,        scripted_mouse_x,    scripted_mouse_y, scripted_mouse_buttons,
-    scripted_read_key,        scripted_clear_key_buffer, scripted_show_frame, scripted_idle,
-    scripted_close_requested, scripted_set_title,  scripted_mouse_wheel,
-    scripted_start_library,   scripted_open_display, scripted_install_input, scripted_set_palette,
-    scripted_clear_screen,    scripted_quit_signal, scripted_milliseconds,
+    .key_down = scripted_key_down,
+    .mouse_x = scripted_mouse_x,
+    .mouse_y = scripted_mouse_y,
+    .mouse_buttons = scripted_mouse_buttons,
+    .read_key = scripted_read_key,
+    .clear_key_buffer = scripted_clear_key_buffer,
+    .show_frame = scripted_show_frame,
+    .idle = scripted_idle,
+    .close_requested = scripted_close_requested,
+    .set_title = scripted_set_title,
+    .mouse_wheel = scripted_mouse_wheel,
+    .start_library = scripted_start_library,
+    .open_display = scripted_open_display,
+    .install_input = scripted_install_input,
+    .set_palette = scripted_set_palette,
+    .clear_screen = scripted_clear_screen,
+    .quit_signal = scripted_quit_signal,
+    .milliseconds = scripted_milliseconds,
 };
 
 }  // namespace
