@@ -21,8 +21,8 @@
 namespace grimlot {
 namespace {
 
-constexpr int BENCH_LENGTH = 2000;       // blocks: a long level
-constexpr int BENCH_SCROLL = 12345;      // not a multiple of 16: 21 spans per row
+constexpr int BENCH_LENGTH = 2000;   // blocks: a long level
+constexpr int BENCH_SCROLL = 12345;  // not a multiple of 16: 21 spans per row
 constexpr int BENCH_SCROLL_RATE = 3;
 constexpr int SPRITE_W = 32;
 constexpr int SPRITE_H = 64;
@@ -50,7 +50,8 @@ void build_scene() {
   std::vector<testing::FrameSpec> frames;
   for (int f = 0; f < SPRITE_COUNT; f++) {
     std::vector<uint8_t> pixels(SPRITE_W * SPRITE_H);
-    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = static_cast<int>(i % 4) == f % 4 ? 0 : static_cast<uint8_t>((i + f) % 255 + 1);
+    for (size_t i = 0; i < pixels.size(); i++)
+      pixels[i] = static_cast<int>(i % 4) == f % 4 ? 0 : static_cast<uint8_t>((i + f) % 255 + 1);
     frames.push_back(testing::FrameSpec{-SPRITE_W / 2, 0, SPRITE_W, SPRITE_H, pixels});
   }
   std::vector<std::vector<int16_t>> remap(REMAP_PALETTES, std::vector<int16_t>(REMAP_BANDS, 0));

@@ -38,8 +38,9 @@ void build_longest_level() {
     for (int c = 0; c < LONGEST_LEVEL; c++) cell(r, c) = demo[r * demo_length + c % demo_length];
   level.thing_count = THINGS;
   for (int i = 0; i < THINGS; i++)
-    level.things[i] = Thing{static_cast<int16_t>(i * 320 + 100), 0, static_cast<int16_t>(130 + i % 60),
-                            static_cast<uint8_t>(1 + i % 6), static_cast<uint8_t>(i % 30), 5};
+    level.things[i] = Thing{static_cast<int16_t>(i * 320 + 100), 0,
+                            static_cast<int16_t>(130 + i % 60),  static_cast<uint8_t>(1 + i % 6),
+                            static_cast<uint8_t>(i % 30),        5};
 }
 
 const map_tool::Strip whole_level() { return map_tool::Strip{0, LONGEST_LEVEL * BLOCK_SIZE, 1, 0}; }

@@ -18,7 +18,7 @@ namespace grimlot {
 namespace {
 
 constexpr int LONGEST_LENGTH = MAX_LEVEL_CELLS / VIEW_ROWS;  // 5041 blocks
-constexpr int LONGEST_CELLS = VIEW_ROWS * LONGEST_LENGTH;     // 65533
+constexpr int LONGEST_CELLS = VIEW_ROWS * LONGEST_LENGTH;    // 65533
 
 void use_longest_level() {
   testing::reset_world();

@@ -30,7 +30,7 @@ BITMAP* started_bitmap(int depth, int w, int h) {
 
 struct Scene {
   BITMAP* frame = started_bitmap(8, W, H);
-  BITMAP* scaled = started_bitmap(DEPTH, W * SCALE, H * SCALE);
+  BITMAP* scaled = started_bitmap(DEPTH, W* SCALE, H* SCALE);
   uint32_t colours[256];
   Scene() {
     for (int y = 0; y < H; y++)

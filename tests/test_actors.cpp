@@ -262,9 +262,9 @@ TEST_F(Actors, SortOrdersByDepthThenPoolPlace) {
 
   // Whatever order the previous frame left, the result is the same.
   const std::vector<std::vector<int>> starts = {
-      drawing_order(), std::vector<int>(want.rbegin(), want.rend()), {29, 0, 28, 1, 27, 2, 26, 3, 25, 4,
-                                                                      24, 5, 23, 6, 22, 7, 21, 8, 20, 9,
-                                                                      19, 10, 18, 11, 17, 12, 16, 13, 15, 14}};
+      drawing_order(),
+      std::vector<int>(want.rbegin(), want.rend()),
+      {29, 0, 28, 1, 27, 2, 26, 3, 25, 4, 24, 5, 23, 6, 22, 7, 21, 8, 20, 9, 19, 10, 18, 11, 17, 12, 16, 13, 15, 14}};
   for (const auto& start : starts) {
     for (int i = 0; i < ACTOR_POOL_SIZE; i++) actor_order[i] = &actor_pool[start[i]];
     compute_depth_keys();

@@ -81,10 +81,10 @@ TEST_F(AttributeModeTest, StepsStopAtEveryRowsLimits) {
     int minimum, maximum;
   };
   const Limits limits[ATTRIBUTE_COUNT] = {
-      {0, 1},           {-128, 127},      {-128, 127},      {-32768, 32767}, {-32768, 32767}, {-32768, 32767},
-      {0, 255},         {-32768, 32767},  {-32768, 32767},  {-32768, 32767}, {0, 255},        {0, 255},
-      {-128, 127},      {-32768, 32767},  {0, 255},         {-128, 127},     {-32768, 32767}, {-128, 127},
-      {0, 255},         {-128, 127},      {0, 255},         {0, 255},        {0, 255},        {0, 255},
+      {0, 1},      {-128, 127},     {-128, 127},     {-32768, 32767}, {-32768, 32767}, {-32768, 32767},
+      {0, 255},    {-32768, 32767}, {-32768, 32767}, {-32768, 32767}, {0, 255},        {0, 255},
+      {-128, 127}, {-32768, 32767}, {0, 255},        {-128, 127},     {-32768, 32767}, {-128, 127},
+      {0, 255},    {-128, 127},     {0, 255},        {0, 255},        {0, 255},        {0, 255},
   };
   for (int row = 0; row < ATTRIBUTE_COUNT; row++) {
     const Limits& l = limits[row];
@@ -158,7 +158,6 @@ TEST_F(AttributeModeTest, TheValuesReachTheLevelAtTheirWidthsOnlyWhenTheModeEnds
   EXPECT_EQ(encode_map(level), before);
   EXPECT_EQ(level.left_end_type, 255);
   EXPECT_EQ(level.top_end_type, -128);
-
 }
 
 TEST_F(AttributeModeTest, AValueFromAMapOutsideItsLimitsIsKeptUntilChanged) {

@@ -97,7 +97,8 @@ TEST(BrushAlignment, CellsLineUpAWholeNumberOfBrushSizesAwayInEitherDirection) {
   struct Case {
     int column, row, lines_up;
   } cases[] = {{10, 4, 1}, {13, 4, 1}, {7, 4, 1}, {1, 2, 1}, {11, 4, 0}, {10, 5, 0}, {12, 6, 0}, {16, 8, 1}};
-  for (const Case& c : cases) EXPECT_EQ(brush_lines_up(brush, 10, 4, c.column, c.row), c.lines_up) << c.column << "," << c.row;
+  for (const Case& c : cases)
+    EXPECT_EQ(brush_lines_up(brush, 10, 4, c.column, c.row), c.lines_up) << c.column << "," << c.row;
 }
 
 TEST(Fill, FillsTheWholeLongestMap) {
@@ -122,14 +123,10 @@ TEST(Fill, FromACellThatHoldsTheTileAlreadyChangesNothing) {
 // stops at diagonals and at the level's edges.
 TEST(Fill, TheAreaIsTheCellsThatShareASideWithIt) {
   auto lvl = numbered_level(3, 6);
-  const uint8_t cells[3][6] = {{0, 0, 1, 0, 0, 0},
-                               {1, 0, 1, 0, 1, 0},
-                               {0, 1, 0, 0, 1, 0}};
+  const uint8_t cells[3][6] = {{0, 0, 1, 0, 0, 0}, {1, 0, 1, 0, 1, 0}, {0, 1, 0, 0, 1, 0}};
   for (int r = 0; r < 3; r++) std::memcpy(lvl->tiles + r * 6, cells[r], 6);
   EXPECT_EQ(fill_area(*lvl, 3, 0, single_tile_brush(7)), 8);
-  const uint8_t expected[3][6] = {{0, 0, 1, 7, 7, 7},
-                                  {1, 0, 1, 7, 1, 7},
-                                  {0, 1, 7, 7, 1, 7}};
+  const uint8_t expected[3][6] = {{0, 0, 1, 7, 7, 7}, {1, 0, 1, 7, 1, 7}, {0, 1, 7, 7, 1, 7}};
   for (int r = 0; r < 3; r++)
     for (int c = 0; c < 6; c++) EXPECT_EQ(at(*lvl, r, c), expected[r][c]) << r << "," << c;
 }

@@ -63,9 +63,9 @@ TEST_F(DemoAssetsTest, PaletteSuitsTheEditor) {
   ASSERT_NE(b, nullptr);
   destroy_bitmap(b);
   EXPECT_EQ(pal[0].r + pal[0].g + pal[0].b, 0);
-  EXPECT_GT(colour_distance(pal[1], pal[2]), 40);  // the pointer flashes between them
-  EXPECT_LT(brightness(pal[26]), 20);              // chooser box
-  EXPECT_GT(brightness(pal[162]), 40);             // its frame
+  EXPECT_GT(colour_distance(pal[1], pal[2]), 40);    // the pointer flashes between them
+  EXPECT_LT(brightness(pal[26]), 20);                // chooser box
+  EXPECT_GT(brightness(pal[162]), 40);               // its frame
   EXPECT_GT(colour_distance(pal[71], pal[26]), 50);  // the highlight
 }
 

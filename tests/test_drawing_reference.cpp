@@ -58,14 +58,10 @@ uint8_t reference_view_pixel(int sx, int i, int scroll, uint8_t old) {
     b = background_image->line[i % background_image->h][(bgx + sx) % background_image->w];
   }
   switch (tile_set.tile_modes[t]) {
-    case TILE_SEE_THROUGH:
-      return b;
-    case TILE_OPAQUE:
-      return p;
-    case TILE_MASKED:
-      return p != 0 ? p : b;
-    default:
-      return old;
+    case TILE_SEE_THROUGH: return b;
+    case TILE_OPAQUE: return p;
+    case TILE_MASKED: return p != 0 ? p : b;
+    default: return old;
   }
 }
 
@@ -109,8 +105,8 @@ TEST_F(DrawingReference, LevelViewEqualsThePixelRuleOverRandomLevels) {
       // Every pixel column of a tile, and now and then past the level's end.
       const int scroll = random_in(rng, 0, std::max(0, level.length * BLOCK_SIZE - w + (view == 5 ? 40 : 0)));
       SCOPED_TRACE(::testing::Message() << "world " << world << " scroll " << scroll << " width " << w
-                                      << " transparency " << int{level.transparency} << " rows " << level.rows
-                                      << " length " << level.length);
+                                        << " transparency " << int{level.transparency} << " rows " << level.rows
+                                        << " length " << level.length);
       fill_buffer_randomly(rng);
       const Frame before = copy_of_buffer();
       if (full)
@@ -207,9 +203,9 @@ TEST_F(DrawingReference, SpritesEqualThePixelRuleClippedAtEveryEdge) {
     place_actor(&a, x, 0, r0 - s.y_offset + s.height);
     const bool plain = random_in(rng, 0, 3) == 0;
     SCOPED_TRACE(::testing::Message() << "round " << round << " frame " << a.frame << " (" << s.width << " x "
-                                    << s.height << ") at " << c0 << ", " << r0 << " flip " << int{a.flip}
-                                    << " palette " << int{a.palette} << " view " << view_width
-                                    << (plain ? " plain" : ""));
+                                      << s.height << ") at " << c0 << ", " << r0 << " flip " << int{a.flip}
+                                      << " palette " << int{a.palette} << " view " << view_width
+                                      << (plain ? " plain" : ""));
     fill_buffer_randomly(rng);
     Frame expected = copy_of_buffer();
     const int expected_result = reference_actor(expected, a, plain);

@@ -109,8 +109,12 @@ TEST_F(EditingPassTest, TileSelectionStaysWithinTheTileSet) {
     std::vector<int> held;
     int expected;
   } cases[] = {
-      {250, {KEY_UP, KEY_LSHIFT}, 253}, {4, {KEY_DOWN, KEY_LSHIFT}, 0}, {253, {KEY_UP}, 253},
-      {0, {KEY_DOWN}, 0},               {10, {KEY_DOWN}, 9},            {10, {KEY_UP, KEY_RSHIFT}, 20},
+      {250, {KEY_UP, KEY_LSHIFT}, 253},
+      {4, {KEY_DOWN, KEY_LSHIFT}, 0},
+      {253, {KEY_UP}, 253},
+      {0, {KEY_DOWN}, 0},
+      {10, {KEY_DOWN}, 9},
+      {10, {KEY_UP, KEY_RSHIFT}, 20},
   };
   for (const Case& c : cases) {
     current_tile = c.from;
@@ -141,7 +145,7 @@ TEST_F(EditingPassTest, NothingIsPaintedBeyondTheLevel) {
   panel_hidden = 1;
   view_width = 320;
   current_tile = 7;
-  level.tiles[20] = 0;  // the cell a column of 20 would reach in row 0
+  level.tiles[20] = 0;             // the cell a column of 20 would reach in row 0
   pass(PassInput{{}, 319, 0, 1});  // column 19: inside
   EXPECT_EQ(cell(0, 19), 7);
   level.length = 19;  // column 19 now lies beyond the level
@@ -172,8 +176,8 @@ TEST_F(EditingPassTest, OnlyTheFirstThirtyVisibleThingsAreStaged) {
   level.length = 100;
   level.thing_count = 40;
   for (int i = 0; i < 40; i++) level.things[i] = Thing{static_cast<int16_t>(20 + i * 5), 0, 150, 5, 0, 0};
-  level.things[3].type = 0;                // no sprite
-  level.things[4].x = 1000;                // out of view
+  level.things[3].type = 0;  // no sprite
+  level.things[4].x = 1000;  // out of view
   stage_thing_actors();
   int staged = 0;
   for (const Actor& a : actor_pool) staged += a.frame != -1;
@@ -222,7 +226,7 @@ TEST_F(EditingPassTest, TheFrameShowsPanelStatusReadoutCursorAndPointer) {
   pass(PassInput{{}, 100, 50, 0});
   const ShownFrame& first = shown_frames().back();
   EXPECT_EQ(first.waited_for_retrace, 1);
-  EXPECT_EQ(first.at(100, 50), 2);  // the pointer starts in colour 2
+  EXPECT_EQ(first.at(100, 50), 2);   // the pointer starts in colour 2
   EXPECT_EQ(first.at(288, 100), 0);  // the panel below its texts is cleared
   // The cursor outlines the cell under the pointer: level x 128, row 48.
   EXPECT_EQ(first.at(128 - 32, 48), 15);

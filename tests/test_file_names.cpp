@@ -37,8 +37,8 @@ TEST(FileNames, OnlyBareNamesInTheWorkingDirectory) {
     const char* name;
     int bare;
   } cases[] = {
-      {"", 0},  {".", 0},      {"..", 0},          {"/", 0},         {"../LEVEL1.MAP", 0},
-      {"A/B", 0}, {"...", 1},  {".HIDDEN", 1},     {"LEVEL1.MAP", 1}, {"A\\B", 1},
+      {"", 0},    {".", 0},   {"..", 0},      {"/", 0},          {"../LEVEL1.MAP", 0},
+      {"A/B", 0}, {"...", 1}, {".HIDDEN", 1}, {"LEVEL1.MAP", 1}, {"A\\B", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(is_bare_name(c.name), c.bare) << c.name;
   EXPECT_EQ(is_bare_name(nullptr), 0);
@@ -102,9 +102,7 @@ struct Umask {
 };
 
 TEST(FileNames, ANewFileIsMadeReadWriteLessTheUmask) {
-  const struct {
-    mode_t umask, mode;
-  } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}, {0277, 0400}};
+  const struct { mode_t umask, mode; } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}, {0277, 0400}};
   for (const auto& c : cases) {
     ScratchDir dir;
     {
@@ -158,8 +156,7 @@ TEST(FileNames, TheBitsThatApplyToTheUserDecideWhetherItMayWrite) {
       {"root, a read-only file of another", 0444, other, theirs, 0, 0},
       {"root, a file the others may write", 0446, other, theirs, 0, 1},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(user_may_write(c.mode, c.owner, c.group, c.user, groups), c.may) << c.who;
+  for (const auto& c : cases) EXPECT_EQ(user_may_write(c.mode, c.owner, c.group, c.user, groups), c.may) << c.who;
 }
 
 TEST(FileNames, AWriteProtectedFileIsRefusedAndLeftWhole) {

@@ -27,8 +27,7 @@ void fill_buffer(uint8_t colour) {
 void use_solid_glyphs() {
   for (int g = 0; g < GLYPH_COUNT; g++)
     for (int r = 0; r < 8; r++)
-      for (int c = 0; c < 8; c++)
-        font_glyphs[g * 64 + r * 8 + c] = c == 7 || g == 0 ? 0 : static_cast<uint8_t>(g + 32);
+      for (int c = 0; c < 8; c++) font_glyphs[g * 64 + r * 8 + c] = c == 7 || g == 0 ? 0 : static_cast<uint8_t>(g + 32);
 }
 
 // The colour of each of the 8 x 10 pixels of a character cell, row by row,
@@ -55,7 +54,9 @@ class Font : public testing::EditorTest {
 };
 
 TEST_F(Font, TextCellsAdvanceEightPixelsAndBracketStaysEmpty) {
-  draw_text(8, 20, "A[B|~\x7f\xc1" "C");
+  draw_text(8, 20,
+            "A[B|~\x7f\xc1"
+            "C");
   EXPECT_EQ(cell_rows(8, 20), "AAAAAAAA..");
   EXPECT_EQ(cell_rows(16, 20), "..........");
   EXPECT_EQ(cell_rows(24, 20), "BBBBBBBB..");
@@ -88,8 +89,8 @@ TEST_F(Font, NumbersAndPaddedFields) {
     int width;  // 0: draw_number
     const char* cells;
   } cases[] = {
-      {0, 0, "0"},       {-45, 0, "-45"},  {7, 3, "  7"},  {253, 3, "253"},
-      {1234, 3, "234"},  {-12, 4, " -12"}, {-12, 2, "12"}, {5, 1, "5"},
+      {0, 0, "0"},      {-45, 0, "-45"},  {7, 3, "  7"},  {253, 3, "253"},
+      {1234, 3, "234"}, {-12, 4, " -12"}, {-12, 2, "12"}, {5, 1, "5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.n << " width " << c.width);
@@ -182,8 +183,7 @@ BITMAP* make_font_image(int w, int h) {
   BITMAP* image = create_bitmap_ex(8, w, h);
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++)
-      image->line[y][x] =
-          static_cast<uint8_t>(x % 8 == 0 && y % 8 == 0 ? x / 8 + 26 * (y / 8) + 1 : (x + y) % 7);
+      image->line[y][x] = static_cast<uint8_t>(x % 8 == 0 && y % 8 == 0 ? x / 8 + 26 * (y / 8) + 1 : (x + y) % 7);
   return image;
 }
 

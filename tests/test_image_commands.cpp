@@ -52,8 +52,9 @@ class ImageCommandTest : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     PALETTE grey;
-    for (int i = 0; i < 256; i++) grey[i] = RGB{static_cast<unsigned char>(i / 4), static_cast<unsigned char>(i / 4),
-                                               static_cast<unsigned char>(i / 4), 0};
+    for (int i = 0; i < 256; i++)
+      grey[i] = RGB{static_cast<unsigned char>(i / 4), static_cast<unsigned char>(i / 4),
+                    static_cast<unsigned char>(i / 4), 0};
     set_palette(grey);
     get_palette(screen_palette);
     std::memset(tile_set.tile_modes, TILE_MASKED, sizeof tile_set.tile_modes);
@@ -106,7 +107,7 @@ TEST_F(ImageCommandTest, ANewTileSetBringsItsTilesAndDrawModes) {
     int colour;
     int mode;
   } cases[] = {
-      {"cave.pcx", "CAVE.PCX", 40, TILE_OPAQUE},        // no CAVE.TRA: every mode 1
+      {"cave.pcx", "CAVE.PCX", 40, TILE_OPAQUE},       // no CAVE.TRA: every mode 1
       {"rock.pcx", "ROCK.PCX", 41, TILE_SEE_THROUGH},  // a larger image; ROCK.TRA
   };
   for (const Case& c : cases) {

@@ -47,8 +47,8 @@ TEST_F(ItemChooserTest, TheItemUnderThePointerIsPicked) {
   struct Case {
     int x, y, expected;
   } cases[] = {
-      {70, 16, 0},   {127, 21, 0},  {100, 34, 3},  {127, 57, 6}, {128, 20, -1},
-      {69, 20, -1},  {100, 58, -1}, {100, 15, -1}, {100, 183, -1}, {300, 184, -1},
+      {70, 16, 0},  {127, 21, 0},  {100, 34, 3},  {127, 57, 6},   {128, 20, -1},
+      {69, 20, -1}, {100, 58, -1}, {100, 15, -1}, {100, 183, -1}, {300, 184, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(pick_at(choose_item, ITEM_ROLE_TYPE, c.x, c.y), c.expected) << c.x << "," << c.y;
@@ -58,11 +58,10 @@ TEST_F(ItemChooserTest, ThePaletteUnderThePointerIsPicked) {
   struct Case {
     int x, y, expected;
   } cases[] = {
-      {70, 16, 0},   {98, 21, 0},    {99, 16, 25},  {75, 160, 24}, {301, 165, 199},
+      {70, 16, 0},    {98, 21, 0},   {99, 16, 25},   {75, 160, 24}, {301, 165, 199},
       {280, 30, 177}, {302, 20, -1}, {100, 166, -1}, {69, 100, -1},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(pick_at(choose_palette, 3, c.x, c.y), c.expected) << c.x << "," << c.y;
+  for (const Case& c : cases) EXPECT_EQ(pick_at(choose_palette, 3, c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
 TEST_F(ItemChooserTest, TheFirstPassNeverPicksButAHeldButtonPicksOnTheSecond) {

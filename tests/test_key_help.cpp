@@ -105,7 +105,8 @@ TEST(KeyHelpTable, TheReadmeSaysWhatEachModesHelpSays) {
 }
 
 TEST(KeyHelpTable, EveryGroupIsOneRunOfRowsInTheGivenOrder) {
-  const std::vector<std::string> order = {"View", "Tiles", "Files", "Level", "Trigger points", "Things", "Other", "Modes"};
+  const std::vector<std::string> order = {"View",           "Tiles",  "Files", "Level",
+                                          "Trigger points", "Things", "Other", "Modes"};
   std::vector<std::string> seen;
   for (const KeyHelpRow& r : key_help_rows)
     if (seen.empty() || seen.back() != r.group) seen.push_back(r.group);
@@ -271,7 +272,7 @@ TEST_F(KeyHelpTest, F1InEachModeShowsThatModesKeys) {
     reset_world();
     level.trigger_points[0].x = 0;
     add_pass(keys({}));
-    add_pass(keys({KEY_F1}));  // the help's first frame
+    add_pass(keys({KEY_F1}));   // the help's first frame
     add_pass(keys({KEY_ESC}));  // closes it; the mode shows its frame
     add_pass(keys({KEY_ESC}));  // still held: the mode goes on
     add_pass(keys({}));

@@ -17,8 +17,8 @@ namespace {
 // The rows of keys that the editing pass reads itself, outside the key map:
 // the arrows, the mouse and Esc.
 const std::set<std::string> PASS_KEYS = {
-    "Left / Right",      "Mouse wheel", "Up / Down",  "Left mouse button", "Right mouse button",
-    "Right drag",        "Left + brush", "Ctrl+Left", "Esc",
+    "Left / Right", "Mouse wheel", "Up / Down", "Left mouse button", "Right mouse button", "Right drag",
+    "Left + brush", "Ctrl+Left",   "Esc",
 };
 
 std::set<std::string> help_keys() {

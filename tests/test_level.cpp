@@ -57,8 +57,8 @@ TEST(TableNames, ARowsNameOrTheNumberAndAQuestionMark) {
     const char* entry;  // null: outside the table
     const char* shown;
   };
-  const Case cases[] = {{0, "ALL", "ALL"}, {2, "HARD", "HARD"}, {3, nullptr, "3?"}, {255, nullptr, "255?"},
-                        {-1, nullptr, "-1?"}};
+  const Case cases[] = {
+      {0, "ALL", "ALL"}, {2, "HARD", "HARD"}, {3, nullptr, "3?"}, {255, nullptr, "255?"}, {-1, nullptr, "-1?"}};
   for (const Case& c : cases) {
     UnknownText unknown;
     if (c.entry)

@@ -102,8 +102,8 @@ TEST_F(LevelCommandTest, ANewLevelEmptiesEverythingButTheLevelsNames) {
     EXPECT_EQ(tp.x, FREE_TRIGGER_X);
     EXPECT_EQ(tp.enemy_count, 0);
   }
-  const int fresh[ATTRIBUTE_COUNT] = {0, 0, 0, 32, 0, 160, 0, 360, 0, 160, 0, 0,
-                                      0, 0, 0, 0,  0, 0,   128, 0, 199, 0, 0, 0};
+  const int fresh[ATTRIBUTE_COUNT] = {0, 0, 0, 32, 0, 160, 0,   360, 0,   160, 0, 0,
+                                      0, 0, 0, 0,  0, 0,   128, 0,   199, 0,   0, 0};
   for (int a = 0; a < ATTRIBUTE_COUNT; a++) EXPECT_EQ(level.*attribute_fields[a].field, fresh[a]) << a;
   EXPECT_STREQ(level.tile_set_name, before.tile_set_name);
   EXPECT_STREQ(level.next_scene_name, before.next_scene_name);
@@ -251,7 +251,8 @@ TEST_F(LevelCommandTest, AShrinkPastTriggerPointsOrThingsAsksFirstAndNoChangesNo
       reset_world();
       level.length = 100;
       for (size_t i = 0; i < c.trigger_xs.size(); i++) level.trigger_points[i].x = c.trigger_xs[i];
-      for (size_t i = 0; i < c.thing_xs.size(); i++) level.things[i] = Thing{static_cast<int16_t>(c.thing_xs[i]), 0, 150, 3, 0, 0};
+      for (size_t i = 0; i < c.thing_xs.size(); i++)
+        level.things[i] = Thing{static_cast<int16_t>(c.thing_xs[i]), 0, 150, 3, 0, 0};
       level.thing_count = static_cast<uint8_t>(c.things_in_use);
       before = level;
       type_entry("40", 0);

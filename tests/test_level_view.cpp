@@ -50,14 +50,10 @@ uint8_t expected_pixel(int sx, int i, int scroll, int bgx, uint8_t old) {
   if (level.transparency == 0) return p;
   const uint8_t b = background_image->line[i][bgx + sx];
   switch (tile_set.tile_modes[t]) {
-    case TILE_SEE_THROUGH:
-      return b;
-    case TILE_OPAQUE:
-      return p;
-    case TILE_MASKED:
-      return p != 0 ? p : b;
-    default:
-      return old;
+    case TILE_SEE_THROUGH: return b;
+    case TILE_OPAQUE: return p;
+    case TILE_MASKED: return p != 0 ? p : b;
+    default: return old;
   }
 }
 
@@ -71,13 +67,12 @@ TEST_F(LevelView, EveryPixelFollowsTheRuleForModeAndTransparency) {
     int scroll_rate;
     bool full;
   } cases[] = {
-      {0, 0, 0, true},     {0, 1, 0, true},     {32, 1, 3, true},    {37, 1, 3, true},
-      {37, 0, 3, true},    {5, 1, -2, true},    {640, 1, 1, true},   {37, 1, -3, false},
-      {45, 7, 2, false},   {640, 0, 0, false},
+      {0, 0, 0, true},  {0, 1, 0, true},   {32, 1, 3, true},   {37, 1, 3, true},  {37, 0, 3, true},
+      {5, 1, -2, true}, {640, 1, 1, true}, {37, 1, -3, false}, {45, 7, 2, false}, {640, 0, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "scroll " << c.scroll << " transparency " << c.transparency << " rate "
-                                    << c.scroll_rate << (c.full ? " full" : " view"));
+                                      << c.scroll_rate << (c.full ? " full" : " view"));
     level.transparency = c.transparency;
     level.scroll_rate = c.scroll_rate;
     fill_buffer(OLD);
@@ -111,7 +106,10 @@ TEST_F(LevelView, SpansCoverTheTilesTheRowCrosses) {
     int tiles_seen;
     int last_tile_pixels;
   } cases[] = {
-      {32, 320, 16, 20, 16}, {37, 320, 11, 21, 5}, {32, 288, 16, 18, 16}, {37, 288, 11, 19, 5},
+      {32, 320, 16, 20, 16},
+      {37, 320, 11, 21, 5},
+      {32, 288, 16, 18, 16},
+      {37, 288, 11, 19, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "scroll " << c.scroll << " width " << c.width);
@@ -134,8 +132,8 @@ TEST_F(LevelView, BackgroundOffsetTruncatesAndWrapsInHalfTheWidth) {
   const struct {
     int scroll, rate, width, bgx;
   } cases[] = {
-      {100, 3, 640, 33}, {100, -3, 640, 287}, {1000, 1, 640, 40}, {1, -2, 640, 0},   {2, -2, 640, 319},
-      {5000, 0, 640, 0}, {640, 1, 640, 0},    {7, 1, 1, 0},       {7, 1, 0, 0},      {9, 2, 10, 4},
+      {100, 3, 640, 33}, {100, -3, 640, 287}, {1000, 1, 640, 40}, {1, -2, 640, 0}, {2, -2, 640, 319},
+      {5000, 0, 640, 0}, {640, 1, 640, 0},    {7, 1, 1, 0},       {7, 1, 0, 0},    {9, 2, 10, 4},
   };
   for (const auto& c : cases)
     EXPECT_EQ(background_offset(c.scroll, c.rate, c.width), c.bgx)
@@ -215,8 +213,8 @@ TEST_F(LevelView, NoBackgroundShowsBlackWhereItWouldShow) {
   draw_level_view_full(0);
   background_image = image;
   EXPECT_EQ(px(0, 0), 0);
-  EXPECT_EQ(px(16, 0), 0);   // the masked tile's colour-0 pixel
-  EXPECT_EQ(px(17, 0), 2);   // its own pixel
+  EXPECT_EQ(px(16, 0), 0);  // the masked tile's colour-0 pixel
+  EXPECT_EQ(px(17, 0), 2);  // its own pixel
 }
 
 // Cells beyond the level's rows or length, and tile numbers no tile set

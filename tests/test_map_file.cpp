@@ -56,8 +56,8 @@ TEST_F(MapFileTest, TheStartUpLevelIsTheFileOf16147Bytes) {
     std::memcpy(record.data(), name, std::strlen(name));
     expected.insert(expected.end(), record.begin(), record.end());
   }
-  expected.insert(expected.end(), {0, 0, 0, 0, 32, 0, 0, 0, 160, 0, 1, 104, 0, 0, 0, 160,
-                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 0, 199, 0, 0, 0});
+  expected.insert(expected.end(), {0, 0, 0, 0, 32, 0, 0, 0, 160, 0, 1,   104, 0,   0, 0, 160,
+                                   0, 0, 0, 0, 0,  0, 0, 0, 0,   0, 128, 0,   199, 0, 0, 0});
   expected.insert(expected.end(), {0, 0});
   for (int t = 0; t < 100; t++) expected.insert(expected.end(), {216, 241, 216, 241, 216, 241, 0, 0, 0});
   ASSERT_EQ(expected.size(), 16147u);
@@ -104,7 +104,8 @@ TEST(MapFile, AttributesAreWrittenInTheirWidths) {
   rich.cycle_speed = 255;
   const Bytes file = encode_map(rich);
   const size_t at = RICH_TILE_BYTES + 14939;
-  EXPECT_EQ(Bytes(file.begin() + at, file.begin() + at + 5), (Bytes{1, 255, static_cast<uint8_t>(rich.rise_rate & 0xFF), 255, 254}));
+  EXPECT_EQ(Bytes(file.begin() + at, file.begin() + at + 5),
+            (Bytes{1, 255, static_cast<uint8_t>(rich.rise_rate & 0xFF), 255, 254}));
   EXPECT_EQ(Bytes(file.begin() + at + 10, file.begin() + at + 12), (Bytes{1, 104}));
   EXPECT_EQ(file[at + 31], 255);
   ASSERT_EQ(parse(file), MapDamage::NONE);

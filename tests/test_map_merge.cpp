@@ -33,7 +33,9 @@ void resize(Level& l, int length) {
 }
 
 uint8_t cell_of(const Level& l, int row, int column) { return l.tiles[row * l.length + column]; }
-void set_cell(Level& l, int row, int column, int tile) { l.tiles[row * l.length + column] = static_cast<uint8_t>(tile); }
+void set_cell(Level& l, int row, int column, int tile) {
+  l.tiles[row * l.length + column] = static_cast<uint8_t>(tile);
+}
 
 void add_trigger_point(Level& l, int x, int enemies) {
   for (TriggerPoint& tp : l.trigger_points)
@@ -52,7 +54,9 @@ TriggerPoint* trigger_at(Level& l, int x) {
   return nullptr;
 }
 
-void add_thing(Level& l, int x, int type) { l.things[l.thing_count++] = Thing{static_cast<int16_t>(x), 0, 150, static_cast<uint8_t>(type), 0, 0}; }
+void add_thing(Level& l, int x, int type) {
+  l.things[l.thing_count++] = Thing{static_cast<int16_t>(x), 0, 150, static_cast<uint8_t>(type), 0, 0};
+}
 
 void remove_thing(Level& l, int index) {
   for (int i = index; i + 1 < l.thing_count; i++) l.things[i] = l.things[i + 1];
@@ -74,21 +78,39 @@ struct MergeCase {
 };
 
 const MergeCase cases[] = {
-    {"a cell only ours changed", [](Level& l) { set_cell(l, 0, 1, 7); }, [](Level&) {},
-     [](const Level& r) { EXPECT_EQ(cell_of(r, 0, 1), 7); }, {}},
-    {"a cell only theirs changed", [](Level&) {}, [](Level& l) { set_cell(l, 4, 9, 8); },
-     [](const Level& r) { EXPECT_EQ(cell_of(r, 4, 9), 8); }, {}},
-    {"cells both changed alike, and each its own", [](Level& l) { set_cell(l, 0, 1, 7); set_cell(l, 1, 1, 3); },
-     [](Level& l) { set_cell(l, 0, 1, 7); set_cell(l, 2, 2, 4); },
+    {"a cell only ours changed",
+     [](Level& l) { set_cell(l, 0, 1, 7); },
+     [](Level&) {},
+     [](const Level& r) { EXPECT_EQ(cell_of(r, 0, 1), 7); },
+     {}},
+    {"a cell only theirs changed",
+     [](Level&) {},
+     [](Level& l) { set_cell(l, 4, 9, 8); },
+     [](const Level& r) { EXPECT_EQ(cell_of(r, 4, 9), 8); },
+     {}},
+    {"cells both changed alike, and each its own",
+     [](Level& l) {
+       set_cell(l, 0, 1, 7);
+       set_cell(l, 1, 1, 3);
+     },
+     [](Level& l) {
+       set_cell(l, 0, 1, 7);
+       set_cell(l, 2, 2, 4);
+     },
      [](const Level& r) {
        EXPECT_EQ(cell_of(r, 0, 1), 7);
        EXPECT_EQ(cell_of(r, 1, 1), 3);
        EXPECT_EQ(cell_of(r, 2, 2), 4);
      },
      {}},
-    {"a cell both changed differently", [](Level& l) { set_cell(l, 0, 1, 7); }, [](Level& l) { set_cell(l, 0, 1, 8); },
-     [](const Level& r) { EXPECT_EQ(cell_of(r, 0, 1), 7); }, {"cell column 1, row 0: base 37, ours 7, theirs 8"}},
-    {"ours lengthens, theirs changes a cell", [](Level& l) { resize(l, 30); }, [](Level& l) { set_cell(l, 2, 3, 9); },
+    {"a cell both changed differently",
+     [](Level& l) { set_cell(l, 0, 1, 7); },
+     [](Level& l) { set_cell(l, 0, 1, 8); },
+     [](const Level& r) { EXPECT_EQ(cell_of(r, 0, 1), 7); },
+     {"cell column 1, row 0: base 37, ours 7, theirs 8"}},
+    {"ours lengthens, theirs changes a cell",
+     [](Level& l) { resize(l, 30); },
+     [](Level& l) { set_cell(l, 2, 3, 9); },
      [](const Level& r) {
        EXPECT_EQ(r.length, 30);
        EXPECT_EQ(cell_of(r, 2, 3), 9);
@@ -97,19 +119,32 @@ const MergeCase cases[] = {
      },
      {}},
     {"theirs shortens, ours changes a cell inside and one cut off",
-     [](Level& l) { set_cell(l, 3, 4, 9); set_cell(l, 3, 22, 9); }, [](Level& l) { resize(l, 20); },
+     [](Level& l) {
+       set_cell(l, 3, 4, 9);
+       set_cell(l, 3, 22, 9);
+     },
+     [](Level& l) { resize(l, 20); },
      [](const Level& r) {
        EXPECT_EQ(r.length, 20);
        EXPECT_EQ(cell_of(r, 3, 4), 9);
        EXPECT_EQ(cell_of(r, 3, 19), cell_of(base, 3, 19));
      },
      {}},
-    {"both resize differently", [](Level& l) { resize(l, 30); }, [](Level& l) { resize(l, 20); },
+    {"both resize differently",
+     [](Level& l) { resize(l, 30); },
+     [](Level& l) { resize(l, 20); },
      [](const Level& r) { EXPECT_EQ(r.length, 30); },
      {"size: base 13 rows of 25 blocks, ours 13 rows of 30 blocks, theirs 13 rows of 20 blocks"}},
     {"names, music and attributes each from its side",
-     [](Level& l) { std::snprintf(l.tile_set_name, NAME_BYTES, "%s", "A.PCX"); l.start_x = 1; },
-     [](Level& l) { std::snprintf(l.background_name, NAME_BYTES, "%s", "B.PCX"); l.music = 1; l.start_z = 2; },
+     [](Level& l) {
+       std::snprintf(l.tile_set_name, NAME_BYTES, "%s", "A.PCX");
+       l.start_x = 1;
+     },
+     [](Level& l) {
+       std::snprintf(l.background_name, NAME_BYTES, "%s", "B.PCX");
+       l.music = 1;
+       l.start_z = 2;
+     },
      [](const Level& r) {
        EXPECT_STREQ(r.tile_set_name, "A.PCX");
        EXPECT_STREQ(r.background_name, "B.PCX");
@@ -119,8 +154,16 @@ const MergeCase cases[] = {
      },
      {}},
     {"a name, the music and an attribute both changed differently",
-     [](Level& l) { std::snprintf(l.tile_set_name, NAME_BYTES, "%s", "A.PCX"); l.music = 1; l.start_x = 1; },
-     [](Level& l) { std::snprintf(l.tile_set_name, NAME_BYTES, "%s", "B.PCX"); l.music = 2; l.start_x = 2; },
+     [](Level& l) {
+       std::snprintf(l.tile_set_name, NAME_BYTES, "%s", "A.PCX");
+       l.music = 1;
+       l.start_x = 1;
+     },
+     [](Level& l) {
+       std::snprintf(l.tile_set_name, NAME_BYTES, "%s", "B.PCX");
+       l.music = 2;
+       l.start_x = 2;
+     },
      [](const Level& r) {
        EXPECT_STREQ(r.tile_set_name, "A.PCX");
        EXPECT_EQ(r.music, 1);
@@ -128,7 +171,8 @@ const MergeCase cases[] = {
      },
      {"tile set: base TILES2.PCX, ours A.PCX\\u0000.PCX, theirs B.PCX\\u0000.PCX",
       "music: base 4 FIG, ours 1 STOMP DOWN, theirs 2 MUFFLE'S THEME", "START SPOT X: base 30004, ours 1, theirs 2"}},
-    {"trigger points added on both sides at different x", [](Level& l) { add_trigger_point(l, 100, 2); },
+    {"trigger points added on both sides at different x",
+     [](Level& l) { add_trigger_point(l, 100, 2); },
      [](Level& l) { add_trigger_point(l, 200, 3); },
      [](const Level& r) {
        EXPECT_EQ(r.trigger_points[0].x, 100);
@@ -138,7 +182,8 @@ const MergeCase cases[] = {
        EXPECT_EQ(r.trigger_points[99].x, 65535);
      },
      {}},
-    {"a trigger point added alike on both sides", [](Level& l) { add_trigger_point(l, 100, 2); },
+    {"a trigger point added alike on both sides",
+     [](Level& l) { add_trigger_point(l, 100, 2); },
      [](Level& l) { add_trigger_point(l, 100, 2); },
      [](const Level& r) {
        EXPECT_EQ(r.trigger_points[0].x, 100);
@@ -146,28 +191,39 @@ const MergeCase cases[] = {
        EXPECT_EQ(r.trigger_points[2].x, FREE_TRIGGER_X);
      },
      {}},
-    {"trigger points added at the same x differently", [](Level& l) { add_trigger_point(l, 100, 2); },
+    {"trigger points added at the same x differently",
+     [](Level& l) { add_trigger_point(l, 100, 2); },
      [](Level& l) { add_trigger_point(l, 100, 1); },
      [](const Level& r) { EXPECT_EQ(r.trigger_points[0].enemy_count, 2); },
      {"trigger point at x 100: base none, ours stop scroll no, at most 0 at once, 2 enemies: VOSK, CHARGING, ALL at "
       "(0, 0, 150); VOSK, CHARGING, ALL at (10, 0, 150), theirs stop scroll no, at most 0 at once, 1 enemies: VOSK, "
       "CHARGING, ALL at (0, 0, 150)"}},
     {"one side changes a wave, the other removes another trigger point",
-     [](Level& l) { trigger_at(l, 320)->stop_scroll = 0; }, [](Level& l) { free_trigger_point(*trigger_at(l, 65535)); },
+     [](Level& l) { trigger_at(l, 320)->stop_scroll = 0; },
+     [](Level& l) { free_trigger_point(*trigger_at(l, 65535)); },
      [](const Level& r) {
        EXPECT_EQ(r.trigger_points[0].x, 320);
        EXPECT_EQ(r.trigger_points[0].stop_scroll, 0);
        for (int t = 1; t < TRIGGER_POINT_SLOTS; t++) EXPECT_EQ(r.trigger_points[t].x, FREE_TRIGGER_X);
      },
      {}},
-    {"ours removes a trigger point theirs changed", [](Level& l) { free_trigger_point(*trigger_at(l, 320)); },
+    {"ours removes a trigger point theirs changed",
+     [](Level& l) { free_trigger_point(*trigger_at(l, 320)); },
      [](Level& l) { trigger_at(l, 320)->max_at_once = 9; },
      [](const Level& r) { EXPECT_EQ(r.trigger_points[0].x, FREE_TRIGGER_X); },
      {"trigger point at x 320: base stop scroll yes, at most 3 at once, 2 enemies: SNEEB, CHARGING, MED,HARD at (-40, "
       "-12, 150); ZEBBIN, DOWN CURTAINS, HARD at (300, 0, 190), ours none, theirs stop scroll yes, at most 9 at "
       "once, 2 enemies: SNEEB, CHARGING, MED,HARD at (-40, -12, 150); ZEBBIN, DOWN CURTAINS, HARD at (300, 0, 190)"}},
-    {"things added and removed on both sides", [](Level& l) { add_thing(l, 1000, 5); remove_thing(l, 1); },
-     [](Level& l) { add_thing(l, 2000, 4); remove_thing(l, 1); remove_thing(l, 3); },
+    {"things added and removed on both sides",
+     [](Level& l) {
+       add_thing(l, 1000, 5);
+       remove_thing(l, 1);
+     },
+     [](Level& l) {
+       add_thing(l, 2000, 4);
+       remove_thing(l, 1);
+       remove_thing(l, 3);
+     },
      [](const Level& r) {
        EXPECT_EQ(r.thing_count, 5);
        EXPECT_EQ(things_at(r, 1000), 1);
@@ -177,7 +233,9 @@ const MergeCase cases[] = {
        EXPECT_EQ(r.things[5].x, NOWHERE);
      },
      {}},
-    {"a thing changed on each side", [](Level& l) { l.things[1].x = 111; }, [](Level& l) { l.things[3].palette = 7; },
+    {"a thing changed on each side",
+     [](Level& l) { l.things[1].x = 111; },
+     [](Level& l) { l.things[3].palette = 7; },
      [](const Level& r) {
        // A changed thing is its old record removed and its new one added.
        EXPECT_EQ(r.thing_count, 5);
@@ -187,24 +245,47 @@ const MergeCase cases[] = {
        EXPECT_EQ(r.things[4].palette, 7);
      },
      {}},
-    {"the same thing added on both sides", [](Level& l) { add_thing(l, 1000, 5); },
-     [](Level& l) { add_thing(l, 1000, 5); }, [](const Level& r) { EXPECT_EQ(things_at(r, 1000), 1); }, {}},
+    {"the same thing added on both sides",
+     [](Level& l) { add_thing(l, 1000, 5); },
+     [](Level& l) { add_thing(l, 1000, 5); },
+     [](const Level& r) { EXPECT_EQ(things_at(r, 1000), 1); },
+     {}},
     {"101 trigger points after merging",
-     [](Level& l) { for (int i = 0; i < 49; i++) add_trigger_point(l, 1000 + i, 1); },
-     [](Level& l) { for (int i = 0; i < 50; i++) add_trigger_point(l, 2000 + i, 1); },
+     [](Level& l) {
+       for (int i = 0; i < 49; i++) add_trigger_point(l, 1000 + i, 1);
+     },
+     [](Level& l) {
+       for (int i = 0; i < 50; i++) add_trigger_point(l, 2000 + i, 1);
+     },
      [](const Level& r) { EXPECT_EQ(std::memcmp(r.trigger_points, ours.trigger_points, sizeof r.trigger_points), 0); },
      {"trigger points: 101 after merging, more than 100; ours kept"}},
     {"100 trigger points after merging",
-     [](Level& l) { for (int i = 0; i < 48; i++) add_trigger_point(l, 1000 + i, 1); },
-     [](Level& l) { for (int i = 0; i < 50; i++) add_trigger_point(l, 2000 + i, 1); },
-     [](const Level& r) { EXPECT_NE(r.trigger_points[99].x, FREE_TRIGGER_X); }, {}},
-    {"101 things after merging", [](Level& l) { for (int i = 0; i < 50; i++) add_thing(l, 1000 + i, 1); },
-     [](Level& l) { for (int i = 0; i < 46; i++) add_thing(l, 2000 + i, 1); },
+     [](Level& l) {
+       for (int i = 0; i < 48; i++) add_trigger_point(l, 1000 + i, 1);
+     },
+     [](Level& l) {
+       for (int i = 0; i < 50; i++) add_trigger_point(l, 2000 + i, 1);
+     },
+     [](const Level& r) { EXPECT_NE(r.trigger_points[99].x, FREE_TRIGGER_X); },
+     {}},
+    {"101 things after merging",
+     [](Level& l) {
+       for (int i = 0; i < 50; i++) add_thing(l, 1000 + i, 1);
+     },
+     [](Level& l) {
+       for (int i = 0; i < 46; i++) add_thing(l, 2000 + i, 1);
+     },
      [](const Level& r) { EXPECT_EQ(r.thing_count, ours.thing_count); },
      {"things: 101 after merging, more than 100; ours kept"}},
-    {"100 things after merging", [](Level& l) { for (int i = 0; i < 50; i++) add_thing(l, 1000 + i, 1); },
-     [](Level& l) { for (int i = 0; i < 45; i++) add_thing(l, 2000 + i, 1); },
-     [](const Level& r) { EXPECT_EQ(r.thing_count, 100); }, {}},
+    {"100 things after merging",
+     [](Level& l) {
+       for (int i = 0; i < 50; i++) add_thing(l, 1000 + i, 1);
+     },
+     [](Level& l) {
+       for (int i = 0; i < 45; i++) add_thing(l, 2000 + i, 1);
+     },
+     [](const Level& r) { EXPECT_EQ(r.thing_count, 100); },
+     {}},
 };
 
 TEST(MapMerge, EachKindOfFieldMergesThreeWays) {

@@ -57,7 +57,7 @@ TEST(MapJson, ValuesOutsideTheTablesFreeSlotsAndNameBytesSurvive) {
   make_rich_level(first);
   first.trigger_points[0].enemies[0] = EnemySlot{200, 99, 7, 1, 2, 3};
   first.trigger_points[42].enemies[15] = EnemySlot{1, 2, 3, -4, -5, -6};  // a free slot
-  first.things[99] = Thing{-1, -2, -3, 250, 255, 251};                     // beyond thing_count
+  first.things[99] = Thing{-1, -2, -3, 250, 255, 251};                    // beyond thing_count
   first.music = 77;
   first.transparency = 255;
   std::memcpy(first.tile_set_name, "TILES.PCX\0AB", 13);
@@ -76,8 +76,9 @@ TEST(MapJson, EachTileRowEnemyAndThingIsALine) {
   const std::string json = map_tool::map_to_json(first);
   EXPECT_NE(json.find("\n    {\"x\": 40, \"y\": 0, \"z\": 130, \"type\": 1, \"palette\": 0, \"contents\": 0},\n"),
             std::string::npos);
-  EXPECT_NE(json.find("\n        {\"kind\": 5, \"entrance\": 2, \"difficulty\": 1, \"x\": -40, \"y\": -12, \"z\": 150},\n"),
-            std::string::npos);
+  EXPECT_NE(
+      json.find("\n        {\"kind\": 5, \"entrance\": 2, \"difficulty\": 1, \"x\": -40, \"y\": -12, \"z\": 150},\n"),
+      std::string::npos);
   EXPECT_NE(json.find("\n    \"relative_scroll_rate\": -102,\n"), std::string::npos);
   EXPECT_NE(json.find("\n    [0, 37, 74,"), std::string::npos);
 }
@@ -120,7 +121,8 @@ TEST(MapJson, ARefusalNamesTheField) {
        "trigger_points[3].stop_scroll must be a whole number from 0 to 255"},
       {[](Json& j) { j["trigger_points"][3]["enemies"][2]["kind"] = 256; },
        "trigger_points[3].enemies[2].kind must be a whole number from 0 to 255"},
-      {[](Json& j) { j["trigger_points"][3]["enemies"][2].erase("z"); }, "missing field trigger_points[3].enemies[2].z"},
+      {[](Json& j) { j["trigger_points"][3]["enemies"][2].erase("z"); },
+       "missing field trigger_points[3].enemies[2].z"},
       {[](Json& j) { j["trigger_points"][3]["enemies"].push_back(Json::object()); },
        "trigger_points[3].enemies must be an array of 16"},
       {[](Json& j) { j["things"][5]["x"] = 40000; }, "things[5].x must be a whole number from -32768 to 32767"},
@@ -129,7 +131,10 @@ TEST(MapJson, ARefusalNamesTheField) {
       {[](Json& j) { j["tiles"][0] = Json::array(); }, "tiles[0] must be a row of at least one tile"},
       {[](Json& j) { j["tiles"][4].erase(3); }, "tiles[4] must be a row of 25 tiles, as long as row 0"},
       {[](Json& j) { j["tiles"][2][7] = 254; }, "tiles[2][7] must be a whole number from 0 to 253"},
-      {[](Json& j) { j["tiles"] = Json::array({Json::array()}); j["tiles"][0] = Json(std::vector<int>(65536, 1)); },
+      {[](Json& j) {
+         j["tiles"] = Json::array({Json::array()});
+         j["tiles"][0] = Json(std::vector<int>(65536, 1));
+       },
        "tiles hold more than 65535 cells"},
   };
   for (const auto& c : cases) {
@@ -208,7 +213,8 @@ class RenderEqualsViewTest : public EditorTest {
     ASSERT_EQ(strip.size(), static_cast<size_t>(VIEW_WIDTH_WITH_PANEL * FRAME_H));
     int differing = 0;
     for (int y = 0; y < FRAME_H; y++)
-      for (int c = 0; c < VIEW_WIDTH_WITH_PANEL; c++) differing += strip[y * VIEW_WIDTH_WITH_PANEL + c] != frame.at(c, y);
+      for (int c = 0; c < VIEW_WIDTH_WITH_PANEL; c++)
+        differing += strip[y * VIEW_WIDTH_WITH_PANEL + c] != frame.at(c, y);
     EXPECT_EQ(differing, 0) << "at x " << x << ", scroll rate " << level.scroll_rate;
   }
 };

@@ -214,11 +214,14 @@ TEST_F(MapToolCliTest, CheckWarnsOfUnreachableTriggerPointsSpotsAndMissingFiles)
   write_bytes("EDGE.MAP", encode_map(lvl));
   const ToolRun r = run_tool({"check", "EDGE.MAP"});
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.out, "EDGE.MAP: warning: start spot z 127 lies outside the depth band 128..199\n"
-                   "EDGE.MAP: warning: trigger point 2 at x " + std::to_string(last_scroll + 1) +
-                   " lies beyond the last scroll position " + std::to_string(last_scroll) + "\n"
-                   "EDGE.MAP: warning: next scene \"DEMO3.MAP\" is not in the map's folder\n"
-                   "EDGE.MAP: warning: tile set \"NOPE.PCX\" is not in the map's folder\n");
+  EXPECT_EQ(r.out,
+            "EDGE.MAP: warning: start spot z 127 lies outside the depth band 128..199\n"
+            "EDGE.MAP: warning: trigger point 2 at x " +
+                std::to_string(last_scroll + 1) + " lies beyond the last scroll position " +
+                std::to_string(last_scroll) +
+                "\n"
+                "EDGE.MAP: warning: next scene \"DEMO3.MAP\" is not in the map's folder\n"
+                "EDGE.MAP: warning: tile set \"NOPE.PCX\" is not in the map's folder\n");
 }
 
 TEST_F(MapToolCliTest, CheckExitStatusIsTheWorstOfAllMaps) {
@@ -228,10 +231,8 @@ TEST_F(MapToolCliTest, CheckExitStatusIsTheWorstOfAllMaps) {
     std::vector<std::string> args;
     int status;
   } cases[] = {
-      {{"check", "DEMO1.MAP", "ODD.MAP"}, 3},
-      {{"check", "ODD.MAP", "BROKEN.MAP", "DEMO1.MAP"}, 1},
-      {{"check", "BROKEN.MAP", "MISSING.MAP"}, 2},
-      {{"check"}, 2},
+      {{"check", "DEMO1.MAP", "ODD.MAP"}, 3},      {{"check", "ODD.MAP", "BROKEN.MAP", "DEMO1.MAP"}, 1},
+      {{"check", "BROKEN.MAP", "MISSING.MAP"}, 2}, {{"check"}, 2},
       {{"check", "--loud", "DEMO1.MAP"}, 2},
   };
   for (const auto& c : cases) EXPECT_EQ(run_tool(c.args).status, c.status) << c.args.back();
@@ -242,10 +243,11 @@ TEST_F(MapToolCliTest, CheckExitStatusIsTheWorstOfAllMaps) {
 TEST_F(MapToolCliTest, InfoDescribesTheLevelInWordsAndAsJson) {
   const ToolRun text = run_tool({"info", "DEMO1.MAP"});
   EXPECT_EQ(text.status, 0);
-  for (const char* part : {"size: 13 rows of 128 blocks (2048 pixels long)", "next scene: DEMO2.MAP",
-                           "music: 1 STOMP DOWN", "RELATIVE SCROLL RATE   2", "trigger points: 6 in use",
-                           "#0 at x 128: stop scroll no, at most 2 at once, 3 enemies",
-                           "0 KORB, STANDING, ALL at (-24, 0, 132)", "#0 DRUM at (200, 0, 150), palette 0, contains SANDWICH"})
+  for (const char* part :
+       {"size: 13 rows of 128 blocks (2048 pixels long)", "next scene: DEMO2.MAP", "music: 1 STOMP DOWN",
+        "RELATIVE SCROLL RATE   2", "trigger points: 6 in use",
+        "#0 at x 128: stop scroll no, at most 2 at once, 3 enemies", "0 KORB, STANDING, ALL at (-24, 0, 132)",
+        "#0 DRUM at (200, 0, 150), palette 0, contains SANDWICH"})
     EXPECT_NE(text.out.find(part), std::string::npos) << part;
 
   const ToolRun json = run_tool({"info", "DEMO1.MAP", "--json"});
@@ -475,12 +477,12 @@ TEST_F(MapToolCliTest, DiffSaysWhatChangedInADesignersWords) {
 
   const ToolRun r = run_tool({"diff", "DEMO1.MAP", "NEW.MAP"});
   EXPECT_EQ(r.status, 1);
-  for (const char* part : {"music: 1 STOMP DOWN -> 4 FIG\n", "START SPOT X: 32 -> 48\n", "4 cells changed:\n",
-                           "  row 3: columns 10-12\n", "  row 5: columns 40\n",
-                           "trigger point #0 changed at x 128: stop scroll no,", "    -> stop scroll yes,",
-                           "trigger point #1 removed at x 480:", "trigger point #9 added at x 1000:",
-                           "thing #0 changed: DRUM at (200, 0, 150), palette 0, contains SANDWICH -> DRUM at (220, 0, 150)",
-                           "thing #12 added: GEM at (300, 0, 150), palette 0\n"})
+  for (const char* part :
+       {"music: 1 STOMP DOWN -> 4 FIG\n", "START SPOT X: 32 -> 48\n", "4 cells changed:\n", "  row 3: columns 10-12\n",
+        "  row 5: columns 40\n", "trigger point #0 changed at x 128: stop scroll no,", "    -> stop scroll yes,",
+        "trigger point #1 removed at x 480:", "trigger point #9 added at x 1000:",
+        "thing #0 changed: DRUM at (200, 0, 150), palette 0, contains SANDWICH -> DRUM at (220, 0, 150)",
+        "thing #12 added: GEM at (300, 0, 150), palette 0\n"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
 
   const ToolRun same = run_tool({"diff", "DEMO1.MAP", "DEMO1.MAP"});
@@ -568,9 +570,11 @@ TEST_F(MapToolCliTest, NamesAreShownAsInfoJsonShowsThem) {
 
 TEST_F(MapToolCliTest, AnOutputThatCannotBeWrittenIsExitStatus2) {
   write_bytes("ODD.MAP", out_of_table_map());
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"to-json", "DEMO1.MAP"}, {"info", "DEMO1.MAP"}, {"info", "DEMO1.MAP", "--json"},
-        {"check", "ODD.MAP"}, {"diff", "DEMO1.MAP", "DEMO2.MAP"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"to-json", "DEMO1.MAP"},
+                                               {"info", "DEMO1.MAP"},
+                                               {"info", "DEMO1.MAP", "--json"},
+                                               {"check", "ODD.MAP"},
+                                               {"diff", "DEMO1.MAP", "DEMO2.MAP"}}) {
     const ToolRun r = run_tool(args, "/dev/full");
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_EQ(r.err, "grimlot-map: the output cannot be written\n") << args[0];
@@ -580,13 +584,12 @@ TEST_F(MapToolCliTest, AnOutputThatCannotBeWrittenIsExitStatus2) {
 TEST_F(MapToolCliTest, AnEmptyOptionValueIsAUsageError) {
   ASSERT_EQ(run_tool({"to-json", "DEMO1.MAP", "-o", "map.json"}).status, 0);
   const std::vector<std::string> before = files_here();
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"to-json", "DEMO1.MAP", "-o", ""},
-        {"from-json", "map.json", "-o", ""},
-        {"render", "DEMO1.MAP", "-o", ""},
-        {"render", "DEMO1.MAP", "-o", "out.png", "--from", ""},
-        {"render", "DEMO1.MAP", "-o", "out.png", "--width", ""},
-        {"render", "DEMO1.MAP", "-o", "out.png", "--assets", ""}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"to-json", "DEMO1.MAP", "-o", ""},
+                                               {"from-json", "map.json", "-o", ""},
+                                               {"render", "DEMO1.MAP", "-o", ""},
+                                               {"render", "DEMO1.MAP", "-o", "out.png", "--from", ""},
+                                               {"render", "DEMO1.MAP", "-o", "out.png", "--width", ""},
+                                               {"render", "DEMO1.MAP", "-o", "out.png", "--assets", ""}}) {
     const ToolRun r = run_tool(args);
     EXPECT_EQ(r.status, 2) << args[0] << " " << args[args.size() - 2];
     EXPECT_EQ(r.out, "");
@@ -770,7 +773,8 @@ TEST_F(MapToolCliTest, MergeMarksConflictsReportsThemAsJsonAndRefusesDamage) {
                 l.music = 3;
               }));
   const Bytes ours = read_bytes("OURS.MAP");
-  const ToolRun r = run_tool({"merge", "DEMO1.MAP", "OURS.MAP", "THEIRS.MAP", "-o", "OUT.MAP", "--json", "--mark", "7"});
+  const ToolRun r =
+      run_tool({"merge", "DEMO1.MAP", "OURS.MAP", "THEIRS.MAP", "-o", "OUT.MAP", "--json", "--mark", "7"});
   EXPECT_EQ(r.status, 1);
   const auto report = nlohmann::json::parse(r.err);
   ASSERT_EQ(report["conflicts"].size(), 1u);
@@ -784,9 +788,9 @@ TEST_F(MapToolCliTest, MergeMarksConflictsReportsThemAsJsonAndRefusesDamage) {
 
   write_bytes("BROKEN.MAP", cut(rich_file(), 100));
   const std::vector<std::string> before = files_here();
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"merge", "DEMO1.MAP", "OURS.MAP"}, {"merge", "DEMO1.MAP", "BROKEN.MAP", "THEIRS.MAP"},
-        {"merge", "DEMO1.MAP", "OURS.MAP", "THEIRS.MAP", "--mark", "254"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"merge", "DEMO1.MAP", "OURS.MAP"},
+                                               {"merge", "DEMO1.MAP", "BROKEN.MAP", "THEIRS.MAP"},
+                                               {"merge", "DEMO1.MAP", "OURS.MAP", "THEIRS.MAP", "--mark", "254"}}) {
     const ToolRun bad = run_tool(args);
     EXPECT_EQ(bad.status, 2) << args.back();
     EXPECT_EQ(line_count(bad.err), 1) << bad.err;
@@ -803,13 +807,16 @@ TEST_F(MapToolCliTest, CheckChainFollowsTheNextScenes) {
     int status;
     const char* out;
   } cases[] = {
-      {"DEMO1.MAP", 1, "DEMO2.MAP: error: loop: next scene \"DEMO1.MAP\" returns to DEMO1.MAP\n"
-                       "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> loop to DEMO1.MAP\n"},
-      {"NOPE.MAP", 1, "DEMO2.MAP: warning: next scene \"NOPE.MAP\" is not in the map's folder\n"
-                      "DEMO2.MAP: error: next scene \"NOPE.MAP\" is missing\n"
-                      "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> missing NOPE.MAP\n"},
-      {"BROKEN.MAP", 1, "DEMO2.MAP: error: next scene BROKEN.MAP: the tile data has no end marker (254) at byte 100\n"
-                        "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> unusable BROKEN.MAP\n"},
+      {"DEMO1.MAP", 1,
+       "DEMO2.MAP: error: loop: next scene \"DEMO1.MAP\" returns to DEMO1.MAP\n"
+       "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> loop to DEMO1.MAP\n"},
+      {"NOPE.MAP", 1,
+       "DEMO2.MAP: warning: next scene \"NOPE.MAP\" is not in the map's folder\n"
+       "DEMO2.MAP: error: next scene \"NOPE.MAP\" is missing\n"
+       "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> missing NOPE.MAP\n"},
+      {"BROKEN.MAP", 1,
+       "DEMO2.MAP: error: next scene BROKEN.MAP: the tile data has no end marker (254) at byte 100\n"
+       "chain: 2 maps: DEMO1.MAP -> DEMO2.MAP -> unusable BROKEN.MAP\n"},
   };
   write_bytes("BROKEN.MAP", cut(rich_file(), 100));
   const Bytes demo2 = read_bytes("DEMO2.MAP");

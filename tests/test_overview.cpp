@@ -42,8 +42,8 @@ class OverviewTest : public EditorTest {
   // cells in row 6, with the picture scrolled to `top`.
   PassInput over_column(int column, int far, int top, int buttons) const {
     const int band = column / layout.band_columns;
-    const int x = OVERVIEW_AREA_LEFT + layout.left + column % layout.band_columns * layout.scale +
-                  (far ? layout.scale - 1 : 0);
+    const int x =
+        OVERVIEW_AREA_LEFT + layout.left + column % layout.band_columns * layout.scale + (far ? layout.scale - 1 : 0);
     const int y = OVERVIEW_AREA_TOP + band * layout.band_pitch + OVERVIEW_MARK_GAP + 6 * layout.scale - top;
     return PassInput{{}, x, y, buttons};
   }
@@ -168,8 +168,8 @@ TEST_F(OverviewTest, EscAndVCloseWithoutMoving) {
 TEST_F(OverviewTest, AClickBesideTheLevelIsIgnored) {
   use_length(20);
   scroll_x = 16;
-  open_overview_with({PassInput{{}, 12, 100, 0}, PassInput{{}, 12, 100, 1}, PassInput{{}, 12, 100, 0},
-                      PassInput{{KEY_ESC}}});
+  open_overview_with(
+      {PassInput{{}, 12, 100, 0}, PassInput{{}, 12, 100, 1}, PassInput{{}, 12, 100, 0}, PassInput{{KEY_ESC}}});
   EXPECT_EQ(scroll_x, 16);
 }
 

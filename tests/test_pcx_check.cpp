@@ -146,8 +146,7 @@ TEST_F(PcxCheckTest, EveryDamagedImageIsRefusedByTheCheckAndTheLoaders) {
     EXPECT_STREQ(load_tile_set("BAD1.PCX", palette), c.problem) << c.what;
     EXPECT_EQ(std::memcmp(palette, palette_before, sizeof(PALETTE)), 0) << c.what;
     EXPECT_STREQ(load_background("BAD1.PCX"), c.problem) << c.what;
-    EXPECT_EQ(Bytes(tile_set.tile_pixels, tile_set.tile_pixels + sizeof tile_set.tile_pixels), tiles_before)
-        << c.what;
+    EXPECT_EQ(Bytes(tile_set.tile_pixels, tile_set.tile_pixels + sizeof tile_set.tile_pixels), tiles_before) << c.what;
     EXPECT_EQ(background_image, background) << c.what;
   }
 }

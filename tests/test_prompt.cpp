@@ -74,7 +74,8 @@ TEST_F(PromptTest, TextIsUpCasedAndLimitedTo12Characters) {
 // of B, U+5B57 of W, U+5430 of the digit 0, U+010D of Enter, U+0108 of
 // Backspace, U+012D of the minus, U+012E of the full stop; then Ω, 日, é,
 // ü and ß.
-constexpr int BEYOND_ASCII[] = {0x141, 0x142, 0x5B57, 0x5430, 0x10D, 0x108, 0x12D, 0x12E, 0x3A9, 0x65E5, 0xE9, 0xFC, 0xDF};
+constexpr int BEYOND_ASCII[] = {0x141, 0x142, 0x5B57, 0x5430, 0x10D, 0x108, 0x12D,
+                                0x12E, 0x3A9, 0x65E5, 0xE9,   0xFC,  0xDF};
 
 TEST_F(PromptTest, CharactersBeyondAsciiAreIgnored) {
   std::vector<int> keys = {'x'};
@@ -103,10 +104,18 @@ TEST_F(PromptTest, NumbersTakeAMinusAndFiveDigits) {
     int expected;
     const char* entry;
   } cases[] = {
-      {"-123456", -12345, "-12345"}, {"123456", 12345, "12345"}, {"1-2", 12, "12"},
-      {"-", 0, "-"},                 {"", 0, ""},                {"00042", 42, "00042"},
-      {"--5", -5, "-5"},             {"12a3 .", 123, "123"},     {"-\b123456", 12345, "12345"},
-      {"-12\b\b\b-5", -5, "-5"},     {"99999", 99999, "99999"},  {"-99999", -99999, "-99999"},
+      {"-123456", -12345, "-12345"},
+      {"123456", 12345, "12345"},
+      {"1-2", 12, "12"},
+      {"-", 0, "-"},
+      {"", 0, ""},
+      {"00042", 42, "00042"},
+      {"--5", -5, "-5"},
+      {"12a3 .", 123, "123"},
+      {"-\b123456", 12345, "12345"},
+      {"-12\b\b\b-5", -5, "-5"},
+      {"99999", 99999, "99999"},
+      {"-99999", -99999, "-99999"},
   };
   for (const auto& c : cases) {
     reset_world();

@@ -104,7 +104,8 @@ class RecoveryMapTest : public EditorTest {
     try {
       exit_status = run_editor();
     } catch (const ScriptExhausted&) {
-      ADD_FAILURE() << "the editor did not end with the script: " << status_message << " typed left " << typed_left() << " frames " << shown_frames().size();
+      ADD_FAILURE() << "the editor did not end with the script: " << status_message << " typed left " << typed_left()
+                    << " frames " << shown_frames().size();
     }
     out = ::testing::internal::GetCapturedStdout();
   }
@@ -178,8 +179,8 @@ TEST_F(RecoveryMapTest, StartUpNamesTheRecoveryMapsOnTheStatusLine) {
   const Case cases[] = {
       {{"RECOVER4.MAP"}, "RECOVER4.MAP HOLDS UNSAVED WORK."},
       {{"RECOVER.MAP", "RECOVER2.MAP"}, "UNSAVED WORK: RECOVER.MAP 2"},
-      {{"RECOVER2.MAP", "RECOVER3.MAP", "RECOVER4.MAP", "RECOVER5.MAP", "RECOVER6.MAP", "RECOVER7.MAP",
-        "RECOVER8.MAP", "RECOVER9.MAP"},
+      {{"RECOVER2.MAP", "RECOVER3.MAP", "RECOVER4.MAP", "RECOVER5.MAP", "RECOVER6.MAP", "RECOVER7.MAP", "RECOVER8.MAP",
+        "RECOVER9.MAP"},
        "UNSAVED WORK: RECOVER2.MAP 3 4 5 6 7 8 9"},
       {{recovery_map_names, recovery_map_names + RECOVERY_MAP_NAMES}, "RECOVER.MAP TO RECOVER9.MAP: NONE FREE."},
   };
@@ -248,8 +249,7 @@ TEST_F(RecoveryMapTest, TheOwnCopyIsRemovedAfterASaveAndAfterAnExitWithNothingUn
 
 TEST_F(RecoveryMapTest, AQuitSignalKeepsTheLevelAsItStands) {
   current_tile = PAINTED_TILE;
-  run({paint(40, 20, 0), held({}), held({}, RECOVERY_DELAY_MS), held({}), held({}), held({}, 20000),
-       quit_signal()});
+  run({paint(40, 20, 0), held({}), held({}, RECOVERY_DELAY_MS), held({}), held({}), held({}, 20000), quit_signal()});
   EXPECT_EQ(out, "Unsaved changes kept in RECOVER.MAP.\n");
   EXPECT_EQ(read_bytes("RECOVER.MAP")[PAINTED_CELL], PAINTED_TILE);
   EXPECT_EQ(exit_status, 0);

@@ -45,9 +45,8 @@ TEST(ScaleFrame, MatchesAPerPixelScalingAtEveryScaleAndDepth) {
   for (uint32_t& c : colours) c = static_cast<uint32_t>(random());
 
   const FrameArea areas[] = {
-      {0, 0, W, H},        {0, 0, 1, 1},      {W - 1, H - 1, 1, 1}, {W - 17, 0, 17, 9},
-      {0, H - 5, 23, 5},   {1, 3, W - 1, 50}, {W - 3, 7, 3, H - 7}, {150, 190, 7, 10},
-      {0, 100, W, 1},      {13, 0, 1, H},
+      {0, 0, W, H},      {0, 0, 1, 1},         {W - 1, H - 1, 1, 1}, {W - 17, 0, 17, 9}, {0, H - 5, 23, 5},
+      {1, 3, W - 1, 50}, {W - 3, 7, 3, H - 7}, {150, 190, 7, 10},    {0, 100, W, 1},     {13, 0, 1, H},
   };
   for (const int bytes_per_pixel : {1, 2, 3, 4})
     for (const int scale : {1, 2, 3, 4, 5})
@@ -57,9 +56,9 @@ TEST(ScaleFrame, MatchesAPerPixelScalingAtEveryScaleAndDepth) {
         std::vector<uint8_t*> rows;
         for (int y = a.y * scale; y < H * scale; y++) rows.push_back(scaled.row(y));
         scale_frame(frame_rows.data(), a, scale, colours, bytes_per_pixel, rows.data());
-        ASSERT_EQ(scaled.bytes, expected.bytes) << bytes_per_pixel << " bytes a pixel, scale " << scale
-                                                << ", rectangle " << a.x << "," << a.y << " " << a.width << "x"
-                                                << a.height;
+        ASSERT_EQ(scaled.bytes, expected.bytes)
+            << bytes_per_pixel << " bytes a pixel, scale " << scale << ", rectangle " << a.x << "," << a.y << " "
+            << a.width << "x" << a.height;
       }
 }
 

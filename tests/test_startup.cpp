@@ -99,7 +99,10 @@ TEST_F(StartUpTest, AnAssetThatCannotBeUsedEndsStartUpWithOneLineNamingIt) {
     const char* line;
   } cases[] = {
       {"no datafile", [] { std::remove("grimlot.dat"); }, "Error: grimlot.dat not found.\n"},
-      {"a datafile of rubbish", [] { write_bytes("grimlot.dat", {'s', 'l', 'h', '.', 1, 2}); },
+      {"a datafile of rubbish",
+       [] {
+         write_bytes("grimlot.dat", {'s', 'l', 'h', '.', 1, 2});
+       },
        "Error: grimlot.dat cannot be read.\n"},
       {"a datafile of its header only", [] { cut_file("grimlot.dat", 12); }, "Error: grimlot.dat is damaged.\n"},
       {"a datafile cut inside a property", [] { cut_file("grimlot.dat", 30); }, "Error: grimlot.dat is damaged.\n"},
@@ -115,18 +118,21 @@ TEST_F(StartUpTest, AnAssetThatCannotBeUsedEndsStartUpWithOneLineNamingIt) {
        },
        "Error: grimlot.dat is damaged.\n"},
       {"no background", [] { std::remove("DEFAULTB.PCX"); }, "Error: DEFAULTB.PCX not found.\n"},
-      {"a background of rubbish", [] { write_bytes("DEFAULTB.PCX", {10, 5, 1}); },
+      {"a background of rubbish",
+       [] {
+         write_bytes("DEFAULTB.PCX", {10, 5, 1});
+       },
        "Error: DEFAULTB.PCX cannot be read.\n"},
       {"no tile set", [] { std::remove("KVBLOX1.PCX"); }, "Error: KVBLOX1.PCX not found.\n"},
       {"a small tile set", [] { write_pcx("KVBLOX1.PCX", 256, 128); },
        "Error: KVBLOX1.PCX is smaller than 256 x 256.\n"},
       {"no font", [] { std::remove("kvfonts1.pcx"); }, "Error: kvfonts1.pcx not found.\n"},
-      {"a small font", [] { write_pcx("kvfonts1.pcx", 200, 32); },
-       "Error: kvfonts1.pcx is smaller than 208 x 32.\n"},
+      {"a small font", [] { write_pcx("kvfonts1.pcx", 200, 32); }, "Error: kvfonts1.pcx is smaller than 208 x 32.\n"},
       {"a tile set cut short", [] { cut_file("KVBLOX1.PCX", 1000); }, "Error: KVBLOX1.PCX is damaged.\n"},
       {"a background cut inside its palette", [] { cut_file("DEFAULTB.PCX", read_bytes("DEFAULTB.PCX").size() - 100); },
        "Error: DEFAULTB.PCX is damaged.\n"},
-      {"a font cut short", [] { cut_file("kvfonts1.pcx", read_bytes("kvfonts1.pcx").size() / 2); }, "Error: kvfonts1.pcx is damaged.\n"},
+      {"a font cut short", [] { cut_file("kvfonts1.pcx", read_bytes("kvfonts1.pcx").size() / 2); },
+       "Error: kvfonts1.pcx is damaged.\n"},
       {"no sprite frames", [] { std::remove("grimlots.kff"); }, "Error: grimlots.kff not found.\n"},
       {"short sprite frames",
        [] {

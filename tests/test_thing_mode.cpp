@@ -100,13 +100,13 @@ TEST_F(ThingModeTest, AddWithEveryChooserCancelledGivesANothingAtTheViewCentre) 
 
 TEST_F(ThingModeTest, AddADrumPlacedWithTheKeypadWithAPaletteAndContents) {
   add_pass(keys({KEY_N}));
-  click(on_item(3));                        // DRUM; placement starts on this pass
-  add_passes(3, keys({KEY_6_PAD}));         // held: one step per pass
+  click(on_item(3));                             // DRUM; placement starts on this pass
+  add_passes(3, keys({KEY_6_PAD}));              // held: one step per pass
   add_passes(4, keys({KEY_8_PAD, KEY_LSHIFT}));  // with Shift: one step per press
   add_pass(keys({KEY_ENTER_PAD}));
   click(on_palette(57));
-  add_pass(keys({}));                       // the contents chooser finds nothing yet
-  click(on_item(5));                        // GEM
+  add_pass(keys({}));  // the contents chooser finds nothing yet
+  click(on_item(5));   // GEM
   run();
   ASSERT_EQ(level.thing_count, 1);
   const Thing& t = level.things[0];
@@ -238,8 +238,8 @@ TEST_F(ThingModeTest, WithNoThingsTheBottomLineSaysSoUntilTheViewIsScrolled) {
   add_passes(2, keys({}));
   add_pass(keys({KEY_RIGHT, KEY_LSHIFT}));
   add_passes(2, keys({}));
-  press(KEY_UP);      // needs a thing
-  press(KEY_5_PAD);   // needs a thing: the free record stays as it is
+  press(KEY_UP);     // needs a thing
+  press(KEY_5_PAD);  // needs a thing: the free record stays as it is
   run();
   EXPECT_EQ(line(), "X=60");
   EXPECT_EQ(level.things[0].x, NOWHERE);
@@ -262,9 +262,9 @@ TEST_F(ThingModeTest, SelectionAndWindowMoves) {
     int selected;
     int row;
   } steps[] = {
-      {KEY_W, 0, 0},     {KEY_END, 23, 23},  {KEY_END, 29, 23}, {KEY_HOME, 6, 0},   {KEY_UP, 5, 0},
-      {KEY_HOME, 0, 0},  {KEY_PGDN, 6, 0},   {KEY_DOWN, 7, 1},  {KEY_PGUP, 1, 1},   {KEY_PGUP, 1, 1},
-      {KEY_END, 23, 23}, {KEY_DOWN, 24, 23}, {KEY_PGDN, 29, 23}, {KEY_HOME, 6, 0},  {KEY_HOME, 0, 0},
+      {KEY_W, 0, 0},     {KEY_END, 23, 23},  {KEY_END, 29, 23},  {KEY_HOME, 6, 0}, {KEY_UP, 5, 0},
+      {KEY_HOME, 0, 0},  {KEY_PGDN, 6, 0},   {KEY_DOWN, 7, 1},   {KEY_PGUP, 1, 1}, {KEY_PGUP, 1, 1},
+      {KEY_END, 23, 23}, {KEY_DOWN, 24, 23}, {KEY_PGDN, 29, 23}, {KEY_HOME, 6, 0}, {KEY_HOME, 0, 0},
   };
   for (size_t n = 1; n <= std::size(steps); n++) {
     reset_world();
@@ -364,8 +364,8 @@ TEST_F(ThingModeTest, EitherShiftMakesAKeypadKeyStepOncePerPress) {
 TEST_F(ThingModeTest, OnALongLevelAThingStopsAtTheLargestXTheMapHolds) {
   level.length = 5041;
   give_things({thing_at(32760)});
-  add_pass(keys({}));                  // the view centres on the thing
-  add_passes(10, keys({KEY_6_PAD}));   // 7 steps, then the bound
+  add_pass(keys({}));                 // the view centres on the thing
+  add_passes(10, keys({KEY_6_PAD}));  // 7 steps, then the bound
   run();
   EXPECT_EQ(level.things[0].x, MAX_THING_X);
 

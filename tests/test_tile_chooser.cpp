@@ -49,7 +49,8 @@ TEST(TileGrid, HitTestAtTheEdgesScrolledAndPastTile253) {
       {0, 0, 0, -1},
       {319, 199, 0, -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(tile_at(c.x, c.y, c.top_row), c.tile) << c.x << "," << c.y << " top " << c.top_row;
+  for (const Case& c : cases)
+    EXPECT_EQ(tile_at(c.x, c.y, c.top_row), c.tile) << c.x << "," << c.y << " top " << c.top_row;
 }
 
 std::vector<uint8_t> buffer_pixels() {
@@ -221,8 +222,8 @@ TEST_F(TileChooserTest, TheGridShowsEachTileAtItsSizeAndTheHoveredOneHighlighted
   struct Case {
     int tile;
     const char* info;
-  } cases[] = {{250, "TILE 250: MASKED"}, {251, "TILE 251: SEE-THROUGH"}, {252, "TILE 252: MODE 9"},
-               {170, "TILE 170: OPAQUE"}};
+  } cases[] = {
+      {250, "TILE 250: MASKED"}, {251, "TILE 251: SEE-THROUGH"}, {252, "TILE 252: MODE 9"}, {170, "TILE 170: OPAQUE"}};
   for (const Case& c : cases) {
     reset_world();
     tile_set.tile_modes[250] = TILE_MASKED;
@@ -250,8 +251,7 @@ TEST_F(TileChooserTest, TheGridShowsEachTileAtItsSizeAndTheHoveredOneHighlighted
     EXPECT_EQ(frame.at(x + 15, y + 15), t + 1) << t;
     EXPECT_NE(frame.at(x + 16, y + 15), t + 1) << t;
   }
-  for (int t : {254, 255})
-    EXPECT_EQ(frame.at(cell_x(t) + 8, cell_y(t, last_rows) + 8), CHOOSER_BOX_COLOUR) << t;
+  for (int t : {254, 255}) EXPECT_EQ(frame.at(cell_x(t) + 8, cell_y(t, last_rows) + 8), CHOOSER_BOX_COLOUR) << t;
   char number[4];
   for (int t : {160, 253}) {
     std::snprintf(number, sizeof number, "%d", t);

@@ -210,16 +210,16 @@ TEST_F(TileGestureTest, ThePreviewShowsTheBrushUnderThePointerAndThePanelItsSize
   take(0, 0, 2, 1);
   pass(over(5, 6, 0));
   const ShownFrame& frame = shown_frames().back();
-  EXPECT_EQ(frame.at(5 * 16 + 8, 6 * 16 + 8), 21);   // tile 20 in the fixture's colour
-  EXPECT_EQ(frame.at(7 * 16 + 8, 7 * 16 + 8), 23);   // tile 22, the brush's far corner
+  EXPECT_EQ(frame.at(5 * 16 + 8, 6 * 16 + 8), 21);                        // tile 20 in the fixture's colour
+  EXPECT_EQ(frame.at(7 * 16 + 8, 7 * 16 + 8), 23);                        // tile 22, the brush's far corner
   EXPECT_EQ(frame.at(5 * 16 + 8, 8 * 16 - 1), CHOOSER_HIGHLIGHT_COLOUR);  // the outline
   EXPECT_EQ(frame.at(8 * 16 - 1, 7 * 16 + 5), CHOOSER_HIGHLIGHT_COLOUR);
-  EXPECT_EQ(frame.at(8 * 16 + 8, 6 * 16 + 8), 1);    // beyond the brush, tile 0
+  EXPECT_EQ(frame.at(8 * 16 + 8, 6 * 16 + 8), 1);  // beyond the brush, tile 0
   int brush_pixels = 0;
   for (int y = 16; y < 32; y++)
     for (int x = PANEL_X; x < FRAME_W; x++) brush_pixels += frame.at(x, y) != 0;
   EXPECT_EQ(brush_pixels, 3 * 8 * 2 * 8);  // 3 x 2 cells of 8 x 8 pixels
-  EXPECT_EQ(cell(6, 5), 0);  // nothing was painted
+  EXPECT_EQ(cell(6, 5), 0);                // nothing was painted
 }
 
 TEST_F(TileGestureTest, CtrlClickFillsTheWholeMapAsOneStep) {

@@ -198,7 +198,7 @@ TEST_F(TilePatternTest, PickingShowsThePanelPacedAndOnlyTheLeftShiftStepsByTen) 
   add_pass(held({KEY_ENTER}));
   add_pass(held({KEY_UP, KEY_RSHIFT}));  // 111
   add_pass(held({KEY_ENTER}));
-  add_pass(held({KEY_DOWN, KEY_LSHIFT}));  // 101
+  add_pass(held({KEY_DOWN, KEY_LSHIFT}));        // 101
   add_passes(15, held({KEY_DOWN, KEY_LSHIFT}));  // held on: 91 on the 15th pass after
   add_pass(held({KEY_ENTER}));
   set_row({0, 0, 0, 0});

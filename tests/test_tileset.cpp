@@ -87,9 +87,9 @@ TEST_F(TileSetTest, DrawModeFileNamesComeFromTheImageName) {
   struct Case {
     const char* image;
     int mode;
-  } cases[] = {{"CAVE.PCX", TILE_OPAQUE},        // no CAVE.TRA
-               {"A.B.PCX", TILE_SEE_THROUGH},     // up to the first full stop
-               {"ABCDEFGHIJ", TILE_MASKED},       // at most 8 characters
+  } cases[] = {{"CAVE.PCX", TILE_OPAQUE},      // no CAVE.TRA
+               {"A.B.PCX", TILE_SEE_THROUGH},  // up to the first full stop
+               {"ABCDEFGHIJ", TILE_MASKED},    // at most 8 characters
                {"ABCDEFGHIJKL", TILE_MASKED}};
   for (const Case& c : cases) {
     std::memset(tile_set.tile_modes, 9, sizeof tile_set.tile_modes);

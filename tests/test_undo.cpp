@@ -140,13 +140,20 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
     const char* name;
     std::function<void()> prepare;  // the level and view before the step
     std::function<void()> change;
-    std::function<void()> check;    // what the step did
+    std::function<void()> check;  // what the step did
     int view_after_undo;
     int view_after_redo;
   } cases[] = {
-      {"PAINT", [] {}, [this] { paint_stroke(9, {1, 2, 3}); }, [] { EXPECT_EQ(cell(2, 3), 9); }, 4, 4},
+      {"PAINT", [] {},
+       [this] {
+         paint_stroke(9, {1, 2, 3});
+       },
+       [] { EXPECT_EQ(cell(2, 3), 9); }, 4, 4},
       {"LOAD", [] {}, [this] { act(held({KEY_L}), {}, "rich.map"); }, [] { EXPECT_EQ(level.length, 25); }, 4, 0},
-      {"GO TO NEXT SCENE", [] {}, [&] { act(held({KEY_G}), {held({KEY_Y}), held({KEY_Y})}); },
+      {"GO TO NEXT SCENE", [] {},
+       [&] {
+         act(held({KEY_G}), {held({KEY_Y}), held({KEY_Y})});
+       },
        [] { EXPECT_EQ(level.length, 30); }, 4, 0},
       {"PATTERN",
        [] {
@@ -154,7 +161,9 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
          current_tile = 9;
        },
        // The cell under the pointer is column 1; the length, then Enter picks tile 9.
-       [&] { act(PassInput{{KEY_P}, 20, 3 * BLOCK_SIZE + 4, 0}, {none, none, none, held({KEY_ENTER})}, "1"); },
+       [&] {
+         act(PassInput{{KEY_P}, 20, 3 * BLOCK_SIZE + 4, 0}, {none, none, none, held({KEY_ENTER})}, "1");
+       },
        [] {
          EXPECT_EQ(cell(3, 0), 5);
          EXPECT_EQ(cell(3, 4), 9);
@@ -185,7 +194,10 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
        [] { EXPECT_EQ(background_image->line[0][0], 42); }, 4, 4},
       {"NEXT SCENE CHANGE", [] {}, [this] { act(held({KEY_X}), {}, "demo2.map"); },
        [] { EXPECT_STREQ(level.next_scene_name, "DEMO2.MAP"); }, 4, 4},
-      {"MUSIC CHANGE", [] {}, [this] { act(held({KEY_M}), {on_music(8, 0), on_music(8, 1), on_music(8, 0)}); },
+      {"MUSIC CHANGE", [] {},
+       [this] {
+         act(held({KEY_M}), {on_music(8, 0), on_music(8, 1), on_music(8, 0)});
+       },
        [] { EXPECT_EQ(level.music, 8); }, 4, 4},
       {"NEW TRIGGER POINT", [] { scroll_x = 160; }, [this] { act(held({KEY_T})); },
        [] { EXPECT_EQ(level.trigger_points[0].x, 160); }, 160, 160},
@@ -201,7 +213,9 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
          level.trigger_points[0].x = 160;
          level.trigger_points[0].enemy_count = 2;
        },
-       [&] { act(held({KEY_BACKSLASH}), {held({KEY_Y}), held({KEY_Y})}); },
+       [&] {
+         act(held({KEY_BACKSLASH}), {held({KEY_Y}), held({KEY_Y})});
+       },
        [] { EXPECT_EQ(level.trigger_points[0].x, FREE_TRIGGER_X); }, 4, 4},
       // Opened on the trigger point at 160, Tab moves on to the one at 640
       // and Up sets its stop scroll.
@@ -211,7 +225,9 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
          level.trigger_points[1].x = 640;
          scroll_x = 160;
        },
-       [&] { act(held({KEY_E}), {none, held({KEY_TAB}), none, held({KEY_UP}), none, held({KEY_E})}); },
+       [&] {
+         act(held({KEY_E}), {none, held({KEY_TAB}), none, held({KEY_UP}), none, held({KEY_E})});
+       },
        [] { EXPECT_EQ(level.trigger_points[1].stop_scroll, 1); }, 640, 640},
       // The visit centres the view on the thing at 1000 and moves it right.
       {"THING EDITING",
@@ -224,7 +240,9 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
        },
        [] { EXPECT_EQ(level.things[0].x, 1003); }, 1000 - 144, 1000 - 144},
       {"ATTRIBUTE EDITING", [] {},
-       [&] { act(held({KEY_A}), {none, held({KEY_RIGHT}), none, held({KEY_A})}); },
+       [&] {
+         act(held({KEY_A}), {none, held({KEY_RIGHT}), none, held({KEY_A})});
+       },
        [] { EXPECT_EQ(level.transparency, 1); }, 4, 4},
   };
   for (const Case& c : cases) {
@@ -395,8 +413,8 @@ TEST_F(UndoTest, NothingToUndoAtStartAndNoStepForWhatChangedNothing) {
   redo();
   EXPECT_EQ(status(), "NOTHING TO REDO.");
   level.length = 40;
-  act(held({KEY_END}));  // the view moves, the level does not
-  paint_stroke(0, {1, 2});  // tile 0 over tile 0
+  act(held({KEY_END}));        // the view moves, the level does not
+  paint_stroke(0, {1, 2});     // tile 0 over tile 0
   act(held({KEY_L}), {}, "");  // cancelled
   EXPECT_EQ(status(), "LOAD CANCELLED.");
   act(held({KEY_Z}));  // Z without Ctrl
@@ -444,7 +462,8 @@ TEST_F(UndoTest, TheHistoryKeepsTheLast100StepsOfTheLongestLevelWithin32MB) {
   }
   EXPECT_EQ(undo_steps(), UNDO_STEPS);
   EXPECT_LE(undo_history_bytes(), UNDO_MEMORY_BYTES);
-  EXPECT_GT(undo_history_bytes(), UNDO_STEPS * 2 * size_t(VIEW_ROWS * LONGEST_LENGTH));  // every step's cells, both ways
+  EXPECT_GT(undo_history_bytes(),
+            UNDO_STEPS * 2 * size_t(VIEW_ROWS * LONGEST_LENGTH));  // every step's cells, both ways
   for (int s = 149; s >= 50; s--) {
     undo();
     ASSERT_EQ(map_bytes(), states[s]) << s;
@@ -511,14 +530,14 @@ TEST_F(UndoTest, TheTitleNamesTheMapMarksUnsavedWorkAndHintsUntilAKey) {
 
   current_tile = 3;
   use_scripted_platform();
-  add_passes(3, PassInput{});                   // the title is set once, not every pass
-  add_pass(mouse(20, 40, 1));                   // a click is no key: the hint stays
+  add_passes(3, PassInput{});  // the title is set once, not every pass
+  add_pass(mouse(20, 40, 1));  // a click is no key: the hint stays
   add_passes(2, mouse(20, 40, 0));
   add_pass(held({KEY_RIGHT}));
   for (int i = 0; i < 7; i++) editing_pass();
-  EXPECT_EQ(window_titles(), (std::vector<std::string>{"UNTITLED - GRIMLOT EDITOR - F1: KEYS",
-                                                       "*UNTITLED - GRIMLOT EDITOR - F1: KEYS",
-                                                       "*UNTITLED - GRIMLOT EDITOR"}));
+  EXPECT_EQ(window_titles(),
+            (std::vector<std::string>{"UNTITLED - GRIMLOT EDITOR - F1: KEYS", "*UNTITLED - GRIMLOT EDITOR - F1: KEYS",
+                                      "*UNTITLED - GRIMLOT EDITOR"}));
 }
 
 // The bytes between fields carry nothing: a step that only they tell apart
@@ -533,7 +552,7 @@ TEST(SameLevel, ComparesFieldsAndTheWholeTileStoreNotThePadding) {
   EXPECT_TRUE(same_level(a, b));
   const std::function<void(Level&)> changes[] = {
       [](Level& l) { l.tiles[MAX_LEVEL_CELLS - 1] ^= 1; },  // beyond the cells in use
-      [](Level& l) { l.trigger_points[7].x += 65536; },      // beyond what a map file keeps
+      [](Level& l) { l.trigger_points[7].x += 65536; },     // beyond what a map file keeps
       [](Level& l) { l.trigger_points[99].enemies[15].z++; },
       [](Level& l) { l.background_name[12] = 'X'; },
       [](Level& l) { l.cycle_speed++; },

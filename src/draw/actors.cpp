@@ -69,8 +69,7 @@ inline void draw_sprite_pixels16(uint8_t* out, Pixels16 k, const Recolouring& r)
 // A clipped row as 16-pixel spans; the last span ends at the row's end and
 // may cover pixels already drawn, which it draws again the same. Rows
 // narrower than a span go pixel by pixel.
-void draw_sprite_row(uint8_t* out, const uint8_t* pixels, int step, int n, const int16_t* remap,
-                     const Recolouring& r) {
+void draw_sprite_row(uint8_t* out, const uint8_t* pixels, int step, int n, const int16_t* remap, const Recolouring& r) {
   if (n < 16) {
     draw_sprite_row_pixels(out, pixels, step, n, remap);
     return;

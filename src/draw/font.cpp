@@ -72,21 +72,16 @@ void draw_text(BITMAP* target, int x, int y, const char* text) {
     const int cx = x + GLYPH_SIZE * k;
     const int c = static_cast<unsigned char>(text[k]);
     switch (c) {
-      case '[':
-        break;
+      case '[': break;
       case 'g':
       case 'p':
       case 'q':
-      case 'y':
-        draw_char(target, cx, y + DESCENDER_DROP, c);
-        break;
+      case 'y': draw_char(target, cx, y + DESCENDER_DROP, c); break;
       case 'j':
         draw_char(target, cx, y, 'i');
         draw_char(target, cx, y + DESCENDER_DROP, 'j');
         break;
-      default:
-        draw_char(target, cx, y, c);
-        break;
+      default: draw_char(target, cx, y, c); break;
     }
   }
 }

@@ -52,12 +52,8 @@ void draw_span(uint8_t* out, const uint8_t* tile, int mode, const uint8_t* bg, i
     return;
   }
   switch (mode) {
-    case TILE_SEE_THROUGH:
-      std::memcpy(out + sx, bg + sx, n);
-      break;
-    case TILE_OPAQUE:
-      std::memcpy(out + sx, tile, n);
-      break;
+    case TILE_SEE_THROUGH: std::memcpy(out + sx, bg + sx, n); break;
+    case TILE_OPAQUE: std::memcpy(out + sx, tile, n); break;
     case TILE_MASKED:
       for (int k = 0; k < n; k++) out[sx + k] = tile[k] != 0 ? tile[k] : bg[sx + k];
       break;
@@ -108,9 +104,9 @@ void draw_whole_tile(const Band& band, const uint8_t* tile, int mode, int sx) {
 // lanes(first, end): lanes first..end-1 set, the others clear; each of the
 // two is a 16-byte window of this table.
 alignas(16) constexpr uint8_t lane_spans[3 * BLOCK_SIZE] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
 inline Pixels16 lanes(int first, int end) {
   return _mm_and_si128(load16(lane_spans + BLOCK_SIZE - first), load16(lane_spans + 2 * BLOCK_SIZE - end));
 }

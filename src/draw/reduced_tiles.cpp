@@ -55,8 +55,8 @@ const uint8_t* reduced_tile_colours(const TileSet& tiles, const RGB* palette) {
   return colours;
 }
 
-void draw_reduced_cells(BITMAP* dest, int x, int y, int scale, const uint8_t* cells, int stride, int columns,
-                        int rows, const uint8_t* colours) {
+void draw_reduced_cells(BITMAP* dest, int x, int y, int scale, const uint8_t* cells, int stride, int columns, int rows,
+                        const uint8_t* colours) {
   for (int r = 0; r < rows; r++)
     for (int c = 0; c < columns; c++) {
       const uint8_t t = cells[r * stride + c];

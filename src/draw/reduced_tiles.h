@@ -19,7 +19,7 @@ const uint8_t* reduced_tile_colours(const TileSet& tiles, const RGB* palette);
 // Draws `columns` x `rows` cells, `stride` apart from row to row, each as a
 // `scale` x `scale` square of its tile's colour, from (x, y) of `dest`;
 // cells that hold no tile (254, 255) are left out.
-void draw_reduced_cells(BITMAP* dest, int x, int y, int scale, const uint8_t* cells, int stride, int columns,
-                        int rows, const uint8_t* colours);
+void draw_reduced_cells(BITMAP* dest, int x, int y, int scale, const uint8_t* cells, int stride, int columns, int rows,
+                        const uint8_t* colours);
 
 }  // namespace grimlot

@@ -66,7 +66,8 @@ int brush_lines_up(const Brush& brush, int origin_column, int origin_row, int co
 }
 
 uint8_t repeated_brush_cell(const Brush& brush, int origin_column, int origin_row, int column, int row) {
-  return brush_cell(brush, brush_phase(row - origin_row, brush.rows), brush_phase(column - origin_column, brush.columns));
+  return brush_cell(brush, brush_phase(row - origin_row, brush.rows),
+                    brush_phase(column - origin_column, brush.columns));
 }
 
 }  // namespace grimlot

@@ -48,7 +48,8 @@ int objects_fit(const Bytes& b, size_t at, size_t end, int depth) {
     const int32_t unpacked = static_cast<int32_t>(second);
     if (stored > end - at) return 0;
     if (unpacked >= 0 && static_cast<uint32_t>(unpacked) != stored) return 0;
-    if (type == static_cast<uint32_t>(DAT_FILE) && unpacked >= 0 && !objects_fit(b, at, at + stored, depth + 1)) return 0;
+    if (type == static_cast<uint32_t>(DAT_FILE) && unpacked >= 0 && !objects_fit(b, at, at + stored, depth + 1))
+      return 0;
     at += stored;
     c++;
   }

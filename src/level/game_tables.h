@@ -47,6 +47,8 @@ constexpr int CLASS_FRAMES = 19;
 constexpr int FIRST_CLASS_CODE = 1000;
 constexpr int DIFFICULTIES = 3;
 
+// One kind a line, as the roster reads.
+// clang-format off
 constexpr EnemyKind enemy_roster[ENEMY_KINDS] = {
     {"KORB", 1000, 0, 30, 0},
     {"VOSK", 1000, 6, 45, 0},
@@ -73,13 +75,15 @@ constexpr EnemyKind enemy_roster[ENEMY_KINDS] = {
     {"KIPPS", 1008, 21, 72, 0},
     {"ZEBBIN", 1008, 22, 100, 1},
 };
+// clang-format on
 
 // The kinds the enemy chooser marks "BOSS".
 constexpr int boss_kinds[] = {8, 18};
 
 // Sprite frame of each class: index 0 for code 0, index code - 999 for the
 // codes 1000..1017; -1 has no frame.
-constexpr int class_frames[CLASS_FRAMES] = {-1, 6, 15, 81, -1, 68, -1, -1, -1, 103, 35, 100, -1, -1, -1, -1, -1, -1, -1};
+constexpr int class_frames[CLASS_FRAMES] = {-1, 6,   15, 81, -1, 68, -1, -1, -1, 103,
+                                            35, 100, -1, -1, -1, -1, -1, -1, -1};
 
 constexpr const char* difficulty_names[DIFFICULTIES] = {"ALL", "MED,HARD", "HARD"};
 

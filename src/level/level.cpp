@@ -17,13 +17,11 @@ int item_frame(int type) {
   return item_frames[type];
 }
 
-bool is_container(int type) {
-  return type >= 0 && type < ITEM_KINDS && item_table[type].item_class == CONTAINER_CLASS;
-}
+bool is_container(int type) { return type >= 0 && type < ITEM_KINDS && item_table[type].item_class == CONTAINER_CLASS; }
 
 bool same_enemy(const EnemySlot& a, const EnemySlot& b) {
-  return a.kind == b.kind && a.entrance == b.entrance && a.difficulty == b.difficulty && a.x == b.x &&
-         a.y == b.y && a.z == b.z;
+  return a.kind == b.kind && a.entrance == b.entrance && a.difficulty == b.difficulty && a.x == b.x && a.y == b.y &&
+         a.z == b.z;
 }
 
 int last_scroll_x(int length, int view_width) { return length * BLOCK_SIZE - view_width; }

@@ -8,19 +8,19 @@
 namespace grimlot {
 
 constexpr int MAX_LEVEL_CELLS = 65535;
-constexpr int VIEW_ROWS = 13;            // tile rows the view shows, and every new level has
-constexpr int START_LENGTH = 20;         // blocks of the start-up level
-constexpr int BLOCK_SIZE = 16;           // pixels per tile side
-constexpr int TILE_COUNT = 254;          // tile numbers 0..253; 254 and 255 are map markers
+constexpr int VIEW_ROWS = 13;     // tile rows the view shows, and every new level has
+constexpr int START_LENGTH = 20;  // blocks of the start-up level
+constexpr int BLOCK_SIZE = 16;    // pixels per tile side
+constexpr int TILE_COUNT = 254;   // tile numbers 0..253; 254 and 255 are map markers
 constexpr int TRIGGER_POINT_SLOTS = 100;
 constexpr int ENEMY_SLOTS = 16;
 constexpr int THING_SLOTS = 100;
 constexpr int FREE_TRIGGER_X = 9999;
-constexpr int NOWHERE = -9999;           // position of cleared things and hidden actors
+constexpr int NOWHERE = -9999;  // position of cleared things and hidden actors
 constexpr int FRESH_ENEMY_Z = 128;
-constexpr int NAME_BYTES = 13;           // 12 characters and a terminator
+constexpr int NAME_BYTES = 13;  // 12 characters and a terminator
 constexpr int ATTRIBUTE_COUNT = 24;
-constexpr int GAME_SCREEN_WIDTH = 320;   // the game's screen, as wide as the editor's view without the panel
+constexpr int GAME_SCREEN_WIDTH = 320;        // the game's screen, as wide as the editor's view without the panel
 constexpr const char* NO_NEXT_SCENE = "END";  // the next scene name that means there is none
 
 struct EnemySlot {

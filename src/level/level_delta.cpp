@@ -10,8 +10,7 @@ namespace {
 constexpr size_t RUN_JOIN_GAP = 8;
 
 int same_trigger_point(const TriggerPoint& a, const TriggerPoint& b) {
-  if (a.stop_scroll != b.stop_scroll || a.x != b.x || a.max_at_once != b.max_at_once ||
-      a.enemy_count != b.enemy_count)
+  if (a.stop_scroll != b.stop_scroll || a.x != b.x || a.max_at_once != b.max_at_once || a.enemy_count != b.enemy_count)
     return 0;
   for (int e = 0; e < ENEMY_SLOTS; e++)
     if (!same_enemy(a.enemies[e], b.enemies[e])) return 0;

@@ -33,7 +33,7 @@ void put8(std::vector<uint8_t>& out, int v) { out.push_back(static_cast<uint8_t>
 
 // The three names in file order.
 constexpr char (Level::*name_fields[])[NAME_BYTES] = {&Level::tile_set_name, &Level::next_scene_name,
-                                                     &Level::background_name};
+                                                      &Level::background_name};
 
 // The first marker byte (254 or 255) of data[from..size), or size.
 size_t next_marker(const uint8_t* data, size_t from, size_t size) {
@@ -177,8 +177,7 @@ MapFileStatus read_map_file(const char* file_name, Level& out, MapDamage* damage
 
 std::vector<uint8_t> encode_map(const Level& lvl) {
   std::vector<uint8_t> out;
-  out.reserve(static_cast<size_t>(lvl.rows) * (lvl.length + 1) + 1 + BYTES_TO_MUSIC + 1 +
-              THING_SECTION_BYTES);
+  out.reserve(static_cast<size_t>(lvl.rows) * (lvl.length + 1) + 1 + BYTES_TO_MUSIC + 1 + THING_SECTION_BYTES);
   for (int r = 0; r < lvl.rows; r++) {
     const uint8_t* row = &lvl.tiles[r * lvl.length];
     out.insert(out.end(), row, row + lvl.length);

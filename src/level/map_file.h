@@ -18,17 +18,16 @@ constexpr int NAME_RECORD_BYTES = 13;
 constexpr int ATTRIBUTE_BYTES = 32;
 constexpr int THING_RECORD_BYTES = 9;
 // The largest sound map: every cell its own row, then all the sections.
-constexpr size_t MAX_MAP_FILE_BYTES =
-    2 * MAX_LEVEL_CELLS + 1 + TRIGGER_POINT_SLOTS * TRIGGER_RECORD_BYTES + 3 * NAME_RECORD_BYTES +
-    ATTRIBUTE_BYTES + 2 + THING_SLOTS * THING_RECORD_BYTES;
+constexpr size_t MAX_MAP_FILE_BYTES = 2 * MAX_LEVEL_CELLS + 1 + TRIGGER_POINT_SLOTS * TRIGGER_RECORD_BYTES +
+                                      3 * NAME_RECORD_BYTES + ATTRIBUTE_BYTES + 2 + THING_SLOTS * THING_RECORD_BYTES;
 
 enum class MapDamage {
   NONE,
-  NO_END_OF_TILES,   // no 254 before the end of the file
-  TOO_MANY_CELLS,    // more cells than the store holds
+  NO_END_OF_TILES,  // no 254 before the end of the file
+  TOO_MANY_CELLS,   // more cells than the store holds
   UNEQUAL_ROWS,
-  NO_CELLS,          // no row, or rows of no cells
-  ENDS_EARLY,        // the file ends before the music byte
+  NO_CELLS,    // no row, or rows of no cells
+  ENDS_EARLY,  // the file ends before the music byte
   THINGS_CUT_SHORT,
   TOO_MANY_THINGS,   // thing_count above 100
   TOO_MANY_ENEMIES,  // an enemy_count above 16

@@ -9,7 +9,7 @@ constexpr int PCX_MANUFACTURER = 10;  // ZSoft
 constexpr int PCX_RUN_LENGTH_ENCODING = 1;
 constexpr int PCX_BITS_PER_PIXEL = 8;
 constexpr int PCX_PLANES = 1;
-constexpr uint8_t RUN_FLAG = 0xC0;  // the top two bits mark a run
+constexpr uint8_t RUN_FLAG = 0xC0;        // the top two bits mark a run
 constexpr uint8_t RUN_COUNT_MASK = 0x3F;  // and the low six count it
 
 enum HeaderOffset {

@@ -24,13 +24,13 @@ constexpr size_t PCX_MAX_FILE_BYTES = PCX_HEADER_BYTES + 2 * PCX_MAX_IMAGE_BYTES
 
 enum class PcxDamage {
   NONE,
-  NOT_PCX,           // shorter than its header, or not a run-length PCX
-  NOT_8_BIT,         // not one plane of 8 bits per pixel
-  BAD_WINDOW,        // the window is upside down, or a line is narrower than the image
-  TOO_LARGE,         // more than PCX_MAX_IMAGE_BYTES decoded, or a longer file
-  DATA_CUT_SHORT,    // the run-length data ends before the last row is filled
-  RUN_ACROSS_ROW,    // a run goes on past the end of its row
-  NO_PALETTE,        // no palette block after the image data, marker 12 at its place
+  NOT_PCX,         // shorter than its header, or not a run-length PCX
+  NOT_8_BIT,       // not one plane of 8 bits per pixel
+  BAD_WINDOW,      // the window is upside down, or a line is narrower than the image
+  TOO_LARGE,       // more than PCX_MAX_IMAGE_BYTES decoded, or a longer file
+  DATA_CUT_SHORT,  // the run-length data ends before the last row is filled
+  RUN_ACROSS_ROW,  // a run goes on past the end of its row
+  NO_PALETTE,      // no palette block after the image data, marker 12 at its place
 };
 
 // What is wrong with the PCX image in `bytes`; NONE when load_pcx will

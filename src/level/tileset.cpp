@@ -35,7 +35,9 @@ BITMAP* load_image(const char* file_name, RGB* palette, const char** problem) {
   ReadStatus read = ReadStatus::OK;
   const PcxDamage damage = check_pcx_file(file_name, &read);
   if (read != ReadStatus::OK || damage != PcxDamage::NONE) {
-    *problem = read == ReadStatus::MISSING ? IMAGE_NOT_FOUND : read != ReadStatus::OK ? "CANNOT BE READ" : pcx_problem(damage);
+    *problem = read == ReadStatus::MISSING ? IMAGE_NOT_FOUND
+               : read != ReadStatus::OK    ? "CANNOT BE READ"
+                                           : pcx_problem(damage);
     return nullptr;
   }
   BITMAP* image = load_pcx(find_file(file_name).c_str(), palette);
@@ -70,8 +72,7 @@ void cut_tile(BITMAP* image, int t) {
   const int left = BLOCK_SIZE * (t % TILES_PER_IMAGE_ROW);
   const int top = BLOCK_SIZE * (t / TILES_PER_IMAGE_ROW);
   uint8_t* out = &tile_set.tile_pixels[t * TILE_PIXELS];
-  for (int py = 0; py < BLOCK_SIZE; py++)
-    std::memcpy(out + py * BLOCK_SIZE, image->line[top + py] + left, BLOCK_SIZE);
+  for (int py = 0; py < BLOCK_SIZE; py++) std::memcpy(out + py * BLOCK_SIZE, image->line[top + py] + left, BLOCK_SIZE);
 }
 
 void default_tile_modes() { std::memset(tile_set.tile_modes, TILE_OPAQUE, sizeof tile_set.tile_modes); }

@@ -77,8 +77,7 @@ int draw_grid_chooser(const GridChooser& chooser, Actor* preview, int mx, int my
 
 // A button still held from the chooser before picks on the second pass.
 int run_grid_chooser(const GridChooser& chooser, Actor* preview) {
-  return run_chooser(
-      {[&](int mx, int my) { return draw_grid_chooser(chooser, preview, mx, my); }, PickOn::PRESS});
+  return run_chooser({[&](int mx, int my) { return draw_grid_chooser(chooser, preview, mx, my); }, PickOn::PRESS});
 }
 
 void item_name_text(int n, char* text, size_t size) { std::snprintf(text, size, "%s", item_table[n].name); }

@@ -9,7 +9,7 @@ struct KeyHelpRow {
   const char* group;
   const char* key;
   const char* plain;
-  const char* with_shift;  // "" when Shift changes nothing
+  const char* with_shift;    // "" when Shift changes nothing
   bool starts_page = false;  // the row, and its group, begin a page of their own
 };
 
@@ -39,16 +39,23 @@ constexpr KeyHelpRow key_help_rows[] = {
     {"Tiles", "Tab", "choose a tile from the tile set (a click, or the arrows and Enter)", ""},
     {"Tiles", "Left mouse button", "paint the current tile (drag for a trail)", ""},
     {"Tiles", "Right mouse button", "pick the tile under the pointer", ""},
-    {"Tiles", "Right drag", "take the cells between press and release as a brush, up to 64 x 13 (Up, Down, Tab or a right click: one tile again)", ""},
+    {"Tiles", "Right drag",
+     "take the cells between press and release as a brush, up to 64 x 13 (Up, Down, Tab or a right click: one tile "
+     "again)",
+     ""},
     {"Tiles", "Left + brush", "stamp the brush at the pointer; a drag lays it side by side", ""},
     {"Tiles", "Ctrl+Left", "fill the area of equal tiles under the pointer with the tile or the brush", ""},
-    {"Tiles", "P", "lay a pattern of up to 8 tiles (Up/Down, Enter; Esc cancels) along the run of equal tiles from the pointer", ""},
+    {"Tiles", "P",
+     "lay a pattern of up to 8 tiles (Up/Down, Enter; Esc cancels) along the run of equal tiles from the pointer", ""},
     {"Tiles", "C", "change the tile set", "show the tile set name"},
     {"Files", "S", "save the map under a typed name", "save again under its own name (an untitled level asks for one)"},
     {"Files", "L", "load a map", ""},
     {"Files", "G", "go to the next scene", ""},
     {"Level", "N", "start an empty, untitled level of a typed length (asks no confirmation)", ""},
-    {"Level", "R", "resize the level to a typed length, keeping the columns both share (asks first if trigger points or things would lie past the end)", ""},
+    {"Level", "R",
+     "resize the level to a typed length, keeping the columns both share (asks first if trigger points or things would "
+     "lie past the end)",
+     ""},
     {"Level", "X", "set the next scene", "show the next scene"},
     {"Level", "B", "change the background", "show the background name"},
     {"Level", "M", "choose the music", "show the music"},
@@ -58,7 +65,10 @@ constexpr KeyHelpRow key_help_rows[] = {
     {"Trigger points", "O", "report the trigger point here", ""},
     {"Trigger points", "Del", "delete the trigger point here", ""},
     {"Trigger points", "E", "edit the trigger point here", ""},
-    {"Trigger points", "F2", "show / hide the trigger point marks: a dashed line with its number at each one in view, and the panel names the one here", ""},
+    {"Trigger points", "F2",
+     "show / hide the trigger point marks: a dashed line with its number at each one in view, and the panel names the "
+     "one here",
+     ""},
     {"Things", "I", "edit the things (items)", ""},
     {"Other", "Ctrl+Z", "undo the last change", "redo (Ctrl+Shift+Z)"},
     {"Other", "Ctrl+Y", "redo", ""},

@@ -21,8 +21,8 @@ struct ListChooser {
 
 constexpr ListChooser entrance_chooser = {
     "CHOOSE ENTRANCE TYPE", entrance_names, ENTRANCE_COUNT, 1, ENTRANCE_COUNT, 124, 8, PickOn::PRESS};
-constexpr ListChooser music_chooser = {
-    "CHOOSE MUSIC", music_names, MUSIC_COUNT, 1, MUSIC_COUNT, 86, 8, PickOn::RELEASE};
+constexpr ListChooser music_chooser = {"CHOOSE MUSIC", music_names, MUSIC_COUNT, 1,
+                                       MUSIC_COUNT,    86,          8,           PickOn::RELEASE};
 
 // Where a chooser stands for the current view_width.
 struct ListLayout {

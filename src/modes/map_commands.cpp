@@ -45,17 +45,10 @@ void cancel_save() {
 
 int read_map(const char* file_name) {
   switch (read_map_file(file_name, scratch_level)) {
-    case MapFileStatus::OK:
-      break;
-    case MapFileStatus::MISSING:
-      set_status("FILE %s NOT FOUND.", file_name);
-      return 0;
-    case MapFileStatus::UNREADABLE:
-      set_status("CAN'T READ %s.", file_name);
-      return 0;
-    case MapFileStatus::DAMAGED:
-      set_status("MAP %s IS DAMAGED.", file_name);
-      return 0;
+    case MapFileStatus::OK: break;
+    case MapFileStatus::MISSING: set_status("FILE %s NOT FOUND.", file_name); return 0;
+    case MapFileStatus::UNREADABLE: set_status("CAN'T READ %s.", file_name); return 0;
+    case MapFileStatus::DAMAGED: set_status("MAP %s IS DAMAGED.", file_name); return 0;
   }
   level = scratch_level;
   // An image that is missing or cannot be used keeps the previous one in

@@ -34,8 +34,8 @@ int band_height(const OverviewLayout& layout) { return layout.rows * layout.scal
 void place_x(const OverviewLayout& layout, int level_x, int* band, int* picture_x) {
   const int column = level_x / BLOCK_SIZE;
   *band = column / layout.band_columns;
-  *picture_x = layout.left + (column % layout.band_columns) * layout.scale +
-               level_x % BLOCK_SIZE * layout.scale / BLOCK_SIZE;
+  *picture_x =
+      layout.left + (column % layout.band_columns) * layout.scale + level_x % BLOCK_SIZE * layout.scale / BLOCK_SIZE;
 }
 
 int band_top(const OverviewLayout& layout, int band) { return band * layout.band_pitch + OVERVIEW_MARK_GAP; }
@@ -58,8 +58,8 @@ void draw_picture(BITMAP* picture, const OverviewLayout& layout) {
     const int top = band_top(layout, band);
     rectfill(picture, layout.left, top, layout.left + columns * layout.scale - 1, top + band_height(layout) - 1,
              LEVEL_BACKDROP_COLOUR);
-    draw_reduced_cells(picture, layout.left, top, layout.scale, level.tiles + first, level.length, columns,
-                       layout.rows, colours);
+    draw_reduced_cells(picture, layout.left, top, layout.scale, level.tiles + first, level.length, columns, layout.rows,
+                       colours);
   }
   for (const TriggerPoint& t : level.trigger_points) {
     if (t.x == FREE_TRIGGER_X || t.x < 0 || t.x >= level.length * BLOCK_SIZE) continue;
@@ -91,8 +91,7 @@ void outline_view(const OverviewLayout& layout, int top, int view_x, int colour)
     const int y = OVERVIEW_AREA_TOP + band_top(layout, band) - top;
     const int bottom = std::min(y + band_height(layout), OVERVIEW_AREA_TOP + shown_height(layout) - 1);
     if (y - 1 >= OVERVIEW_AREA_TOP && y < OVERVIEW_AREA_TOP + shown_height(layout))
-      rect(double_buffer, OVERVIEW_AREA_LEFT + from - 1, y - 1, OVERVIEW_AREA_LEFT + to + 1, bottom,
-           colour);
+      rect(double_buffer, OVERVIEW_AREA_LEFT + from - 1, y - 1, OVERVIEW_AREA_LEFT + to + 1, bottom, colour);
     x = band_end + 1;
   }
 }

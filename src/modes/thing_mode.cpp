@@ -108,8 +108,8 @@ struct KeypadStep {
 
 // Tested in this order, each on its own, so several can step in one pass.
 constexpr KeypadStep keypad_steps[] = {
-    {KEY_4_PAD, Axis::X, -1},     {KEY_6_PAD, Axis::X, +1},    {KEY_8_PAD, Axis::Z, -1},
-    {KEY_2_PAD, Axis::Z, +1},     {KEY_MINUS_PAD, Axis::Y, -1}, {KEY_PLUS_PAD, Axis::Y, +1},
+    {KEY_4_PAD, Axis::X, -1}, {KEY_6_PAD, Axis::X, +1},     {KEY_8_PAD, Axis::Z, -1},
+    {KEY_2_PAD, Axis::Z, +1}, {KEY_MINUS_PAD, Axis::Y, -1}, {KEY_PLUS_PAD, Axis::Y, +1},
 };
 
 // Where a step stops: the level's ends (and the largest x the map can hold),
@@ -366,6 +366,8 @@ struct ModeKey {
 // The mode's keys after I and Esc, in the order they are tested; the keypad
 // steps come last. Keypad 5 needs a thing: with none it would move a free
 // record, which the map file keeps.
+// One key a line, as the table reads.
+// clang-format off
 constexpr ModeKey mode_keys[] = {
     {KEY_N, false, Needs::FREE_SLOT, add_thing},
     {KEY_LEFT, true, Needs::NOTHING, scroll_left},
@@ -389,6 +391,7 @@ constexpr ModeKey mode_keys[] = {
     {KEY_5_PAD, false, Needs::A_SELECTION, centre_selected},
     {KEY_F1, false, Needs::NOTHING, show_mode_keys},
 };
+// clang-format on
 
 // An add or a copy with every slot taken says why it does nothing.
 int needs_a_free_slot(Needs needs) { return needs == Needs::FREE_SLOT || needs == Needs::THING_AND_FREE_SLOT; }

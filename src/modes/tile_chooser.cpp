@@ -150,7 +150,8 @@ void choose_tile() {
                     draw_chooser(top_row, highlight);
                     return pointed;
                   },
-                  PickOn::RELEASE, KEY_TAB, [&] {
+                  PickOn::RELEASE, KEY_TAB,
+                  [&] {
                     if (key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD)) return highlight;
                     return STILL_CHOOSING;
                   }};

@@ -4,12 +4,12 @@
 
 namespace grimlot {
 
-constexpr int TILE_GRID_X = 16;         // left of the first cell
-constexpr int TILE_GRID_Y = 20;         // top of the first shown row
-constexpr int TILE_CELL_W = 18;         // a tile and a pixel of highlight each side
-constexpr int TILE_CELL_H = 24;         // a tile, its number and the highlight round them
-constexpr int TILE_GRID_COLUMNS = 16;   // as in the tile set image
-constexpr int TILE_GRID_ROWS = 16;      // 254 tiles in rows of 16
+constexpr int TILE_GRID_X = 16;        // left of the first cell
+constexpr int TILE_GRID_Y = 20;        // top of the first shown row
+constexpr int TILE_CELL_W = 18;        // a tile and a pixel of highlight each side
+constexpr int TILE_CELL_H = 24;        // a tile, its number and the highlight round them
+constexpr int TILE_GRID_COLUMNS = 16;  // as in the tile set image
+constexpr int TILE_GRID_ROWS = 16;     // 254 tiles in rows of 16
 constexpr int TILE_GRID_SHOWN_ROWS = 6;
 constexpr int TILE_GRID_MAX_TOP_ROW = TILE_GRID_ROWS - TILE_GRID_SHOWN_ROWS;
 

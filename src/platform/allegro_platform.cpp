@@ -142,8 +142,7 @@ void send_rectangle(BITMAP* frame, const Changed& c) {
   const int w = c.end_column - c.first_column;
   for (int y = c.first_row; y < c.end_row; y += BAND_ROWS) {
     const int rows = std::min(BAND_ROWS, c.end_row - y);
-    scale_frame(frame->line, FrameArea{c.first_column, y, w, rows}, scale, screen_colours, bytes_per_pixel,
-                band->line);
+    scale_frame(frame->line, FrameArea{c.first_column, y, w, rows}, scale, screen_colours, bytes_per_pixel, band->line);
     blit(band, screen, c.first_column * scale, 0, c.first_column * scale, y * scale, w * scale, rows * scale);
   }
 }
@@ -201,10 +200,11 @@ const char* allegro_open_display(int requested_scale) {
   int desktop_w = 0, desktop_h = 0;
   const int desktop_known = get_desktop_resolution(&desktop_w, &desktop_h) == 0;
   scale = requested_scale;
-  if (scale <= 0) scale = desktop_known ? pick_scale(desktop_w, desktop_h) : 1;
+  if (scale <= 0)
+    scale = desktop_known ? pick_scale(desktop_w, desktop_h) : 1;
   else if (desktop_known && (FRAME_W * scale > desktop_w || FRAME_H * scale > desktop_h))
-    std::fprintf(stderr, "grimlot-editor: a window of scale %d (%d x %d) is larger than the desktop (%d x %d)\n",
-                 scale, FRAME_W * scale, FRAME_H * scale, desktop_w, desktop_h);
+    std::fprintf(stderr, "grimlot-editor: a window of scale %d (%d x %d) is larger than the desktop (%d x %d)\n", scale,
+                 FRAME_W * scale, FRAME_H * scale, desktop_w, desktop_h);
   const int desktop_depth = desktop_color_depth();
   set_color_depth(desktop_depth > 0 ? desktop_depth : FALLBACK_DEPTH);
   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_W * scale, FRAME_H * scale, 0, 0) != 0 &&

@@ -20,10 +20,10 @@ LostWindowKeeper keeper = nullptr;
 void leave(const char* what) {
   const char* kept = keeper ? keeper() : nullptr;
   char line[240];
-  const int n = kept ? std::snprintf(line, sizeof line,
-                                     "grimlot-editor: the window was lost (%s), ending; the level is kept in %s.\n",
-                                     what, kept)
-                     : std::snprintf(line, sizeof line, "grimlot-editor: the window was lost (%s), ending.\n", what);
+  const int n =
+      kept ? std::snprintf(line, sizeof line,
+                           "grimlot-editor: the window was lost (%s), ending; the level is kept in %s.\n", what, kept)
+           : std::snprintf(line, sizeof line, "grimlot-editor: the window was lost (%s), ending.\n", what);
   const size_t length = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof line - 1);
   [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, length);
   _exit(LOST_WINDOW_STATUS);

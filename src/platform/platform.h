@@ -44,7 +44,7 @@ struct Platform {
   // Scale 0 picks pick_scale's; a larger scale asked for opens anyway,
   // with one line on standard error that says so.
   const char* (*open_display)(int scale);
-  const char* (*install_input)();  // keyboard, timer and mouse
+  const char* (*install_input)();           // keyboard, timer and mouse
   void (*set_palette)(const RGB* colours);  // the screen's 256 colours
   void (*clear_screen)();
   // The first of SIGTERM, SIGHUP and SIGINT that came, or 0. A second one

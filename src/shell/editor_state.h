@@ -12,12 +12,12 @@
 
 namespace grimlot {
 
-constexpr int PANEL_X = 288;              // first column of the side panel
+constexpr int PANEL_X = 288;  // first column of the side panel
 constexpr int VIEW_WIDTH_WITH_PANEL = 288;
-constexpr int STATUS_Y = 192;             // the status line, the bottom text row
+constexpr int STATUS_Y = 192;  // the status line, the bottom text row
 constexpr int MAX_TILE = TILE_COUNT - 1;
-constexpr int SHIFT_SCROLL_STEP = 10;      // Shift+Left/Right scroll this many pixels a pass
-constexpr int TILE_REPEAT_PASSES = 15;    // a held Up/Down steps once every 15 passes
+constexpr int SHIFT_SCROLL_STEP = 10;   // Shift+Left/Right scroll this many pixels a pass
+constexpr int TILE_REPEAT_PASSES = 15;  // a held Up/Down steps once every 15 passes
 constexpr int ACTOR_POOL_SIZE = 30;
 constexpr int CURSOR_FRAME = 36;
 constexpr int KEY_SLOTS = 128;

@@ -17,9 +17,7 @@ constexpr int WORK_LOST_STATUS = 1;
 int close_uses_answered = 0;
 int refusal_shown = 0;
 
-int request_pending() {
-  return platform->quit_signal() != 0 || platform->close_requested() > close_uses_answered;
-}
+int request_pending() { return platform->quit_signal() != 0 || platform->close_requested() > close_uses_answered; }
 
 }  // namespace
 

@@ -164,8 +164,7 @@ void start_recovery_write(std::vector<uint8_t> bytes) {
 }
 
 int recovery_write_idle() {
-  return !write_under_way.valid() ||
-         write_under_way.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  return !write_under_way.valid() || write_under_way.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 int finish_recovery_write() {

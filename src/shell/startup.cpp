@@ -52,8 +52,7 @@ const char* load_game_datafile() {
   if (const char* problem = datafile_problem(found.c_str())) return problem;
   game_datafile = load_datafile(found.c_str());
   if (!game_datafile) return "CANNOT BE READ";
-  if (!datafile_object_is(DATAFILE_MARKER_LEFT, DAT_BITMAP) ||
-      !datafile_object_is(DATAFILE_MARKER_BELOW, DAT_BITMAP) ||
+  if (!datafile_object_is(DATAFILE_MARKER_LEFT, DAT_BITMAP) || !datafile_object_is(DATAFILE_MARKER_BELOW, DAT_BITMAP) ||
       !datafile_object_is(DATAFILE_POINTER, DAT_BITMAP) || !datafile_object_is(DATAFILE_FONT, DAT_FONT))
     return "DOES NOT HOLD THE TWO MARKERS, THE POINTER AND THE FONT";
   return nullptr;
@@ -95,10 +94,10 @@ int load_start_up_assets() {
   clear_level();
   set_start_attributes();
   reset_trigger_points();
-  if (const char* problem = load_background(level.background_name))
-    return refuse(level.background_name, problem);
+  if (const char* problem = load_background(level.background_name)) return refuse(level.background_name, problem);
   read_tile_modes(START_TILE_MODES_FILE);
-  if (const char* problem = load_tile_set(level.tile_set_name, level_palette)) return refuse(level.tile_set_name, problem);
+  if (const char* problem = load_tile_set(level.tile_set_name, level_palette))
+    return refuse(level.tile_set_name, problem);
   level.rows = VIEW_ROWS;
   level.length = START_LENGTH;
   if (const char* problem = load_font(FONT_FILE_NAME)) return refuse(FONT_FILE_NAME, problem);

@@ -150,8 +150,8 @@ void draw_brush_preview() {
     Brush taken;
     capture_brush(level, gestures.take_column, gestures.take_row, gestures.take_to_column, gestures.take_to_row,
                   &taken);
-    const int left =
-        gestures.take_to_column >= gestures.take_column ? gestures.take_column : gestures.take_column - taken.columns + 1;
+    const int left = gestures.take_to_column >= gestures.take_column ? gestures.take_column
+                                                                     : gestures.take_column - taken.columns + 1;
     const int top = gestures.take_to_row >= gestures.take_row ? gestures.take_row : gestures.take_row - taken.rows + 1;
     outline_cells(left, top, taken.columns, taken.rows);
     return;

@@ -61,7 +61,7 @@ std::vector<FrameSpec> default_frames() {
 // the choosers and modes draw with. Nothing changes it, so it is read once.
 void load_demo_datafile() {
   if (game_datafile) return;
-  const std::string path = 
+  const std::string path =
       (std::filesystem::temp_directory_path() / ("grimlot-fixture-" + std::to_string(getpid()) + ".dat")).string();
   ASSERT_EQ(demo::write_datafile(path.c_str()), 1);
   game_datafile = load_datafile(path.c_str());
@@ -80,9 +80,9 @@ void reset_world() {
   level.length = START_LENGTH;
   // As at start-up, the bytes after each name's terminator are 0: they are
   // saved with the map.
-  for (auto [name, value] : {std::pair{level.tile_set_name, START_TILE_SET},
-                             std::pair{level.next_scene_name, NO_NEXT_SCENE},
-                             std::pair{level.background_name, START_BACKGROUND}}) {
+  for (auto [name, value] :
+       {std::pair{level.tile_set_name, START_TILE_SET}, std::pair{level.next_scene_name, NO_NEXT_SCENE},
+        std::pair{level.background_name, START_BACKGROUND}}) {
     std::memset(name, 0, NAME_BYTES);
     std::snprintf(name, NAME_BYTES, "%s", value);
   }

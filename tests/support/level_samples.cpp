@@ -20,13 +20,15 @@ void make_longest_level(Level& lvl) {
     tp.max_at_once = 4;
     tp.enemy_count = ENEMY_SLOTS;
     for (int e = 0; e < ENEMY_SLOTS; e++)
-      tp.enemies[e] = EnemySlot{static_cast<uint8_t>(e % 24), static_cast<uint8_t>(e % 13), static_cast<uint8_t>(e % 3),
-                                static_cast<int16_t>(e * 20 - 100), static_cast<int16_t>(-e), static_cast<int16_t>(130 + e)};
+      tp.enemies[e] =
+          EnemySlot{static_cast<uint8_t>(e % 24),       static_cast<uint8_t>(e % 13), static_cast<uint8_t>(e % 3),
+                    static_cast<int16_t>(e * 20 - 100), static_cast<int16_t>(-e),     static_cast<int16_t>(130 + e)};
   }
   lvl.thing_count = THING_SLOTS;
   for (int i = 0; i < THING_SLOTS; i++)
-    lvl.things[i] = Thing{static_cast<int16_t>(i * 300), 0, static_cast<int16_t>(140 + i % 50),
-                          static_cast<uint8_t>(1 + i % 6), static_cast<uint8_t>(i % 200), static_cast<uint8_t>(i % 7)};
+    lvl.things[i] = Thing{static_cast<int16_t>(i * 300),      0,
+                          static_cast<int16_t>(140 + i % 50), static_cast<uint8_t>(1 + i % 6),
+                          static_cast<uint8_t>(i % 200),      static_cast<uint8_t>(i % 7)};
 }
 
 void make_rich_level(Level& lvl) {
@@ -45,7 +47,7 @@ void make_rich_level(Level& lvl) {
   lvl.trigger_points[7] = TriggerPoint{0, 65535, 6, 16, {}};
   for (int i = 0; i < ENEMY_SLOTS; i++)
     lvl.trigger_points[7].enemies[i] =
-        EnemySlot{static_cast<uint8_t>(i), static_cast<uint8_t>(i % 13), static_cast<uint8_t>(i % 3),
+        EnemySlot{static_cast<uint8_t>(i),          static_cast<uint8_t>(i % 13),    static_cast<uint8_t>(i % 3),
                   static_cast<int16_t>(-32768 + i), static_cast<int16_t>(32767 - i), static_cast<int16_t>(i * 10)};
   std::memset(lvl.tile_set_name, 0, NAME_BYTES);
   std::memset(lvl.next_scene_name, 0, NAME_BYTES);
@@ -67,9 +69,9 @@ void make_rich_level(Level& lvl) {
   lvl.thing_count = 5;
   for (Thing& t : lvl.things) t = Thing{NOWHERE, NOWHERE, NOWHERE, 0, 0, 0};
   for (int i = 0; i < lvl.thing_count; i++)
-    lvl.things[i] = Thing{static_cast<int16_t>(40 + 60 * i), static_cast<int16_t>(-3 * i),
-                          static_cast<int16_t>(130 + i), static_cast<uint8_t>(i + 1),
-                          static_cast<uint8_t>(i * 40), static_cast<uint8_t>(i == 2 ? 6 : 0)};
+    lvl.things[i] =
+        Thing{static_cast<int16_t>(40 + 60 * i), static_cast<int16_t>(-3 * i), static_cast<int16_t>(130 + i),
+              static_cast<uint8_t>(i + 1),       static_cast<uint8_t>(i * 40), static_cast<uint8_t>(i == 2 ? 6 : 0)};
 }
 
 void expect_same_level(const Level& a, const Level& b) {
@@ -86,8 +88,8 @@ void expect_same_level(const Level& a, const Level& b) {
     for (int e = 0; e < ENEMY_SLOTS; e++) {
       const EnemySlot& s = p.enemies[e];
       const EnemySlot& t = q.enemies[e];
-      EXPECT_TRUE(s.kind == t.kind && s.entrance == t.entrance && s.difficulty == t.difficulty &&
-                  s.x == t.x && s.y == t.y && s.z == t.z)
+      EXPECT_TRUE(s.kind == t.kind && s.entrance == t.entrance && s.difficulty == t.difficulty && s.x == t.x &&
+                  s.y == t.y && s.z == t.z)
           << "trigger point " << i << " enemy " << e;
     }
   }

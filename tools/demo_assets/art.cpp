@@ -104,9 +104,7 @@ void outline(BITMAP* b, int x0, int y0, int x1, int y1, int colour) {
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       if (get(b, x, y) != 0 || x < 0 || y < 0 || x >= b->w || y >= b->h) continue;
-      auto drawn = [&](int px, int py) {
-        return px >= x0 && px <= x1 && py >= y0 && py <= y1 && get(b, px, py) != 0;
-      };
+      auto drawn = [&](int px, int py) { return px >= x0 && px <= x1 && py >= y0 && py <= y1 && get(b, px, py) != 0; };
       if (drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1)) {
         marks.push_back(y * b->w + x);
       }

@@ -21,9 +21,12 @@ void sky(BITMAP* b) {
     for (int x = 0; x < PERIOD; ++x) {
       int d = bayer[y % 4][x % 4];
       int colour;
-      if (y < 40) colour = ramp(BAND_NIGHT, 10 + (y * 6 * 16 / 40 + d * 0) / 16 + ((y * 6 * 16 / 40) % 16 > d));
-      else if (y < 110) colour = ramp(BAND_SKY, 2 + ((y - 40) * 9 * 16 / 70) / 16 + (((y - 40) * 9 * 16 / 70) % 16 > d));
-      else colour = ramp(BAND_ROSE, 9 + ((y - 110) * 5 * 16 / 40) / 16 + (((y - 110) * 5 * 16 / 40) % 16 > d));
+      if (y < 40)
+        colour = ramp(BAND_NIGHT, 10 + (y * 6 * 16 / 40 + d * 0) / 16 + ((y * 6 * 16 / 40) % 16 > d));
+      else if (y < 110)
+        colour = ramp(BAND_SKY, 2 + ((y - 40) * 9 * 16 / 70) / 16 + (((y - 40) * 9 * 16 / 70) % 16 > d));
+      else
+        colour = ramp(BAND_ROSE, 9 + ((y - 110) * 5 * 16 / 40) / 16 + (((y - 110) * 5 * 16 / 40) % 16 > d));
       put(b, x, y, colour);
     }
   }
@@ -55,7 +58,8 @@ void hills(BITMAP* b) {
   for (int x = 0; x < PERIOD; ++x) {
     double p = TAU * x / PERIOD;
     int top = 128 + static_cast<int>(std::lround(10 * std::sin(p * 2 + 1) + 6 * std::sin(p * 5)));
-    for (int y = top; y < BACKGROUND_HEIGHT; ++y) put(b, x, y, ramp(BAND_VIOLET, 4 - (y - top) / 20 + (y == top ? 2 : 0)));
+    for (int y = top; y < BACKGROUND_HEIGHT; ++y)
+      put(b, x, y, ramp(BAND_VIOLET, 4 - (y - top) / 20 + (y == top ? 2 : 0)));
   }
 }
 

@@ -65,6 +65,8 @@ std::vector<uint8_t> font_data() {
 
 }  // namespace
 
+// The pictures one row a line, as they look.
+// clang-format off
 Picture marker_left() {
   return from_rows({"....oo......",
                     "...o#o......",
@@ -114,6 +116,7 @@ Picture mouse_pointer() {
                     ".....oo..."},
                    WHITE);
 }
+// clang-format on
 
 std::vector<uint8_t> encode_datafile() {
   std::vector<uint8_t> out;

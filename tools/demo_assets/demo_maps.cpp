@@ -50,38 +50,38 @@ struct DemoMap {
 };
 
 constexpr Segment street[] = {
-    {Lot::ALLEY, 3, 6},       {Lot::BRICK_HOUSE, 10, 3}, {Lot::SHOP, 8, 4},       {Lot::ALLEY, 4, 6},
-    {Lot::STONE_HOUSE, 12, 2}, {Lot::PARK, 9, 5},         {Lot::SHOP, 10, 3},      {Lot::BRICK_HOUSE, 8, 4},
-    {Lot::CAR_PARK, 8, 6},     {Lot::STONE_HOUSE, 10, 3}, {Lot::ALLEY, 3, 6},      {Lot::SHOP, 9, 4},
+    {Lot::ALLEY, 3, 6},        {Lot::BRICK_HOUSE, 10, 3}, {Lot::SHOP, 8, 4},         {Lot::ALLEY, 4, 6},
+    {Lot::STONE_HOUSE, 12, 2}, {Lot::PARK, 9, 5},         {Lot::SHOP, 10, 3},        {Lot::BRICK_HOUSE, 8, 4},
+    {Lot::CAR_PARK, 8, 6},     {Lot::STONE_HOUSE, 10, 3}, {Lot::ALLEY, 3, 6},        {Lot::SHOP, 9, 4},
     {Lot::BRICK_HOUSE, 12, 2}, {Lot::PARK, 8, 5},         {Lot::BRICK_HOUSE, 14, 3},
 };
 
 constexpr Segment warehouses[] = {
-    {Lot::YARD, 6, 6},      {Lot::WAREHOUSE, 14, 3}, {Lot::ALLEY, 4, 6},       {Lot::STONE_HOUSE, 10, 2},
-    {Lot::YARD, 8, 6},      {Lot::WAREHOUSE, 16, 2}, {Lot::CAR_PARK, 8, 6},    {Lot::BRICK_HOUSE, 10, 3},
-    {Lot::ALLEY, 3, 6},     {Lot::WAREHOUSE, 12, 3}, {Lot::YARD, 7, 6},        {Lot::SHOP, 10, 4},
-    {Lot::PARK, 8, 5},      {Lot::WAREHOUSE, 14, 2}, {Lot::ALLEY, 4, 6},
+    {Lot::YARD, 6, 6},  {Lot::WAREHOUSE, 14, 3}, {Lot::ALLEY, 4, 6},    {Lot::STONE_HOUSE, 10, 2},
+    {Lot::YARD, 8, 6},  {Lot::WAREHOUSE, 16, 2}, {Lot::CAR_PARK, 8, 6}, {Lot::BRICK_HOUSE, 10, 3},
+    {Lot::ALLEY, 3, 6}, {Lot::WAREHOUSE, 12, 3}, {Lot::YARD, 7, 6},     {Lot::SHOP, 10, 4},
+    {Lot::PARK, 8, 5},  {Lot::WAREHOUSE, 14, 2}, {Lot::ALLEY, 4, 6},
 };
 
 constexpr Wave street_waves[] = {
-    {128, 0, 2, 3, {0, 1, 0, 0}},       {480, 1, 3, 5, {0, 4, 11, 1}},    {864, 0, 3, 6, {2, 5, 12, 20}},
-    {1232, 1, 4, 7, {3, 6, 13, 21}},    {1568, 1, 4, 8, {15, 7, 14, 22}}, {1712, 1, 3, 5, {8, 9, 10, 2}},
+    {128, 0, 2, 3, {0, 1, 0, 0}},    {480, 1, 3, 5, {0, 4, 11, 1}},    {864, 0, 3, 6, {2, 5, 12, 20}},
+    {1232, 1, 4, 7, {3, 6, 13, 21}}, {1568, 1, 4, 8, {15, 7, 14, 22}}, {1712, 1, 3, 5, {8, 9, 10, 2}},
 };
 
 constexpr Wave warehouse_waves[] = {
-    {96, 0, 2, 4, {20, 21, 0, 1}},      {512, 1, 4, 6, {15, 16, 4, 11}},  {944, 0, 4, 8, {17, 5, 22, 12}},
-    {1376, 1, 5, 9, {19, 6, 13, 23}},   {1648, 1, 4, 6, {16, 7, 14, 3}},  {1808, 1, 3, 4, {18, 19, 17, 2}},
+    {96, 0, 2, 4, {20, 21, 0, 1}},    {512, 1, 4, 6, {15, 16, 4, 11}}, {944, 0, 4, 8, {17, 5, 22, 12}},
+    {1376, 1, 5, 9, {19, 6, 13, 23}}, {1648, 1, 4, 6, {16, 7, 14, 3}}, {1808, 1, 3, 4, {18, 19, 17, 2}},
 };
 
 constexpr ThingSpec street_things[] = {
-    {200, 150, 3, 0, 4},   {330, 180, 5, 0, 0},   {520, 140, 2, 12, 0},  {700, 170, 3, 4, 6},
-    {900, 160, 1, 0, 0},   {1080, 185, 4, 0, 0},  {1250, 145, 3, 9, 5},  {1400, 175, 6, 0, 0},
-    {1530, 150, 5, 23, 0}, {1700, 190, 2, 0, 0},  {1850, 160, 3, 2, 1},  {1990, 140, 6, 31, 0},
+    {200, 150, 3, 0, 4},   {330, 180, 5, 0, 0},  {520, 140, 2, 12, 0}, {700, 170, 3, 4, 6},
+    {900, 160, 1, 0, 0},   {1080, 185, 4, 0, 0}, {1250, 145, 3, 9, 5}, {1400, 175, 6, 0, 0},
+    {1530, 150, 5, 23, 0}, {1700, 190, 2, 0, 0}, {1850, 160, 3, 2, 1}, {1990, 140, 6, 31, 0},
 };
 
 constexpr ThingSpec warehouse_things[] = {
-    {150, 160, 3, 5, 5},   {400, 185, 1, 0, 0},   {620, 140, 3, 0, 4},   {780, 170, 5, 40, 0},
-    {1010, 150, 4, 0, 0},  {1180, 190, 3, 7, 6},  {1350, 160, 2, 0, 0},  {1560, 145, 6, 0, 0},
+    {150, 160, 3, 5, 5},   {400, 185, 1, 0, 0},   {620, 140, 3, 0, 4},  {780, 170, 5, 40, 0},
+    {1010, 150, 4, 0, 0},  {1180, 190, 3, 7, 6},  {1350, 160, 2, 0, 0}, {1560, 145, 6, 0, 0},
     {1720, 180, 3, 11, 2}, {1900, 150, 1, 77, 0}, {2100, 170, 5, 0, 0},
 };
 
@@ -208,9 +208,7 @@ void open_lot(const Segment& s, int x0, Rng& rng) {
         set(BASE_ROW - 1, c, tile::RAILING_TOP);
         set(BASE_ROW, c, (c - x0) % 4 == 0 ? tile::RAILING_POST : tile::RAILING);
         break;
-      case Lot::CAR_PARK:
-        set(BASE_ROW, c, tile::GRASS);
-        break;
+      case Lot::CAR_PARK: set(BASE_ROW, c, tile::GRASS); break;
       default:
         set(BASE_ROW - 1, c, tile::PLANK_FENCE_TOP);
         set(BASE_ROW, c, tile::PLANK_FENCE);
@@ -316,7 +314,8 @@ std::vector<uint8_t> build_demo_map(int which) {
   level.thing_count = static_cast<uint8_t>(m.thing_count);
   for (int i = 0; i < m.thing_count; ++i) {
     const ThingSpec& t = m.things[i];
-    level.things[i] = Thing{static_cast<int16_t>(t.x), 0, static_cast<int16_t>(t.z), static_cast<uint8_t>(t.type),
+    level.things[i] = Thing{static_cast<int16_t>(t.x),       0,
+                            static_cast<int16_t>(t.z),       static_cast<uint8_t>(t.type),
                             static_cast<uint8_t>(t.palette), static_cast<uint8_t>(t.contents)};
   }
   return encode_map(level);

@@ -11,9 +11,7 @@ constexpr int OUTLINE = BAND_NIGHT * BAND_SIZE;  // darkest navy, never recolour
 
 void draw_hair(BITMAP* b, const FigureStyle& s, int cx, int head_y, int r) {
   switch (s.hair) {
-    case Hair::SHORT:
-      shaded_ellipse(b, cx, head_y - r / 2, r, r / 2 + 1, s.hair_band, 6);
-      break;
+    case Hair::SHORT: shaded_ellipse(b, cx, head_y - r / 2, r, r / 2 + 1, s.hair_band, 6); break;
     case Hair::MOHAWK:
       for (int y = head_y - r - 5; y < head_y; ++y) shaded_box(b, cx - 1, y, cx + 1, y, s.hair_band, 9);
       break;
@@ -21,9 +19,7 @@ void draw_hair(BITMAP* b, const FigureStyle& s, int cx, int head_y, int r) {
       shaded_ellipse(b, cx, head_y - r / 2, r + 1, r / 2 + 1, s.hair_band, 9);
       shaded_capsule(b, cx + r, head_y - 2, cx + r + 3, head_y + 6, 1, s.hair_band, 8);
       break;
-    case Hair::BALD:
-      put(b, cx - 2, head_y - r + 1, ramp(BAND_SKIN, 14));
-      break;
+    case Hair::BALD: put(b, cx - 2, head_y - r + 1, ramp(BAND_SKIN, 14)); break;
     case Hair::HAT:
       shaded_box(b, cx - r - 3, head_y - r + 1, cx + r + 3, head_y - r + 2, s.hair_band, 5);
       shaded_box(b, cx - r + 1, head_y - r - 4, cx + r - 1, head_y - r + 1, s.hair_band, 6);

@@ -18,8 +18,8 @@ struct FigureStyle {
   Arms arms;
   int shirt_band;  // -1: bare chest
   int pants_band;
-  int coat_band;   // -1: none; a long coat over the shirt
-  int belly;       // extra half width at the waist
+  int coat_band;  // -1: none; a long coat over the shirt
+  int belly;      // extra half width at the waist
 };
 
 // Draws the figure with its feet on the bottom row of `canvas`, centred.

@@ -8,6 +8,8 @@ namespace {
 
 // Five rows of three pixels per glyph, for the codes 32..96; the code
 // 123..126 follow at the end.
+// One glyph row a line, as the glyphs look.
+// clang-format off
 constexpr const char* shapes[] = {
     "..............." /* space */, ".#..#..#.....#." /* ! */, "#.##.#........." /* " */,
     "#.####.####.#.#" /* # */,     ".####..#..####." /* $ */, "#.#..#.#.#..#.#" /* % */,
@@ -33,6 +35,7 @@ constexpr const char* shapes[] = {
     "............###" /* _ */,     "#...#.........." /* ` */, ".##.#.#...#..##" /* { */,
     ".#..#..#..#..#." /* | */,     "##..#...#.#.##." /* } */, "....###.##....." /* ~ */,
 };
+// clang-format on
 
 int shape_index(int code) {
   if (code >= 'a' && code <= 'z') code -= 'a' - 'A';

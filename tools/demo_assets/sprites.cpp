@@ -22,13 +22,13 @@ struct ClassFigure {
 
 // One figure per enemy class the editor shows.
 const ClassFigure class_figures[] = {
-    {6, {42, 8, 5, Hair::SHORT, BAND_WOOD, Arms::HANGING, BAND_BRICK, BAND_DENIM, -1, 0}},     // thug
-    {15, {42, 7, 4, Hair::MOHAWK, BAND_ROSE, Arms::KNIFE, BAND_VIOLET, BAND_DENIM, -1, 0}},    // knife punk
+    {6, {42, 8, 5, Hair::SHORT, BAND_WOOD, Arms::HANGING, BAND_BRICK, BAND_DENIM, -1, 0}},        // thug
+    {15, {42, 7, 4, Hair::MOHAWK, BAND_ROSE, Arms::KNIFE, BAND_VIOLET, BAND_DENIM, -1, 0}},       // knife punk
     {35, {44, 9, 5, Hair::HAT, BAND_WOOD, Arms::HANGING, BAND_PALE, BAND_NIGHT, BAND_GREEN, 0}},  // boss in a coat
-    {68, {40, 6, 4, Hair::PONYTAIL, BAND_GOLD, Arms::GUARD, BAND_ROSE, BAND_TEAL, -1, 0}},     // fighter
-    {81, {46, 11, 7, Hair::BALD, BAND_WOOD, Arms::HANGING, BAND_AMBER, BAND_DENIM, -1, 3}},    // bruiser
-    {100, {47, 12, 7, Hair::MASK, BAND_TEAL, Arms::GUARD, -1, BAND_BRICK, -1, 2}},             // wrestler
-    {103, {38, 8, 5, Hair::HELMET, BAND_GOLD, Arms::HIPS, BAND_WOOD, BAND_DENIM, -1, 0}},      // biker
+    {68, {40, 6, 4, Hair::PONYTAIL, BAND_GOLD, Arms::GUARD, BAND_ROSE, BAND_TEAL, -1, 0}},        // fighter
+    {81, {46, 11, 7, Hair::BALD, BAND_WOOD, Arms::HANGING, BAND_AMBER, BAND_DENIM, -1, 3}},       // bruiser
+    {100, {47, 12, 7, Hair::MASK, BAND_TEAL, Arms::GUARD, -1, BAND_BRICK, -1, 2}},                // wrestler
+    {103, {38, 8, 5, Hair::HELMET, BAND_GOLD, Arms::HIPS, BAND_WOOD, BAND_DENIM, -1, 0}},         // biker
 };
 
 struct ItemFrame {

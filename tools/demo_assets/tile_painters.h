@@ -15,8 +15,7 @@ void paint_bricks(BITMAP* cell, Rng& rng, int band, int level);
 void paint_asphalt(BITMAP* cell, Rng& rng);
 // Paints the `part` quadrant (0 top left .. 3 bottom right, row by row) of
 // a 32 x 32 picture drawn by `whole` on a scratch bitmap.
-void paint_quadrant(BITMAP* cell, Rng& rng, int part, int columns,
-                    void (*whole)(BITMAP* big, Rng& rng));
+void paint_quadrant(BITMAP* cell, Rng& rng, int part, int columns, void (*whole)(BITMAP* big, Rng& rng));
 
 // Sky and walls (tiles_walls.cpp).
 void sky(BITMAP* c, Rng& r, int v);

@@ -70,8 +70,8 @@ BITMAP* paint_tile_set(uint8_t modes[TILE_COUNT]) {
   for (int t = 0; t < TILE_COUNT; ++t) {
     int column = t % TILES_PER_IMAGE_ROW;
     const TileRow& row = rows[t / TILES_PER_IMAGE_ROW];
-    BITMAP* cell = create_sub_bitmap(image, column * BLOCK_SIZE, (t / TILES_PER_IMAGE_ROW) * BLOCK_SIZE,
-                                     BLOCK_SIZE, BLOCK_SIZE);
+    BITMAP* cell =
+        create_sub_bitmap(image, column * BLOCK_SIZE, (t / TILES_PER_IMAGE_ROW) * BLOCK_SIZE, BLOCK_SIZE, BLOCK_SIZE);
     if (!cell) {
       destroy_bitmap(image);
       return nullptr;

@@ -131,8 +131,14 @@ void furniture(BITMAP* c, Rng& r, int v) {
       line(c, 0, 6, 15, -3, ramp(BAND_METAL, 6));
       line(c, 0, 15, 15, 2, ramp(BAND_METAL, 6));
       break;
-    case 18: paint_bricks(c, r, BAND_BRICK, 8); tag(c, BAND_GOLD); break;
-    case 19: paint_bricks(c, r, BAND_BRICK, 7); tag(c, BAND_TEAL); break;
+    case 18:
+      paint_bricks(c, r, BAND_BRICK, 8);
+      tag(c, BAND_GOLD);
+      break;
+    case 19:
+      paint_bricks(c, r, BAND_BRICK, 7);
+      tag(c, BAND_TEAL);
+      break;
     case 20:
       for (int row = 0; row < 3; ++row) {
         for (int k = 0; k < 3 - row; ++k) shaded_ellipse(c, 3 + k * 5 + row * 2, 13 - row * 4, 3, 2, BAND_STONE, 10);
@@ -209,8 +215,8 @@ void metalwork(BITMAP* c, Rng& r, int v) {
       circlefill(c, 8, 8, 6, grey(1));
       for (int a = 0; a < 3; ++a) {
         double t = a * 2.094;
-        line(c, 8, 8, 8 + static_cast<int>(std::lround(5 * std::cos(t))), 8 + static_cast<int>(std::lround(5 * std::sin(t))),
-             ramp(BAND_METAL, 11));
+        line(c, 8, 8, 8 + static_cast<int>(std::lround(5 * std::cos(t))),
+             8 + static_cast<int>(std::lround(5 * std::sin(t))), ramp(BAND_METAL, 11));
       }
       break;
     case 7:
@@ -239,7 +245,9 @@ void metalwork(BITMAP* c, Rng& r, int v) {
         ellipse(c, 8, y, 1, 1, ramp(BAND_METAL, 9 - (y % 4 == 0 ? 3 : 0)));
       }
       if (v == 12) {
-        for (int a = 0; a < 10; ++a) put(c, 8 + static_cast<int>(std::lround(4 * std::cos(a * 0.35))), 10 + static_cast<int>(std::lround(4 * std::sin(a * 0.35))), ramp(BAND_METAL, 11));
+        for (int a = 0; a < 10; ++a)
+          put(c, 8 + static_cast<int>(std::lround(4 * std::cos(a * 0.35))),
+              10 + static_cast<int>(std::lround(4 * std::sin(a * 0.35))), ramp(BAND_METAL, 11));
       }
       break;
     default:

@@ -162,9 +162,7 @@ void crate_barrel(BITMAP* c, Rng& r, int v) {
       for (int y = 9; y < 16; y += 3) shaded_box(c, 0, y, 15, y + 1, BAND_WOOD, 9);
       for (int x = 1; x < 16; x += 6) shaded_box(c, x, 9, x + 2, 15, BAND_WOOD, 7);
       break;
-    default:
-      crate_over(c, r, false);
-      break;
+    default: crate_over(c, r, false); break;
   }
 }
 
@@ -326,7 +324,10 @@ void plant(BITMAP* c, Rng& r, int v) {
     case 4:
     case 5:
     case 6: paint_quadrant(c, r, v - 3, 2, whole_tree); break;
-    case 7: shaded_box(c, 5, 0, 10, 15, BAND_WOOD, 6); speckle(c, 5, 0, 10, 15, r, 30); break;
+    case 7:
+      shaded_box(c, 5, 0, 10, 15, BAND_WOOD, 6);
+      speckle(c, 5, 0, 10, 15, r, 30);
+      break;
     case 8:
     case 9:
       for (int i = 0; i < 14; ++i) {
@@ -344,7 +345,8 @@ void plant(BITMAP* c, Rng& r, int v) {
       break;
     case 11:
       shaded_trapezoid(c, 8, 10, 3, 15, 2, BAND_BRICK, 8);
-      for (int i = 0; i < 5; ++i) shaded_ellipse(c, 5 + random_below(r, 7), 3 + random_below(r, 6), 3, 2, BAND_GREEN, 8);
+      for (int i = 0; i < 5; ++i)
+        shaded_ellipse(c, 5 + random_below(r, 7), 3 + random_below(r, 6), 3, 2, BAND_GREEN, 8);
       break;
     case 12:
     case 13:

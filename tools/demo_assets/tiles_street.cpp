@@ -13,8 +13,10 @@ void slabs(BITMAP* c, Rng& r, int level) {
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
       int l = level + random_below(r, 2);
-      if (y == 7 || y == 15 || x == ((y < 8) ? 11 : 4)) l = level - 5;
-      else if (y == 0 || y == 8) l = level + 2;
+      if (y == 7 || y == 15 || x == ((y < 8) ? 11 : 4))
+        l = level - 5;
+      else if (y == 0 || y == 8)
+        l = level + 2;
       put(c, x, y, ramp(BAND_STONE, l));
     }
   }
@@ -78,7 +80,11 @@ void paint_asphalt(BITMAP* c, Rng& r) {
 void floor_tile(BITMAP* c, Rng& r, int v) {
   switch (v) {
     case 0: slabs(c, r, 9); break;
-    case 1: slabs(c, r, 8); put(c, 6, 3, ramp(BAND_STONE, 3)); put(c, 13, 12, ramp(BAND_STONE, 3)); break;
+    case 1:
+      slabs(c, r, 8);
+      put(c, 6, 3, ramp(BAND_STONE, 3));
+      put(c, 13, 12, ramp(BAND_STONE, 3));
+      break;
     case 2: {
       slabs(c, r, 9);
       int x = 3;
@@ -147,7 +153,8 @@ void floor_tile(BITMAP* c, Rng& r, int v) {
       break;
     case 14:
       for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) put(c, x, y, ramp(BAND_METAL, ((x + y) % 4 == 0 || (x - y + 16) % 4 == 0) ? 11 : 7));
+        for (int x = 0; x < 16; ++x)
+          put(c, x, y, ramp(BAND_METAL, ((x + y) % 4 == 0 || (x - y + 16) % 4 == 0) ? 11 : 7));
       }
       break;
     default:
@@ -159,9 +166,12 @@ void floor_tile(BITMAP* c, Rng& r, int v) {
 }
 
 void window_big(BITMAP* c, Rng& r, int v) {
-  if (v < 4) paint_quadrant(c, r, v, 2, window_lit);
-  else if (v < 8) paint_quadrant(c, r, v - 4, 2, window_dark);
-  else paint_quadrant(c, r, v - 8, 2, whole_shutter);
+  if (v < 4)
+    paint_quadrant(c, r, v, 2, window_lit);
+  else if (v < 8)
+    paint_quadrant(c, r, v - 4, 2, window_dark);
+  else
+    paint_quadrant(c, r, v - 8, 2, whole_shutter);
 }
 
 void window_small(BITMAP* c, Rng& r, int v) {
@@ -234,8 +244,10 @@ void door(BITMAP* c, Rng& r, int v) {
         put(c, 2, y, ramp(BAND_METAL, 13));
         put(c, 13, y, ramp(BAND_METAL, 13));
       }
-      if (v == 2) rectfill(c, 5, 3, 10, 7, ramp(BAND_NIGHT, 4));
-      else rectfill(c, 11, 3, 13, 4, ramp(BAND_METAL, 13));
+      if (v == 2)
+        rectfill(c, 5, 3, 10, 7, ramp(BAND_NIGHT, 4));
+      else
+        rectfill(c, 11, 3, 13, 4, ramp(BAND_METAL, 13));
       break;
     case 4:
     case 5:

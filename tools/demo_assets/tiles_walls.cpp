@@ -60,8 +60,10 @@ void stone_blocks(BITMAP* c, Rng& r, int band, int level, int bw, int bh) {
       for (int y = row * bh; y < row * bh + bh; ++y) {
         for (int x = x0; x < x0 + bw; ++x) {
           int l = lv;
-          if (y == row * bh + bh - 1 || x == x0 + bw - 1) l = level - 4;
-          else if (y == row * bh || x == x0) l = lv + 2;
+          if (y == row * bh + bh - 1 || x == x0 + bw - 1)
+            l = level - 4;
+          else if (y == row * bh || x == x0)
+            l = lv + 2;
           put(c, x, y, ramp(band, l));
         }
       }
@@ -130,7 +132,8 @@ void cloud(BITMAP* c, Rng& r, int v) {
 
 void night_sky(BITMAP* c, Rng& r, int v) {
   gradient(c, BAND_NIGHT, 6 * 16, 9 * 16);
-  for (int i = 0; i < 5; ++i) put(c, random_below(r, 16), random_below(r, 16), ramp(BAND_PALE, 10 + random_below(r, 6)));
+  for (int i = 0; i < 5; ++i)
+    put(c, random_below(r, 16), random_below(r, 16), ramp(BAND_PALE, 10 + random_below(r, 6)));
   switch (v) {
     case 0:
       put(c, 7, 5, ramp(BAND_GOLD, 15));
@@ -292,7 +295,8 @@ void stone(BITMAP* c, Rng& r, int v) {
     case 13: noise_fill(c, r, BAND_TEAL, 8, 2); break;
     case 14:  // rusty sheet
       noise_fill(c, r, BAND_METAL, 7, 1);
-      for (int i = 0; i < 30; ++i) put(c, random_below(r, 16), random_below(r, 16), ramp(BAND_AMBER, 3 + random_below(r, 4)));
+      for (int i = 0; i < 30; ++i)
+        put(c, random_below(r, 16), random_below(r, 16), ramp(BAND_AMBER, 3 + random_below(r, 4)));
       put(c, 2, 2, ramp(BAND_METAL, 12));
       put(c, 13, 2, ramp(BAND_METAL, 12));
       break;
@@ -310,10 +314,16 @@ void alt_wall(BITMAP* c, Rng& r, int v) {
   switch (v) {
     case 0: bricks_with(c, r, BAND_VIOLET, 6, BAND_NIGHT, 3); break;
     case 1: bricks_with(c, r, BAND_DENIM, 7, BAND_NIGHT, 4); break;
-    case 2: stone(c, r, 8); put(c, 5, 5, ramp(BAND_TEAL, 15)); break;
+    case 2:
+      stone(c, r, 8);
+      put(c, 5, 5, ramp(BAND_TEAL, 15));
+      break;
     case 3: stone_blocks(c, r, BAND_METAL, 8, 8, 8); break;
     case 4: stone_blocks(c, r, BAND_GREEN, 5, 8, 8); break;
-    case 5: noise_fill(c, r, BAND_ROSE, 8, 2); crack(c, r, 7, ramp(BAND_ROSE, 3)); break;
+    case 5:
+      noise_fill(c, r, BAND_ROSE, 8, 2);
+      crack(c, r, 7, ramp(BAND_ROSE, 3));
+      break;
     case 6: noise_fill(c, r, BAND_NIGHT, 9, 2); break;
     case 7:
     case 8:
@@ -336,7 +346,10 @@ void alt_wall(BITMAP* c, Rng& r, int v) {
       rectfill(c, 4, 3, 11, 7, ramp(BAND_BRICK, 6));
       hline(c, 4, 10, 11, grey(2));
       break;
-    case 11: stone(c, r, 8); crack(c, r, 8, ramp(BAND_TEAL, 3)); break;
+    case 11:
+      stone(c, r, 8);
+      crack(c, r, 8, ramp(BAND_TEAL, 3));
+      break;
     case 12:
       paint_bricks(c, r, BAND_BRICK, 8);
       shaded_box(c, 2, 6, 15, 8, BAND_METAL, 6);

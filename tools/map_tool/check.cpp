@@ -54,7 +54,8 @@ void check_waves(const Level& lvl, std::vector<std::string>& out) {
     for (int e = 0; e < tp.enemy_count; e++) {
       const EnemySlot& s = tp.enemies[e];
       const std::string enemy = where + ", enemy " + std::to_string(e) + ": ";
-      if (s.kind >= ENEMY_KINDS) out.push_back(enemy + out_of_table("kind", s.kind, "in the enemy roster", ENEMY_KINDS));
+      if (s.kind >= ENEMY_KINDS)
+        out.push_back(enemy + out_of_table("kind", s.kind, "in the enemy roster", ENEMY_KINDS));
       if (s.entrance >= ENTRANCE_COUNT)
         out.push_back(enemy + out_of_table("entrance", s.entrance, "an entrance type", ENTRANCE_COUNT));
       if (s.difficulty >= DIFFICULTIES)
@@ -75,7 +76,8 @@ void check_things(const Level& lvl, std::vector<std::string>& out) {
     if (t.type >= ITEM_KINDS) out.push_back(where + out_of_table("type", t.type, "an item type", ITEM_KINDS));
     if (t.contents >= ITEM_KINDS)
       out.push_back(where + out_of_table("contents", t.contents, "an item type", ITEM_KINDS));
-    if (t.palette >= THING_PALETTES) out.push_back(where + out_of_table("palette", t.palette, "a palette", THING_PALETTES));
+    if (t.palette >= THING_PALETTES)
+      out.push_back(where + out_of_table("palette", t.palette, "a palette", THING_PALETTES));
     if (t.x < 0 || t.x > right_end || t.z < lvl.top_end_z || t.z > lvl.bottom_end_z)
       out.push_back(where + "at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ", " + std::to_string(t.z) +
                     ") lies outside the level (x 0.." + std::to_string(right_end) + ", z " + depth_band(lvl) + ")");
@@ -89,7 +91,8 @@ void check_spots(const Level& lvl, std::vector<std::string>& out) {
   } spots[] = {{"start spot", lvl.start_z}, {"walk-to spot", lvl.walk_to_z}};
   for (const auto& s : spots)
     if (s.z < lvl.top_end_z || s.z > lvl.bottom_end_z)
-      out.push_back(std::string(s.name) + " z " + std::to_string(s.z) + " lies outside the depth band " + depth_band(lvl));
+      out.push_back(std::string(s.name) + " z " + std::to_string(s.z) + " lies outside the depth band " +
+                    depth_band(lvl));
 }
 
 void check_file(const std::string& folder, const char* what, const char* name, std::vector<std::string>& out) {

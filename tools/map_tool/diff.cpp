@@ -35,7 +35,8 @@ bool same_wave(const TriggerPoint& a, const TriggerPoint& b) {
 }
 
 bool same_thing(const Thing& a, const Thing& b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z && a.type == b.type && a.palette == b.palette && a.contents == b.contents;
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.type == b.type && a.palette == b.palette &&
+         a.contents == b.contents;
 }
 
 std::string number(int n) { return "#" + std::to_string(n); }
@@ -52,7 +53,7 @@ void say(Report& r, const std::string& text) {
 void diff_header(const Level& a, const Level& b, Report& r) {
   if (a.rows != b.rows || a.length != b.length)
     say(r, "size: " + std::to_string(a.rows) + " rows of " + std::to_string(a.length) + " blocks -> " +
-          std::to_string(b.rows) + " rows of " + std::to_string(b.length) + " blocks");
+               std::to_string(b.rows) + " rows of " + std::to_string(b.length) + " blocks");
   const struct {
     const char* what;
     const char* a;
@@ -115,7 +116,8 @@ void diff_trigger_points(const Level& a, const Level& b, Report& r) {
     const TriggerPoint& q = b.trigger_points[match];
     const std::string slot = "trigger point " + number(i) + (match != i ? " is now " + number(match) : "");
     if (!same_wave(p, q))
-      say(r, slot + (match != i ? " and" : "") + " changed" + at + ": " + wave_and_enemies_words(p) + "\n    -> " + wave_and_enemies_words(q));
+      say(r, slot + (match != i ? " and" : "") + " changed" + at + ": " + wave_and_enemies_words(p) + "\n    -> " +
+                 wave_and_enemies_words(q));
     else if (match != i)
       say(r, slot + "," + at);
   }
@@ -195,8 +197,9 @@ void diff_unused(const Level& a, const Level& b, Report& r) {
     const Json& tx = ja["trigger_points"][static_cast<size_t>(t)];
     const Json& ty = jb["trigger_points"][static_cast<size_t>(t)];
     if (free_in_both) compare(tx, ty, where);
-    const int used = free_in_both ? 0 : std::max(p.x == FREE_TRIGGER_X ? 0 : int{p.enemy_count},
-                                                 q.x == FREE_TRIGGER_X ? 0 : int{q.enemy_count});
+    const int used = free_in_both ? 0
+                                  : std::max(p.x == FREE_TRIGGER_X ? 0 : int{p.enemy_count},
+                                             q.x == FREE_TRIGGER_X ? 0 : int{q.enemy_count});
     for (int e = used; e < ENEMY_SLOTS; e++)
       compare(tx["enemies"][static_cast<size_t>(e)], ty["enemies"][static_cast<size_t>(e)],
               where + ".enemies[" + std::to_string(e) + "]");

@@ -53,9 +53,8 @@ Json info_json(const Level& lvl, const std::string& path) {
   Json things = Json::array();
   for (int i = 0; i < lvl.thing_count; i++) {
     const Thing& t = lvl.things[i];
-    Json thing{{"index", i}, {"type", t.type}, {"name", name_or_null(item_name(t.type))},
-               {"x", t.x},   {"y", t.y},       {"z", t.z},
-               {"palette", t.palette}};
+    Json thing{{"index", i}, {"type", t.type},      {"name", name_or_null(item_name(t.type))}, {"x", t.x}, {"y", t.y},
+               {"z", t.z},   {"palette", t.palette}};
     if (is_container(t.type) || t.contents != 0) {
       thing["contents"] = t.contents;
       thing["contents_name"] = name_or_null(item_name(t.contents));

@@ -110,16 +110,10 @@ MapRead read_map_path(const std::string& path, Level& out, std::string* problem)
     enter_folder(here);
   }
   switch (status) {
-    case MapFileStatus::OK:
-      return MapRead::OK;
-    case MapFileStatus::MISSING:
-      *problem = "no such map file";
-      return MapRead::UNREADABLE;
-    case MapFileStatus::UNREADABLE:
-      *problem = "cannot be read";
-      return MapRead::UNREADABLE;
-    case MapFileStatus::DAMAGED:
-      break;
+    case MapFileStatus::OK: return MapRead::OK;
+    case MapFileStatus::MISSING: *problem = "no such map file"; return MapRead::UNREADABLE;
+    case MapFileStatus::UNREADABLE: *problem = "cannot be read"; return MapRead::UNREADABLE;
+    case MapFileStatus::DAMAGED: break;
   }
   *problem = std::string(damage_text(damage)) + " at byte " + std::to_string(at);
   return MapRead::DAMAGED;

@@ -15,8 +15,8 @@ constexpr size_t FLAT_OBJECT_MEMBERS = 8;  // an enemy or a thing fits on a line
 constexpr int NAME_CHARS = NAME_BYTES - 1;
 
 // The top-level fields, in the order they are written.
-constexpr const char* TOP_FIELDS[] = {"tile_set", "next_scene", "background", "music", "attributes",
-                                      "trigger_points", "thing_count", "things", "tiles"};
+constexpr const char* TOP_FIELDS[] = {"tile_set",       "next_scene",  "background", "music", "attributes",
+                                      "trigger_points", "thing_count", "things",     "tiles"};
 constexpr const char* TRIGGER_FIELDS[] = {"stop_scroll", "x", "max_at_once", "enemy_count", "enemies"};
 constexpr const char* ENEMY_FIELDS[] = {"kind", "entrance", "difficulty", "x", "y", "z"};
 constexpr const char* THING_FIELDS[] = {"x", "y", "z", "type", "palette", "contents"};
@@ -84,8 +84,12 @@ Json trigger_points_to_json(const Level& lvl) {
   for (const TriggerPoint& tp : lvl.trigger_points) {
     Json enemies = Json::array();
     for (const EnemySlot& e : tp.enemies)
-      enemies.push_back(Json{{"kind", e.kind}, {"entrance", e.entrance}, {"difficulty", e.difficulty},
-                             {"x", e.x},       {"y", e.y},               {"z", e.z}});
+      enemies.push_back(Json{{"kind", e.kind},
+                             {"entrance", e.entrance},
+                             {"difficulty", e.difficulty},
+                             {"x", e.x},
+                             {"y", e.y},
+                             {"z", e.z}});
     out.push_back(Json{{"stop_scroll", tp.stop_scroll},
                        {"x", tp.x & 0xFFFF},  // the file keeps the low 16 bits
                        {"max_at_once", tp.max_at_once},
@@ -98,7 +102,8 @@ Json trigger_points_to_json(const Level& lvl) {
 Json things_to_json(const Level& lvl) {
   Json out = Json::array();
   for (const Thing& t : lvl.things)
-    out.push_back(Json{{"x", t.x}, {"y", t.y}, {"z", t.z}, {"type", t.type}, {"palette", t.palette}, {"contents", t.contents}});
+    out.push_back(
+        Json{{"x", t.x}, {"y", t.y}, {"z", t.z}, {"type", t.type}, {"palette", t.palette}, {"contents", t.contents}});
   return out;
 }
 
@@ -220,9 +225,9 @@ bool trigger_points(Refusal& r, const Json& v, Level& out) {
       const Json& ej = j.at("enemies")[static_cast<size_t>(e)];
       EnemySlot& s = tp.enemies[e];
       if (!object_with(r, ej, at, ENEMY_FIELDS) || !field(r, ej, at, "kind", 0, U8_MAX, &s.kind) ||
-          !field(r, ej, at, "entrance", 0, U8_MAX, &s.entrance) || !field(r, ej, at, "difficulty", 0, U8_MAX, &s.difficulty) ||
-          !field(r, ej, at, "x", S16_MIN, S16_MAX, &s.x) || !field(r, ej, at, "y", S16_MIN, S16_MAX, &s.y) ||
-          !field(r, ej, at, "z", S16_MIN, S16_MAX, &s.z))
+          !field(r, ej, at, "entrance", 0, U8_MAX, &s.entrance) ||
+          !field(r, ej, at, "difficulty", 0, U8_MAX, &s.difficulty) || !field(r, ej, at, "x", S16_MIN, S16_MAX, &s.x) ||
+          !field(r, ej, at, "y", S16_MIN, S16_MAX, &s.y) || !field(r, ej, at, "z", S16_MIN, S16_MAX, &s.z))
         return false;
     }
   }
@@ -270,15 +275,14 @@ bool attributes(Refusal& r, const Json& v, Level& out) {
   return true;
 }
 
-
 // Reads the text once without building the document, to find where it
 // stops being JSON or names a field twice (the document would keep only the
 // last), with the field's place in the refusals' own notation.
 struct StructureProbe : nlohmann::json_sax<Json> {
   struct Frame {
     bool object;
-    long index;             // of the array's current member
-    std::string key;        // of the object's current member
+    long index;       // of the array's current member
+    std::string key;  // of the object's current member
     std::set<std::string> keys;
   };
   std::vector<Frame> levels;

@@ -38,8 +38,7 @@ MergeConflict conflict(const std::string& what, const std::string& base, const s
 bool same_name(const char* a, const char* b) { return std::memcmp(a, b, NAME_BYTES) == 0; }
 
 bool same_trigger_point(const TriggerPoint& a, const TriggerPoint& b) {
-  if (a.stop_scroll != b.stop_scroll || a.x != b.x || a.max_at_once != b.max_at_once ||
-      a.enemy_count != b.enemy_count)
+  if (a.stop_scroll != b.stop_scroll || a.x != b.x || a.max_at_once != b.max_at_once || a.enemy_count != b.enemy_count)
     return false;
   for (int e = 0; e < ENEMY_SLOTS; e++) {
     const EnemySlot& p = a.enemies[e];
@@ -67,11 +66,9 @@ void merge_size_and_cells(const Level& base, const Level& ours, const Level& the
   out.rows = shaped.rows;
   out.length = shaped.length;
   if (size == Pick::CONFLICT)
-    conflicts.push_back(conflict("size", size_text(base), size_text(ours), size_text(theirs),
-                                 Json{{"field", "size"},
-                                      {"base", size_json(base)},
-                                      {"ours", size_json(ours)},
-                                      {"theirs", size_json(theirs)}}));
+    conflicts.push_back(conflict(
+        "size", size_text(base), size_text(ours), size_text(theirs),
+        Json{{"field", "size"}, {"base", size_json(base)}, {"ours", size_json(ours)}, {"theirs", size_json(theirs)}}));
   auto inside = [](const Level& l, int row, int column) { return row < l.rows && column < l.length; };
   for (int row = 0; row < out.rows; row++)
     for (int column = 0; column < out.length; column++) {
@@ -87,8 +84,8 @@ void merge_size_and_cells(const Level& base, const Level& ours, const Level& the
       conflicts.push_back(MergeConflict{
           "cell column " + std::to_string(column) + ", row " + std::to_string(row) + ": " +
               three(std::to_string(b), std::to_string(o), std::to_string(t)),
-          Json{{"field", "tiles"}, {"column", column}, {"row", row}, {"base", b}, {"ours", o}, {"theirs", t}},
-          column, row});
+          Json{{"field", "tiles"}, {"column", column}, {"row", row}, {"base", b}, {"ours", o}, {"theirs", t}}, column,
+          row});
     }
 }
 
@@ -108,20 +105,16 @@ void merge_names_music_attributes(const Level& base, const Level& ours, const Le
     const Pick p = pick(b, o, t, same_name);
     std::memcpy(out.*n.field, p == Pick::THEIRS ? t : o, NAME_BYTES);
     if (p == Pick::CONFLICT)
-      conflicts.push_back(conflict(n.label, name_shown(b), name_shown(o), name_shown(t),
-                                   Json{{"field", n.key},
-                                        {"base", name_to_json(b)},
-                                        {"ours", name_to_json(o)},
-                                        {"theirs", name_to_json(t)}}));
+      conflicts.push_back(conflict(
+          n.label, name_shown(b), name_shown(o), name_shown(t),
+          Json{{"field", n.key}, {"base", name_to_json(b)}, {"ours", name_to_json(o)}, {"theirs", name_to_json(t)}}));
   }
   const Pick music = pick(base.music, ours.music, theirs.music);
   out.music = music == Pick::THEIRS ? theirs.music : ours.music;
   if (music == Pick::CONFLICT)
-    conflicts.push_back(conflict("music", music_words(base.music), music_words(ours.music), music_words(theirs.music),
-                                 Json{{"field", "music"},
-                                      {"base", base.music},
-                                      {"ours", ours.music},
-                                      {"theirs", theirs.music}}));
+    conflicts.push_back(
+        conflict("music", music_words(base.music), music_words(ours.music), music_words(theirs.music),
+                 Json{{"field", "music"}, {"base", base.music}, {"ours", ours.music}, {"theirs", theirs.music}}));
   for (const AttributeField& a : attribute_fields) {
     const Pick p = pick(base.*a.field, ours.*a.field, theirs.*a.field);
     out.*a.field = p == Pick::THEIRS ? theirs.*a.field : ours.*a.field;
@@ -155,8 +148,8 @@ Json trigger_point_json(const TriggerPoint* tp) {
   Json enemies = Json::array();
   for (int e = 0; e < tp->enemy_count; e++) {
     const EnemySlot& s = tp->enemies[e];
-    enemies.push_back(Json{{"kind", s.kind}, {"entrance", s.entrance}, {"difficulty", s.difficulty},
-                           {"x", s.x},       {"y", s.y},               {"z", s.z}});
+    enemies.push_back(Json{
+        {"kind", s.kind}, {"entrance", s.entrance}, {"difficulty", s.difficulty}, {"x", s.x}, {"y", s.y}, {"z", s.z}});
   }
   return Json{{"stop_scroll", tp->stop_scroll},
               {"max_at_once", tp->max_at_once},
@@ -190,8 +183,8 @@ void merge_trigger_points(const Level& base, const Level& ours, const Level& the
     from_theirs = from_theirs || p == Pick::THEIRS;
     if (taken) merged.push_back(taken);
     if (p == Pick::CONFLICT)
-      conflicts.push_back(conflict("trigger point at x " + std::to_string(entry.first.first),
-                                   trigger_point_text(pb), trigger_point_text(po), trigger_point_text(pt),
+      conflicts.push_back(conflict("trigger point at x " + std::to_string(entry.first.first), trigger_point_text(pb),
+                                   trigger_point_text(po), trigger_point_text(pt),
                                    Json{{"field", "trigger_points"},
                                         {"x", entry.first.first},
                                         {"base", trigger_point_json(pb)},

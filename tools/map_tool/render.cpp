@@ -229,7 +229,7 @@ int run_render(const std::vector<std::string>& args) {
   strip.width = level_width - strip.from;
   if (!width_text.empty() && !parse_int(width_text, 1, level_width - strip.from, &strip.width))
     return usage_error("render", "--width must be from 1 to " + std::to_string(level_width - strip.from) +
-                       ", the columns left after --from");
+                                     ", the columns left after --from");
 
   const std::string out_path = absolute_path(out);
   const std::string asset_folder = assets.empty() ? folder_of(map) : absolute_path(assets);
