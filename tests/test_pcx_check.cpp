@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "demo_assets/demo_assets.h"
 #include "level/tileset.h"
 #include "support/fixtures.h"
 
@@ -65,17 +64,7 @@ Bytes with_gap(const Bytes& pcx, const Bytes& gap) {
 
 PcxDamage check(const Bytes& b) { return check_pcx(b.data(), b.size()); }
 
-class PcxCheckTest : public EditorTest {
- protected:
-  ScratchDir dir;
-  void SetUp() override {
-    EditorTest::SetUp();
-    ::testing::internal::CaptureStdout();
-    const int made = demo::generate_demo_assets(".");
-    ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(made);
-  }
-};
+using PcxCheckTest = DemoAssetsTest;
 
 TEST_F(PcxCheckTest, TheGeneratedImagesAndAllegrosOwnArePassed) {
   for (const char* name : {"KVBLOX1.PCX", "DEFAULTB.PCX", "kvfonts1.pcx"}) {

@@ -21,22 +21,14 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class StartUpTest : public EditorTest {
+class StartUpTest : public DemoAssetsTest {
  protected:
-  void SetUp() override {
-    EditorTest::SetUp();
-    ::testing::internal::CaptureStdout();
-    const int made = demo::generate_demo_assets(".");
-    ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(made);
-  }
   // Runs the start-up steps that need no display; returns what they printed.
   std::string start(int* started) {
     ::testing::internal::CaptureStdout();
     *started = load_start_up_assets();
     return ::testing::internal::GetCapturedStdout();
   }
-  ScratchDir dir;
 };
 
 void write_pcx(const char* name, int w, int h) {

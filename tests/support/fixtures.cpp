@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "demo_assets/datafile.h"
+#include "demo_assets/demo_assets.h"
 #include "demo_assets/sprites.h"
 #include "draw/font.h"
 #include "level/level.h"
@@ -151,6 +152,14 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
 void use_distinct_palette() {
   for (int i = 0; i < 256; i++)
     level_palette[i] = RGB{static_cast<unsigned char>(i % 64), static_cast<unsigned char>(i / 64 * 16), 0, 0};
+}
+
+void DemoAssetsTest::SetUp() {
+  EditorTest::SetUp();
+  ::testing::internal::CaptureStdout();
+  const int made = demo::generate_demo_assets(".");
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(made);
 }
 
 }  // namespace grimlot::testing

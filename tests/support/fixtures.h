@@ -61,4 +61,12 @@ class EditorTest : public ::testing::Test {
   void SetUp() override { reset_world(); }
 };
 
+// A test in a scratch folder that holds the demo assets, made without a
+// word on standard output.
+class DemoAssetsTest : public EditorTest {
+ protected:
+  ScratchDir dir;
+  void SetUp() override;
+};
+
 }  // namespace grimlot::testing
