@@ -16,4 +16,11 @@ Actor enemy_actor(const EnemySlot& e, int trigger_x) {
   return actor;
 }
 
+void stage_thing(Actor* actor, const Thing& t) {
+  actor->frame = item_frame(t.type);
+  place_actor(actor, t.x, t.y, t.z);
+  actor->palette = t.palette;
+  actor->flip = 0;
+}
+
 }  // namespace grimlot

@@ -9,6 +9,7 @@
 #include "draw/actors.h"
 #include "draw/font.h"
 #include "draw/level_view.h"
+#include "draw/wave_actors.h"
 #include "level/game_tables.h"
 #include "level/level.h"
 #include "level/middle_pivot_sort.h"
@@ -451,11 +452,7 @@ void stage_thing_actors() {
     const int left = thing.x + frame.x_offset;
     const int visible = left < scroll_x + view_width && left + frame.width - 1 >= scroll_x;
     if (!visible || count >= ACTOR_POOL_SIZE) continue;
-    Actor& actor = actor_pool[count++];
-    actor.frame = frame_number;
-    place_actor(&actor, thing.x, thing.y, thing.z);
-    actor.palette = thing.palette;
-    actor.flip = 0;
+    stage_thing(&actor_pool[count++], thing);
   }
   for (; count < ACTOR_POOL_SIZE; count++) {
     Actor& actor = actor_pool[count];

@@ -52,16 +52,6 @@ constexpr int MAX_SCALE = 8;
 constexpr int SPRITE_REACH = 384;
 constexpr int TRIGGER_MARK_DASH = 4;  // pixels drawn, then as many left
 
-Actor thing_actor(const Thing& t) {
-  Actor a{};
-  init_actor(&a);
-  a.frame = item_frame(t.type);
-  place_actor(&a, t.x, t.y, t.z);
-  a.palette = t.palette;
-  a.flip = 0;
-  return a;
-}
-
 // An actor with its level x in full: the actor keeps 16 bits, as the
 // editor's do, and the editor decides what a view shows in full-width
 // integers before it draws.
@@ -77,7 +67,11 @@ std::vector<StripActor> stage_strip_actors(const Strip& strip) {
   if (strip.things)
     for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++) {
       const Thing& t = level.things[i];
-      if (t.type != 0) actors.push_back({thing_actor(t), t.x});
+      if (t.type == 0) continue;
+      Actor a{};
+      init_actor(&a);
+      stage_thing(&a, t);
+      actors.push_back({a, t.x});
     }
   if (strip.waves)
     for (const TriggerPoint& tp : level.trigger_points) {
