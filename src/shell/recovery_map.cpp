@@ -176,8 +176,6 @@ int finish_recovery_write() {
   return note_write(write_under_way.get());
 }
 
-const char* recovery_failure() { return failure; }
-
 const char* recovery_failure_to_tell() {
   if (!failure_untold) return nullptr;
   failure_untold = 0;

@@ -35,10 +35,9 @@ int recovery_write_idle();
 // Waits for the write under way: 1 written, 0 failed, -1 none was started
 // since the last call.
 int finish_recovery_write();
-// The status line text of the last failure, e.g. "CAN'T WRITE RECOVER.MAP."
-const char* recovery_failure();
-// That text once for a run of failures, after which nullptr until a write
-// succeeds and another fails.
+// The status line text of the last failure (e.g. "CAN'T WRITE
+// RECOVER.MAP."), once for a run of failures, after which nullptr until a
+// write succeeds and another fails.
 const char* recovery_failure_to_tell();
 // The name the last failed write tried, or "" when no name was free.
 const char* recovery_name_tried();
