@@ -106,8 +106,8 @@ TEST(KeyHelpTable, TheReadmeSaysWhatEachModesHelpSays) {
 
 // A line of the manual page as its reader sees it.
 std::string unroffed(std::string line) {
-  const std::pair<const char*, const char*> escapes[] = {
-      {"\\fB", ""}, {"\\fR", ""}, {"\\fI", ""}, {"\\&", ""}, {"\\-", "-"}, {"\\(em", "\u2014"}, {"\\e", "\\"}};
+  const std::pair<const char*, const char*> escapes[] = {{"\\fB", ""}, {"\\fR", ""},        {"\\fI", ""}, {"\\&", ""},
+                                                         {"\\-", "-"}, {"\\(em", "\u2014"}, {"\\e", "\\"}};
   for (const auto& [from, to] : escapes)
     for (size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + std::strlen(to)))
       line.replace(at, std::strlen(from), to);
