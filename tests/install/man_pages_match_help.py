@@ -6,7 +6,7 @@ Usage: man_pages_match_help.py SOURCE_DIR GRIMLOT_EDITOR GRIMLOT_MAP
 
 grimlot-editor: the options of its --help against the OPTIONS section of
 docs/grimlot-editor.1. grimlot-map: the commands of the "Commands:" block
-of its --help against the subsections (.SS) of COMMANDS in
+of its --help (the words two spaces in, up to the first blank line) against the subsections (.SS) of COMMANDS in
 docs/grimlot-map.1 and the completion's `commands=` list; the options of
 its --help outside that block against the page's OPTIONS section; and the
 options of each `grimlot-map COMMAND --help` against that command's
@@ -63,7 +63,9 @@ def main():
     top = sections(page, ".SH")
     top_help = help_of(map_tool, "--help")
     block = top_help.split("Commands:\n", 1)[1].split("\n\n", 1)[0]
-    commands = {line.split()[0] for line in block.splitlines() if line.strip()}
+    # A command's line starts two spaces in; a description wrapped onto the
+    # next line starts further in.
+    commands = {m.group(1) for m in re.finditer(r"^  ([a-z][a-z-]*)\b", block, re.M)}
     outside = top_help.replace(block, "")
     compare("grimlot-map.1 OPTIONS", options(plain(top["OPTIONS"])), options(outside), failures)
     subsections = sections(top["COMMANDS"], ".SS")
