@@ -2,7 +2,8 @@
 # cmake --install into a scratch DESTDIR, checked as a desktop would use it:
 # every file in its place, the desktop entry accepted by
 # desktop-file-validate, the MIME package read by update-mime-database and
-# DEMO1.MAP known by xdg-mime (and a linker map not), the thumbnailer's Exec
+# DEMO1.MAP known by xdg-mime (and a linker map not), the editor's entry
+# as the map type's default application, the thumbnailer's Exec
 # line run as a file manager runs it, the bash completion's answers, the
 # manual pages formatted by man without a warning, and --version of both
 # installed programs equal to the project's version.
@@ -88,6 +89,12 @@ filetype() {
 for other in prog.map demo1.map; do
   [[ $(filetype "$work/maps/$other") != application/x-grimlot-map ]] || fail "xdg-mime claims $other as a map"
 done
+
+# A double click: the map type opens with the editor's desktop entry.
+update-desktop-database "$share/applications" 2>"$work/desktop.log" || fail "update-desktop-database: $(cat "$work/desktop.log")"
+opener=$(env -u XDG_CURRENT_DESKTOP XDG_CONFIG_HOME="$work/home" XDG_CONFIG_DIRS="$work/home" \
+  XDG_DATA_HOME="$work/home" XDG_DATA_DIRS="$share" xdg-mime query default application/x-grimlot-map 2>/dev/null)
+[[ $opener == grimlot-editor.desktop ]] || fail "maps open with '$opener'"
 
 # The thumbnailer, run as a file manager runs it: the Exec line split into
 # words, %s, %i and %o put in place, the installed programs on the PATH.
