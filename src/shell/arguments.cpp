@@ -102,9 +102,9 @@ int read_arguments(int argc, const char* const* argv, Arguments* out) {
       return usage();
     } else if (!read_map_path(a, out)) {
       std::fprintf(stderr,
-                   "grimlot-editor: bad map name '%s': at most 12 letters, digits, full stops and the signs "
+                   "grimlot-editor: bad map name '%s': at most %d letters, digits, full stops and the signs "
                    ": ; < = > ? @ [ \\ ] ^ _ `\n",
-                   a);
+                   a, NAME_BYTES - 1);
       return usage();
     }
   }
