@@ -19,6 +19,7 @@
 #include "shell/arguments.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"
+#include "shell/undo.h"
 #include "shell/unsaved_work.h"
 #include "support/fixtures.h"
 #include "support/level_samples.h"
@@ -266,6 +267,7 @@ TEST_F(StartUpTest, AMapOnTheCommandLineOpensInItsFolderAsLOpensIt) {
     EXPECT_STREQ(status_message, c.status) << c.path;
     EXPECT_STREQ(map_name, c.map_name) << c.path;
     EXPECT_EQ(level_modified(), 0) << c.path;
+    EXPECT_EQ(undo_steps(), 0) << c.path << ": the map opened is where the level starts";
     if (c.map_name[0]) {
       expect_same_level(level, demo1);
     } else {
