@@ -11,7 +11,9 @@
 
 #include "demo_assets/demo_assets.h"
 #include "level/level.h"
+#include "level/map_file.h"
 #include "level/sprite_frames.h"
+#include "map_tool/map_tool.h"
 #include "map_tool/render.h"
 #include "modes/map_commands.h"
 #include "shell/editor_state.h"
@@ -80,6 +82,23 @@ void BM_RenderLongestLevelToPng(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderLongestLevelToPng)->Unit(benchmark::kMillisecond);
+
+// The thumbnailer's whole run as a file manager starts it, in the process:
+// the longest level read from disk, its tile set, background and sprites
+// loaded from its folder, the first screen drawn and shrunk to 256 x 160,
+// and the PNG written through a temporary file. The goal: well under 100 ms.
+void BM_ThumbnailOfTheLongestLevel(benchmark::State& state) {
+  build_longest_level();
+  const std::vector<uint8_t> map = encode_map(level);
+  testing::ScratchDir dir;
+  demo::generate_demo_assets(dir.path.c_str());
+  testing::write_bytes("LONGEST.MAP", map);
+  const std::vector<std::string> args{"render", "--size", "256", "LONGEST.MAP", "-o", "thumb.png"};
+  for (auto _ : state)
+    if (map_tool::run_map_tool(args) != map_tool::EXIT_OK) state.SkipWithError("the thumbnail was not written");
+  state.counters["map_bytes"] = static_cast<double>(map.size());
+}
+BENCHMARK(BM_ThumbnailOfTheLongestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace grimlot

@@ -104,6 +104,73 @@ TEST(KeyHelpTable, TheReadmeSaysWhatEachModesHelpSays) {
   }
 }
 
+// A line of the manual page as its reader sees it.
+std::string unroffed(std::string line) {
+  const std::pair<const char*, const char*> escapes[] = {{"\\fB", ""}, {"\\fR", ""},        {"\\fI", ""}, {"\\&", ""},
+                                                         {"\\-", "-"}, {"\\(em", "\u2014"}, {"\\e", "\\"}};
+  for (const auto& [from, to] : escapes)
+    for (size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + std::strlen(to)))
+      line.replace(at, std::strlen(from), to);
+  if (line.size() > 1 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
+  return line;
+}
+
+// The key rows of docs/grimlot-editor.1 in the `.SH` section `section`
+// (and, for a mode, its `.SS` subsection): each `.TP` item's `.B` key and
+// its text, "plain; with Shift: ...", under the group heading above it.
+std::vector<TableRow> manual_rows(const std::string& section, const std::string& subsection) {
+  std::ifstream in(std::string(GRIMLOT_SOURCE_DIR) + "/docs/grimlot-editor.1");
+  EXPECT_TRUE(in.good()) << "docs/grimlot-editor.1 not found";
+  const std::string SHIFT = "; with Shift: ";
+  std::vector<TableRow> rows;
+  std::string line, group;
+  bool in_section = false;
+  bool in_subsection = false;
+  while (std::getline(in, line)) {
+    if (line.rfind(".SH ", 0) == 0) {
+      in_section = unroffed(line.substr(4)) == section;
+      in_subsection = subsection.empty();
+    } else if (in_section && line.rfind(".SS ", 0) == 0) {
+      if (subsection.empty())
+        group = unroffed(line.substr(4));
+      else
+        in_subsection = unroffed(line.substr(4)) == subsection;
+    } else if (in_section && in_subsection && !subsection.empty() && line.rfind(".I ", 0) == 0) {
+      group = unroffed(line.substr(3));
+    } else if (in_section && in_subsection && line == ".TP") {
+      std::string key, text;
+      std::getline(in, key);
+      std::getline(in, text);
+      EXPECT_EQ(key.rfind(".B ", 0), 0u) << key;
+      text = unroffed(text);
+      const size_t shift = text.find(SHIFT);
+      rows.push_back(TableRow{group, unroffed(key.substr(3)), text.substr(0, shift),
+                              shift == std::string::npos ? "" : text.substr(shift + SHIFT.size())});
+    }
+  }
+  return rows;
+}
+
+// The manual page says every key the F1 tables say, in the main view and
+// in each mode.
+TEST(KeyHelpTable, TheManualPageSaysWhatTheHelpSays) {
+  const struct {
+    const char* section;
+    const char* subsection;
+    KeyHelpTable table;
+  } tables[] = {
+      {"KEYS", "", MAIN_KEY_HELP},
+      {"KEYS IN THE MODES", "Trigger point mode (E)", TRIGGER_MODE_KEY_HELP},
+      {"KEYS IN THE MODES", "Thing mode (I)", THING_MODE_KEY_HELP},
+      {"KEYS IN THE MODES", "Attribute mode (A)", ATTRIBUTE_MODE_KEY_HELP},
+  };
+  for (const auto& t : tables) {
+    const std::vector<TableRow> manual = manual_rows(t.section, t.subsection);
+    ASSERT_FALSE(manual.empty()) << t.subsection;
+    EXPECT_EQ(manual, help_rows(t.table)) << t.section << " " << t.subsection;
+  }
+}
+
 TEST(KeyHelpTable, EveryGroupIsOneRunOfRowsInTheGivenOrder) {
   const std::vector<std::string> order = {"View",           "Tiles",  "Files", "Level",
                                           "Trigger points", "Things", "Other", "Modes"};

@@ -314,6 +314,78 @@ TEST_F(MapToolCliTest, RenderWritesAnIndexedPngOfTheStretch) {
   }
 }
 
+// The pixels of a PNG as 8-bit RGB, whatever its own format.
+Bytes read_png_rgb(const char* path, int* width, int* height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path)) return {};
+  image.format = PNG_FORMAT_RGB;
+  Bytes rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+  *width = static_cast<int>(image.width);
+  *height = static_cast<int>(image.height);
+  return rgb;
+}
+
+// --size N: the level's first screen shrunk to fit N x N, each pixel the
+// mean of the square it covers; never enlarged, so at 320 and above it is
+// the screen itself.
+TEST_F(MapToolCliTest, RenderSizeWritesTheFirstScreenShrunkToFit) {
+  ASSERT_EQ(run_tool({"render", "DEMO1.MAP", "-o", "screen.png", "--width", "320"}).status, 0);
+  int sw = 0;
+  int sh = 0;
+  const Bytes screen = read_png_rgb("screen.png", &sw, &sh);
+  ASSERT_EQ(sw, 320);
+  ASSERT_EQ(sh, 200);
+  const struct {
+    const char* size;
+    int width, height, step;
+  } cases[] = {{"1000", 320, 200, 1}, {"320", 320, 200, 1}, {"160", 160, 100, 2}, {"80", 80, 50, 4}};
+  for (const auto& c : cases) {
+    const ToolRun r = run_tool({"render", "--size", c.size, "DEMO1.MAP", "-o", "thumb.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(read_png_header("thumb.png").indexed);
+    int w = 0;
+    int h = 0;
+    const Bytes thumb = read_png_rgb("thumb.png", &w, &h);
+    ASSERT_EQ(w, c.width) << c.size;
+    ASSERT_EQ(h, c.height) << c.size;
+    int wrong = 0;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++)
+        for (int k = 0; k < 3; k++) {
+          int sum = 0;
+          for (int dy = 0; dy < c.step; dy++)
+            for (int dx = 0; dx < c.step; dx++) sum += screen[((y * c.step + dy) * sw + x * c.step + dx) * 3 + k];
+          const int count = c.step * c.step;
+          wrong += thumb[(y * w + x) * 3 + k] != (sum + count / 2) / count;
+        }
+    EXPECT_EQ(wrong, 0) << c.size;
+  }
+  // 128 keeps the screen's proportions.
+  ASSERT_EQ(run_tool({"render", "DEMO1.MAP", "--size", "128", "-o", "thumb.png"}).status, 0);
+  EXPECT_EQ(read_png_header("thumb.png").width, 128u);
+  EXPECT_EQ(read_png_header("thumb.png").height, 80u);
+}
+
+TEST_F(MapToolCliTest, RenderSizeRefusesBadValuesAndAMissingTileSet) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--size", "0"}, {"--size", "x"}, {"--size", "4097"}, {"--size", ""}, {"--size", "64", "--scale", "2"}};
+  for (const auto& options : bad) {
+    std::vector<std::string> args{"render", "DEMO1.MAP", "-o", "thumb.png"};
+    args.insert(args.end(), options.begin(), options.end());
+    const ToolRun r = run_tool(args);
+    EXPECT_EQ(r.status, 2) << options.back();
+    EXPECT_NE(r.err.find("render"), std::string::npos) << r.err;
+  }
+  fs::rename("KVBLOX1.PCX", "aside");
+  const ToolRun r = run_tool({"render", "--size", "128", "DEMO1.MAP", "-o", "thumb.png"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("tile set KVBLOX1.PCX: not found"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists("thumb.png"));
+}
+
 TEST_F(MapToolCliTest, RenderFindsTheAssetsInTheMapsFolderOrInAssets) {
   fs::create_directory("levels");
   fs::copy_file("DEMO1.MAP", "levels/demo1.map");

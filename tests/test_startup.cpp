@@ -2,19 +2,28 @@
 #include <allegro.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "demo_assets/demo_assets.h"
+#include "grimlot_version.h"
 #include "level/level.h"
+#include "level/map_file.h"
 #include "level/tileset.h"
 #include "platform/platform.h"
+#include "shell/arguments.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"
+#include "shell/undo.h"
+#include "shell/unsaved_work.h"
 #include "support/fixtures.h"
+#include "support/level_samples.h"
+#include "support/scripted_platform.h"
 
 namespace grimlot::testing {
 namespace {
@@ -222,6 +231,65 @@ TEST_F(StartUpTest, ADisplayThatCannotBeOpenedEndsStartUpWithOneLine) {
 // Room is left for the window's frame, its title bar and the desktop's
 // panels: the window takes at most 95% of the desktop's width and 90% of
 // its height.
+// grimlot-editor MAP from another folder: the editor works in the map's
+// folder, and the map is opened as L opens it; a missing or damaged one
+// leaves the empty, untitled level and the status line says why.
+TEST_F(StartUpTest, AMapOnTheCommandLineOpensInItsFolderAsLOpensIt) {
+  std::vector<uint8_t> damaged = read_bytes("DEMO1.MAP");
+  damaged.resize(100);
+  write_bytes("CUT.MAP", damaged);
+  Level demo1;
+  const std::vector<uint8_t> demo1_bytes = read_bytes("DEMO1.MAP");
+  ASSERT_EQ(parse_map(demo1_bytes.data(), demo1_bytes.size(), demo1), MapDamage::NONE);
+  const std::string folder = std::filesystem::current_path().string();
+  std::filesystem::create_directory("elsewhere");
+  struct Case {
+    const char* path;
+    const char* status;
+    const char* map_name;
+  } cases[] = {
+      {"../demo1.map", "LOADED MAP DEMO1.MAP.", "DEMO1.MAP"},
+      {"../MISSING.MAP", "FILE MISSING.MAP NOT FOUND.", ""},
+      {"../CUT.MAP", "MAP CUT.MAP IS DAMAGED.", ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(chdir((folder + "/elsewhere").c_str()), 0);
+    std::vector<const char*> argv{"grimlot-editor", c.path};
+    Arguments arguments;
+    ASSERT_EQ(read_arguments(2, argv.data(), &arguments), ARGUMENTS_RUN) << c.path;
+    ASSERT_EQ(enter_map_folder(arguments), 1) << c.path;
+    EXPECT_EQ(std::filesystem::current_path().string(), folder) << c.path;
+    int started = 0;
+    start(&started);
+    ASSERT_EQ(started, 1) << c.path;
+    add_passes(1, PassInput{});  // the status is shown at once, as after L
+    open_start_map(arguments);
+    EXPECT_STREQ(status_message, c.status) << c.path;
+    EXPECT_STREQ(map_name, c.map_name) << c.path;
+    EXPECT_EQ(level_modified(), 0) << c.path;
+    EXPECT_EQ(undo_steps(), 0) << c.path << ": the map opened is where the level starts";
+    if (c.map_name[0]) {
+      expect_same_level(level, demo1);
+    } else {
+      EXPECT_EQ(level.length, START_LENGTH) << c.path;
+    }
+  }
+}
+
+// A folder that is not there ends start-up before the editor opens, with
+// one line naming it.
+TEST(Arguments, AMapInAFolderThatIsNotThereIsRefused) {
+  std::vector<const char*> argv{"grimlot-editor", "/no/such/folder/X.MAP"};
+  Arguments arguments;
+  ASSERT_EQ(read_arguments(2, argv.data(), &arguments), ARGUMENTS_RUN);
+  const std::string before = std::filesystem::current_path().string();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(enter_map_folder(arguments), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "grimlot-editor: cannot open the folder /no/such/folder: No such file or directory\n");
+  EXPECT_EQ(std::filesystem::current_path().string(), before);
+}
+
 TEST(WindowScale, TheLargestWholeFactorThatLeavesRoomOnTheDesktopUpToFour) {
   struct Case {
     int w, h, scale;
@@ -231,36 +299,49 @@ TEST(WindowScale, TheLargestWholeFactorThatLeavesRoomOnTheDesktopUpToFour) {
   for (const Case& c : cases) EXPECT_EQ(pick_scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
-TEST(Arguments, AScaleFromOneToFourOrABadArgumentNamedBeforeTheUsage) {
-  const char* const USAGE = "Usage: grimlot-editor [--scale N]   (N from 1 to 4)\n";
+TEST(Arguments, AScaleAndAMapOrABadArgumentNamedBeforeTheUsage) {
+  const char* const USAGE = "Usage: grimlot-editor [--scale N] [MAP]   (N from 1 to 4)\n";
+  const std::string BAD_NAME = "': at most 12 letters, digits, full stops and the signs : ; < = > ? @ [ \\ ] ^ _ `\n";
   struct Case {
     std::vector<const char*> args;
     int ok, scale;
-    std::string error;
+    std::string folder, map_name, error;
   } cases[] = {
-      {{}, 1, 0, ""},
-      {{"--scale", "1"}, 1, 1, ""},
-      {{"--scale", "4"}, 1, 4, ""},
-      {{"--scale", "x"}, 0, 0, "grimlot-editor: bad scale 'x'\n"},
-      {{"--scale", "5"}, 0, 0, "grimlot-editor: bad scale '5'\n"},
-      {{"--scale", "0"}, 0, 0, "grimlot-editor: bad scale '0'\n"},
-      {{"--scale", "2x"}, 0, 0, "grimlot-editor: bad scale '2x'\n"},
-      {{"--scale", ""}, 0, 0, "grimlot-editor: bad scale ''\n"},
-      {{"--scale", "99999999999999999999"}, 0, 0, "grimlot-editor: bad scale '99999999999999999999'\n"},
-      {{"--scale"}, 0, 0, "grimlot-editor: --scale needs a number\n"},
-      {{"-s", "2"}, 0, 0, "grimlot-editor: bad argument '-s'\n"},
+      {{}, 1, 0, "", "", ""},
+      {{"--scale", "1"}, 1, 1, "", "", ""},
+      {{"--scale", "4"}, 1, 4, "", "", ""},
+      {{"DEMO1.MAP"}, 1, 0, ".", "DEMO1.MAP", ""},
+      {{"--scale", "2", "levels/demo1.map"}, 1, 2, "levels", "DEMO1.MAP", ""},
+      {{"/maps/X.MAP", "--scale", "3"}, 1, 3, "/maps", "X.MAP", ""},
+      {{"/X.MAP"}, 1, 0, "/", "X.MAP", ""},
+      {{"ABCDEFGH.MAP"}, 1, 0, ".", "ABCDEFGH.MAP", ""},
+      {{"ABCDEFGHI.MAP"}, 0, 0, "", "", "grimlot-editor: bad map name 'ABCDEFGHI.MAP" + BAD_NAME},
+      {{"my-level.map"}, 0, 0, "", "", "grimlot-editor: bad map name 'my-level.map" + BAD_NAME},
+      {{"levels/"}, 0, 0, "", "", "grimlot-editor: bad map name 'levels/" + BAD_NAME},
+      {{".."}, 0, 0, "", "", "grimlot-editor: bad map name '.." + BAD_NAME},
+      {{"A.MAP", "B.MAP"}, 0, 0, "", "", "grimlot-editor: bad argument 'B.MAP'\n"},
+      {{"--scale", "x"}, 0, 0, "", "", "grimlot-editor: bad scale 'x'\n"},
+      {{"--scale", "5"}, 0, 0, "", "", "grimlot-editor: bad scale '5'\n"},
+      {{"--scale", "0"}, 0, 0, "", "", "grimlot-editor: bad scale '0'\n"},
+      {{"--scale", "2x"}, 0, 0, "", "", "grimlot-editor: bad scale '2x'\n"},
+      {{"--scale", ""}, 0, 0, "", "", "grimlot-editor: bad scale ''\n"},
+      {{"--scale", "99999999999999999999"}, 0, 0, "", "", "grimlot-editor: bad scale '99999999999999999999'\n"},
+      {{"--scale"}, 0, 0, "", "", "grimlot-editor: --scale needs a number\n"},
+      {{"-s", "2"}, 0, 0, "", "", "grimlot-editor: bad argument '-s'\n"},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"grimlot-editor"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    int scale = -1;
+    Arguments arguments;
     ::testing::internal::CaptureStderr();
-    const int ok = read_arguments(static_cast<int>(argv.size()), argv.data(), &scale);
+    const int ok = read_arguments(static_cast<int>(argv.size()), argv.data(), &arguments);
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string what = c.args.empty() ? "no argument" : c.args.back();
     EXPECT_EQ(ok, c.ok) << what;
     if (ok) {
-      EXPECT_EQ(scale, c.scale) << what;
+      EXPECT_EQ(arguments.scale, c.scale) << what;
+      EXPECT_EQ(arguments.folder, c.folder) << what;
+      EXPECT_STREQ(arguments.map_name, c.map_name.c_str()) << what;
       EXPECT_EQ(err, "") << what;
     } else {
       EXPECT_EQ(err, c.error + USAGE) << what;
@@ -268,22 +349,32 @@ TEST(Arguments, AScaleFromOneToFourOrABadArgumentNamedBeforeTheUsage) {
   }
 }
 
-// --help is no bad argument: the usage goes to standard output, and the
-// caller ends with status 0 without starting the editor.
-TEST(Arguments, HelpPrintsTheUsageOnStandardOutput) {
-  const std::vector<std::vector<const char*>> cases = {{"--help"}, {"--scale", "2", "--help"}, {"--help", "-s"}};
-  for (const std::vector<const char*>& args : cases) {
+// --help and --version are no bad arguments: the text goes to standard
+// output, and the caller ends with status 0 without starting the editor.
+TEST(Arguments, HelpAndVersionPrintOnStandardOutput) {
+  struct Case {
+    std::vector<const char*> args;
+    int asked;
+    std::string first_line;
+  } cases[] = {
+      {{"--help"}, ARGUMENTS_HELP, "Usage: grimlot-editor [--scale N] [MAP]   (N from 1 to 4)"},
+      {{"--scale", "2", "--help"}, ARGUMENTS_HELP, "Usage: grimlot-editor [--scale N] [MAP]   (N from 1 to 4)"},
+      {{"--help", "-s"}, ARGUMENTS_HELP, "Usage: grimlot-editor [--scale N] [MAP]   (N from 1 to 4)"},
+      {{"--version"}, ARGUMENTS_VERSION, std::string("grimlot-editor ") + PROJECT_VERSION},
+      {{"X.MAP", "--version"}, ARGUMENTS_VERSION, std::string("grimlot-editor ") + PROJECT_VERSION},
+  };
+  for (const Case& c : cases) {
     std::vector<const char*> argv{"grimlot-editor"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    int scale = -1;
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    Arguments arguments;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int asked = read_arguments(static_cast<int>(argv.size()), argv.data(), &scale);
+    const int asked = read_arguments(static_cast<int>(argv.size()), argv.data(), &arguments);
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(asked, ARGUMENTS_HELP) << args.back();
-    EXPECT_EQ(out, "Usage: grimlot-editor [--scale N]   (N from 1 to 4)\n") << args.back();
-    EXPECT_EQ(err, "") << args.back();
+    EXPECT_EQ(asked, c.asked) << c.args.back();
+    EXPECT_EQ(out.substr(0, out.find('\n')), c.first_line) << c.args.back();
+    EXPECT_EQ(err, "") << c.args.back();
   }
 }
 

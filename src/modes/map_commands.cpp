@@ -73,6 +73,10 @@ void load_map() {
     status_message = "LOAD CANCELLED.";
     return;
   }
+  open_named_map(before);
+}
+
+void open_named_map(const char* name_before) {
   if (!file_exists(map_name)) {
     set_status("FILE %s NOT FOUND.", map_name);
   } else if (read_map(map_name)) {
@@ -86,7 +90,7 @@ void load_map() {
   // The level was not replaced, so it keeps its name: a quick save then
   // writes where it always did, never under the name of a missing or
   // damaged file.
-  std::memcpy(map_name, before, NAME_BYTES);
+  std::memmove(map_name, name_before, NAME_BYTES);
   show_status();
 }
 

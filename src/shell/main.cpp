@@ -1,16 +1,19 @@
-// grimlot-editor [--scale N | --help]: the GRIMLOT level editor, on the
-// assets in the working directory.
+// grimlot-editor [--scale N] [MAP] | --help | --version: the GRIMLOT level
+// editor, on the assets in the map's folder or the working directory.
 #include <allegro.h>
 
+#include "shell/arguments.h"
 #include "shell/editing_pass.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
-  int scale = 0;
-  const int asked = grimlot::read_arguments(argc, argv, &scale);
-  if (asked == grimlot::ARGUMENTS_HELP) return 0;
+  grimlot::Arguments arguments;
+  const int asked = grimlot::read_arguments(argc, argv, &arguments);
+  if (asked == grimlot::ARGUMENTS_HELP || asked == grimlot::ARGUMENTS_VERSION) return 0;
   if (asked != grimlot::ARGUMENTS_RUN) return 1;
-  if (!grimlot::start_editor(scale)) return 1;
+  if (!grimlot::enter_map_folder(arguments)) return 1;
+  if (!grimlot::start_editor(arguments.scale)) return 1;
+  grimlot::open_start_map(arguments);
   return grimlot::run_editor();
 }
 END_OF_MAIN()

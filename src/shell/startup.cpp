@@ -3,9 +3,7 @@
 #include <allegro.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -56,15 +54,6 @@ const char* load_game_datafile() {
       !datafile_object_is(DATAFILE_POINTER, DAT_BITMAP) || !datafile_object_is(DATAFILE_FONT, DAT_FONT))
     return "DOES NOT HOLD THE TWO MARKERS, THE POINTER AND THE FONT";
   return nullptr;
-}
-
-void print_usage(FILE* out) {
-  std::fprintf(out, "Usage: grimlot-editor [--scale N]   (N from 1 to %d)\n", LARGEST_SCALE);
-}
-
-int usage() {
-  print_usage(stderr);
-  return ARGUMENTS_BAD;
 }
 
 void set_name(char* name, const char* value) {
@@ -126,33 +115,6 @@ int start_editor(int scale) {
   // running the exit handlers (a lost window).
   std::fflush(stdout);
   return 1;
-}
-
-int read_arguments(int argc, const char* const* argv, int* scale) {
-  *scale = 0;
-  for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      print_usage(stdout);
-      return ARGUMENTS_HELP;
-    }
-    if (std::strcmp(argv[i], "--scale") != 0) {
-      std::fprintf(stderr, "grimlot-editor: bad argument '%s'\n", argv[i]);
-      return usage();
-    }
-    if (++i >= argc) {
-      std::fprintf(stderr, "grimlot-editor: --scale needs a number\n");
-      return usage();
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long n = std::strtol(argv[i], &end, 10);
-    if (end == argv[i] || *end || errno || n < 1 || n > LARGEST_SCALE) {
-      std::fprintf(stderr, "grimlot-editor: bad scale '%s'\n", argv[i]);
-      return usage();
-    }
-    *scale = static_cast<int>(n);
-  }
-  return ARGUMENTS_RUN;
 }
 
 }  // namespace grimlot

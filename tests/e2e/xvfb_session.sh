@@ -41,12 +41,13 @@ done
 export DISPLAY=":$(head -n 1 "$work/display")"
 cd "$work"
 
-# Starts the editor with the given scale (the script's by default) and
-# waits for its window.
+# Starts the editor with the given scale (the script's by default) and the
+# arguments after it, and waits for its window.
 start_editor() {
   local chosen=${1:-$scale}
+  shift $(($# > 0 ? 1 : 0))
   local tries=2
-  "$editor" ${chosen:+--scale "$chosen"} >"$work/editor.log" 2>&1 &
+  "$editor" ${chosen:+--scale "$chosen"} "$@" >"$work/editor.log" 2>&1 &
   editor_pid=$!
   window=""
   for _ in $(seq 100); do
@@ -58,7 +59,7 @@ start_editor() {
       if ((--tries > 0)) && grep -q "Could not initialise Allegro" "$work/editor.log"; then
         echo "note: Allegro could not start; starting the editor again"
         sleep 0.5
-        "$editor" ${chosen:+--scale "$chosen"} >"$work/editor.log" 2>&1 &
+        "$editor" ${chosen:+--scale "$chosen"} "$@" >"$work/editor.log" 2>&1 &
         editor_pid=$!
         continue
       fi

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include "grimlot_version.h"
+
 namespace grimlot::map_tool {
 namespace {
 
 constexpr const char* TOOL_HELP =
     "Usage: grimlot-map COMMAND [ARGUMENTS]\n"
+    "       grimlot-map --help | --version\n"
     "\n"
     "Reads, checks, draws and converts GRIMLOT map files, with the editor's own\n"
     "reader, writer and renderer. Needs no display.\n"
@@ -22,7 +25,8 @@ constexpr const char* TOOL_HELP =
     "  merge BASE OURS THEIRS  the three-way merge of maps (git's merge driver)\n"
     "  to-text MAP           the map as lines of text (git's diff textconv)\n"
     "\n"
-    "grimlot-map COMMAND --help describes each command and its exit statuses.\n";
+    "grimlot-map COMMAND --help describes each command and its exit statuses;\n"
+    "grimlot-map --version prints the version.\n";
 
 struct Command {
   const char* name;
@@ -40,6 +44,10 @@ int run_map_tool(const std::vector<std::string>& args) {
   if (args.empty()) return usage_error("no command given");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::fputs(TOOL_HELP, stdout);
+    return EXIT_OK;
+  }
+  if (args[0] == "--version") {
+    std::printf("grimlot-map %s\n", PROJECT_VERSION);
     return EXIT_OK;
   }
   for (const Command& c : commands)

@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* RENDER_HELP =
     "Usage: grimlot-map render MAP -o OUT.png [--assets DIR] [--from X] [--width W]\n"
-    "                          [--no-things] [--waves] [--scale N]\n"
+    "                          [--no-things] [--waves] [--scale N | --size N]\n"
     "\n"
     "Draws the level as the editor's view shows it: the tiles in their draw modes\n"
     "over the background, and the things as sprites in depth order. Writes an\n"
@@ -37,6 +37,10 @@ constexpr const char* RENDER_HELP =
     "                point editing mode does, and mark each trigger x with a\n"
     "                dashed line\n"
     "  --scale N     every pixel an N x N square, N from 1 to 8 (default 1)\n"
+    "  --size N      a thumbnail: the picture shrunk to fit in N x N pixels (never\n"
+    "                enlarged), N from 1 to 4096, each pixel the mean of those it\n"
+    "                covers, as an RGB PNG; without --width, the first screen (320\n"
+    "                columns) from X. File managers run it as a thumbnailer.\n"
     "\n"
     "A stretch 288 pixels wide from X is the editor's view at scroll x = X. A\n"
     "wider stretch is drawn one 320-column view after another; the parallax\n"
@@ -45,9 +49,12 @@ constexpr const char* RENDER_HELP =
     "\n"
     "Exit status: 0 written, 1 the map is damaged, 2 a usage error, a map that\n"
     "cannot be read, a missing or unusable asset, or an output that cannot be\n"
-    "written.\n";
+    "written. A map whose tile set (or the background or sprite file it needs) is\n"
+    "missing gets no picture, thumbnail or not: the status is 2, nothing is\n"
+    "written, and a file manager shows its own icon instead.\n";
 
 constexpr int MAX_SCALE = 8;
+constexpr int MAX_THUMBNAIL_SIZE = 4096;
 // A sprite reaches at most 255 + 128 pixels from its actor's x.
 constexpr int SPRITE_REACH = 384;
 constexpr int TRIGGER_MARK_DASH = 4;  // pixels drawn, then as many left
@@ -188,11 +195,12 @@ int run_render(const std::vector<std::string>& args) {
   std::string from_text;
   std::string width_text;
   int scale = 1;
+  int size = 0;
   Strip strip{0, 0, 1, 0};
   for (size_t i = 0; i < args.size(); i++) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
-    if (a == "-o" || a == "--assets" || a == "--from" || a == "--width" || a == "--scale") {
+    if (a == "-o" || a == "--assets" || a == "--from" || a == "--width" || a == "--scale" || a == "--size") {
       if (!has_value || args[i + 1].empty()) return usage_error("render", a + " needs a value");
       const std::string& v = args[++i];
       if (a == "-o") out = v;
@@ -201,6 +209,8 @@ int run_render(const std::vector<std::string>& args) {
       if (a == "--width") width_text = v;
       if (a == "--scale" && !parse_int(v, 1, MAX_SCALE, &scale))
         return usage_error("render", "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE));
+      if (a == "--size" && !parse_int(v, 1, MAX_THUMBNAIL_SIZE, &size))
+        return usage_error("render", "--size must be a whole number from 1 to " + std::to_string(MAX_THUMBNAIL_SIZE));
     } else if (a == "--no-things") {
       strip.things = 0;
     } else if (a == "--waves") {
@@ -215,12 +225,13 @@ int run_render(const std::vector<std::string>& args) {
   }
   if (map.empty()) return usage_error("render", "no map given");
   if (out.empty()) return usage_error("render", "-o OUT.png is required");
+  if (size && scale != 1) return usage_error("render", "--size and --scale do not go together");
 
   if (const int status = read_command_map(map, level)) return status;
   const int level_width = level.length * BLOCK_SIZE;
   if (!from_text.empty() && !parse_int(from_text, 0, level_width - 1, &strip.from))
     return usage_error("render", "--from must be a level x from 0 to " + std::to_string(level_width - 1));
-  strip.width = level_width - strip.from;
+  strip.width = size ? std::min(FRAME_W, level_width - strip.from) : level_width - strip.from;
   if (!width_text.empty() && !parse_int(width_text, 1, level_width - strip.from, &strip.width))
     return usage_error("render", "--width must be from 1 to " + std::to_string(level_width - strip.from) +
                                      ", the columns left after --from");
@@ -241,7 +252,15 @@ int run_render(const std::vector<std::string>& args) {
   }
   std::vector<uint8_t> pixels;
   render_strip(strip, pixels);
-  const std::vector<uint8_t> png = encode_png(pixels, strip.width, FRAME_H, palette, scale);
+  std::vector<uint8_t> png;
+  if (size) {
+    int w = 0;
+    int h = 0;
+    const std::vector<uint8_t> rgb = fit_in_square(pixels, strip.width, FRAME_H, palette, size, &w, &h);
+    png = encode_rgb_png(rgb, w, h);
+  } else {
+    png = encode_png(pixels, strip.width, FRAME_H, palette, scale);
+  }
   if (png.empty()) {
     say_error("render: the image could not be encoded");
     return EXIT_USAGE;

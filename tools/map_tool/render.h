@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,5 +32,19 @@ void render_strip(const Strip& strip, std::vector<uint8_t>& pixels);
 // editor's screen shows it).
 std::vector<uint8_t> encode_png(const std::vector<uint8_t>& pixels, int width, int height, const RGB* palette,
                                 int scale);
+
+// A palette colour in 8 bits a channel (Allegro keeps 6), colour 0 black as
+// the editor's screen shows it.
+std::array<uint8_t, 3> shown_colour(const RGB* palette, int index);
+
+// An 8-bit RGB PNG of `rgb`, 3 bytes a pixel, row by row.
+std::vector<uint8_t> encode_rgb_png(const std::vector<uint8_t>& rgb, int width, int height);
+
+// The thumbnail of a picture of `width` x `height` pixels: shrunk to fit in
+// `size` x `size` (never enlarged) keeping its proportions, each pixel the
+// mean of the colours it covers, as RGB bytes of `*fitted_width` x
+// `*fitted_height` pixels.
+std::vector<uint8_t> fit_in_square(const std::vector<uint8_t>& pixels, int width, int height, const RGB* palette,
+                                   int size, int* fitted_width, int* fitted_height);
 
 }  // namespace grimlot::map_tool

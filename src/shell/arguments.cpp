@@ -1,0 +1,128 @@
+#include "shell/arguments.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "grimlot_version.h"
+#include "level/file_names.h"
+#include "modes/map_commands.h"
+#include "platform/frame.h"
+#include "shell/editor_state.h"
+
+namespace grimlot {
+namespace {
+
+void print_usage(FILE* out) {
+  std::fprintf(out, "Usage: grimlot-editor [--scale N] [MAP]   (N from 1 to %d)\n", LARGEST_SCALE);
+}
+
+void print_help() {
+  print_usage(stdout);
+  std::printf(
+      "       grimlot-editor --help | --version\n"
+      "\n"
+      "The GRIMLOT level editor. MAP is opened as L opens a map, in the map's own\n"
+      "folder: the editor works there, reading the game's assets beside the map and\n"
+      "keeping its recovery maps there. A map that is missing or damaged leaves the\n"
+      "empty level, and the status line says why. Without MAP the editor starts on\n"
+      "an empty level in the working folder.\n"
+      "\n"
+      "  --scale N  every pixel an N x N square, N from 1 to %d (default: the largest\n"
+      "             that fits the desktop)\n"
+      "  --help     print this help and exit\n"
+      "  --version  print the version and exit\n"
+      "\n"
+      "Exit status: 0 nothing was lost, 1 a bad argument, an editor that could not\n"
+      "start, or unsaved work that could not be kept.\n",
+      LARGEST_SCALE);
+}
+
+int usage() {
+  print_usage(stderr);
+  return ARGUMENTS_BAD;
+}
+
+int read_scale(const char* text, int* scale) {
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(text, &end, 10);
+  if (end == text || *end || errno || n < 1 || n > LARGEST_SCALE) return 0;
+  *scale = static_cast<int>(n);
+  return 1;
+}
+
+// The map's folder and its name in capitals, as L would take the name
+// typed; 0 for a name L could not take.
+int read_map_path(const char* path, Arguments* out) {
+  const char* slash = std::strrchr(path, '/');
+  const char* name = slash ? slash + 1 : path;
+  out->folder = slash ? std::string(path, slash == path ? 1 : static_cast<size_t>(slash - path)) : ".";
+  const size_t length = std::strlen(name);
+  if (length == 0 || length >= NAME_BYTES) return 0;
+  for (size_t i = 0; i < length; i++) {
+    const char c = ascii_upper(static_cast<unsigned char>(name[i]));
+    if (!is_name_character(static_cast<unsigned char>(c))) return 0;
+    out->map_name[i] = c;
+  }
+  out->map_name[length] = 0;
+  return is_bare_name(out->map_name);
+}
+
+}  // namespace
+
+int read_arguments(int argc, const char* const* argv, Arguments* out) {
+  *out = Arguments{};
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      print_help();
+      return ARGUMENTS_HELP;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("grimlot-editor %s\n", PROJECT_VERSION);
+      return ARGUMENTS_VERSION;
+    }
+  }
+  for (int i = 1; i < argc; i++) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--scale") == 0) {
+      if (++i >= argc) {
+        std::fprintf(stderr, "grimlot-editor: --scale needs a number\n");
+        return usage();
+      }
+      if (!read_scale(argv[i], &out->scale)) {
+        std::fprintf(stderr, "grimlot-editor: bad scale '%s'\n", argv[i]);
+        return usage();
+      }
+    } else if (a[0] == '-' || out->map_name[0]) {
+      std::fprintf(stderr, "grimlot-editor: bad argument '%s'\n", a);
+      return usage();
+    } else if (!read_map_path(a, out)) {
+      std::fprintf(stderr,
+                   "grimlot-editor: bad map name '%s': at most %d letters, digits, full stops and the signs "
+                   ": ; < = > ? @ [ \\ ] ^ _ `\n",
+                   a, NAME_BYTES - 1);
+      return usage();
+    }
+  }
+  return ARGUMENTS_RUN;
+}
+
+int enter_map_folder(const Arguments& arguments) {
+  if (arguments.folder.empty() || chdir(arguments.folder.c_str()) == 0) return 1;
+  std::fprintf(stderr, "grimlot-editor: cannot open the folder %s: %s\n", arguments.folder.c_str(),
+               std::strerror(errno));
+  return 0;
+}
+
+void open_start_map(const Arguments& arguments) {
+  if (!arguments.map_name[0]) return;
+  const char untitled[NAME_BYTES] = {};
+  std::memcpy(map_name, arguments.map_name, NAME_BYTES);
+  open_named_map(untitled);
+}
+
+}  // namespace grimlot

@@ -1,0 +1,36 @@
+// The editor's command line: grimlot-editor [--scale N] [MAP], --help or
+// --version.
+#pragma once
+
+#include <string>
+
+#include "level/level.h"
+
+namespace grimlot {
+
+// What the command line asks for.
+constexpr int ARGUMENTS_BAD = 0;      // named, with the usage, on standard error
+constexpr int ARGUMENTS_RUN = 1;      // start the editor
+constexpr int ARGUMENTS_HELP = 2;     // --help: the help is on standard output
+constexpr int ARGUMENTS_VERSION = 3;  // --version: the version is on standard output
+
+struct Arguments {
+  int scale = 0;                   // 0 when none is asked for
+  std::string folder;              // the map's folder, "" without a map
+  char map_name[NAME_BYTES] = {};  // the map's name in capitals, as L takes it; "" without a map
+};
+
+// ARGUMENTS_RUN with `out` filled in, ARGUMENTS_HELP, ARGUMENTS_VERSION or
+// ARGUMENTS_BAD.
+int read_arguments(int argc, const char* const* argv, Arguments* out);
+
+// The editor opens its map in the map's own folder, where the game keeps
+// the assets beside its maps: 0 after one line on standard error when the
+// folder cannot be entered.
+int enter_map_folder(const Arguments& arguments);
+// Once the editor has started: the map named, opened as L opens it (title
+// and status line as after L; a missing or damaged map leaves the empty,
+// untitled level and says why).
+void open_start_map(const Arguments& arguments);
+
+}  // namespace grimlot
