@@ -47,7 +47,6 @@ constexpr const char* RENDER_HELP =
     "cannot be read, a missing or unusable asset, or an output that cannot be\n"
     "written.\n";
 
-constexpr int MAX_SCALE = 8;
 // A sprite reaches at most 255 + 128 pixels from its actor's x.
 constexpr int SPRITE_REACH = 384;
 constexpr int TRIGGER_MARK_DASH = 4;  // pixels drawn, then as many left
@@ -146,6 +145,10 @@ std::string load_assets(const Strip& strip, RGB* palette) {
 }
 
 }  // namespace
+
+std::string load_strip_assets(const Strip& strip, RGB* palette) { return load_assets(strip, palette); }
+
+std::string problem_words(const char* problem) { return lower(problem); }
 
 void render_strip(const Strip& strip, std::vector<uint8_t>& pixels) {
   pixels.assign(static_cast<size_t>(strip.width) * FRAME_H, 0);
