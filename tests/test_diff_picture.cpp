@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -281,6 +282,22 @@ std::string readme_line(const std::string& start) {
   return "";
 }
 
+// The README's indented lines from the one that starts with `first` to the
+// one that starts with `last`, as one script.
+std::string readme_block(const std::string& first, const std::string& last) {
+  std::ifstream in(std::string(GRIMLOT_SOURCE_DIR) + "/README.md");
+  std::string script;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    inside = inside || line.rfind("    " + first, 0) == 0;
+    if (!inside) continue;
+    script += line.substr(std::min<size_t>(4, line.size())) + "\n";
+    if (line.rfind("    " + last, 0) == 0) return script;
+  }
+  ADD_FAILURE() << "no block from " << first << " to " << last << " in the README";
+  return "";
+}
+
 TEST_F(DiffPictureTest, TheReadmesDifftoolLineDrawsTheChangeOfACommitAndOpensIt) {
   const std::string repo = fs::current_path().string();
   change_cell(CELL_ROW, 40);
@@ -310,6 +327,11 @@ TEST_F(DiffPictureTest, TheReadmesDifftoolLineDrawsTheChangeOfACommitAndOpensIt)
   EXPECT_EQ(fs::path(opened).filename(), "DEMO1.MAP.png");
   EXPECT_EQ(png_size(opened), std::make_pair(pic.width, pic.height));
   fs::remove_all(fs::path(opened).parent_path());
+
+  // The recipe for continuous integration: one picture per changed map.
+  std::ofstream("ci.sh") << readme_block("mkdir -p map-changes", "done");
+  ASSERT_EQ(run_shell("export " + path + " BASE=HEAD~1 HEAD=HEAD && sh ci.sh").status, 0) << text_of("run.err");
+  EXPECT_EQ(png_size("map-changes/levels_DEMO1.MAP.png"), std::make_pair(pic.width, pic.height));
 }
 
 }  // namespace
