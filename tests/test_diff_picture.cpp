@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -214,6 +215,29 @@ TEST_F(DiffPictureTest, AStretchWiderThanTheLimitIsCutWithStripesAndSaidSo) {
 
   draw();  // the default limit holds the whole demo level
   EXPECT_EQ(pic.panels[0].width, pic.panels[0].full_width);
+}
+
+TEST_F(DiffPictureTest, ANewTileSetShowsTheWholeLevelInBsPaletteAsEachMapDrawsIt) {
+  write_pcx("REDS.PCX", 256, 256, 200);  // every tile colour 200, a palette of reds
+  std::strncpy(after.tile_set_name, "REDS.PCX", NAME_BYTES);
+  after.thing_count = 0;
+  draw();
+  ASSERT_EQ(pic.panels.size(), 1u);
+  const Panel& p = pic.panels[0];
+  EXPECT_EQ(p.from, 0);
+  EXPECT_EQ(p.width, before.length * BLOCK_SIZE);
+  EXPECT_NE(header().find("the tile set changed"), std::string::npos) << header();
+  for (int k = 1; k < PAL_SIZE; k++) ASSERT_EQ(pic.palette[k].r, k / 4) << k;
+  // B in its own tiles; A still in its many colours, taken to the nearest reds.
+  int b_tile_colour = 0;
+  bool a_colours[PAL_SIZE] = {};
+  for (int y = 0; y < FRAME_H; y++)
+    for (int x = BLOCK_SIZE; x < p.width - BLOCK_SIZE; x++) {
+      b_tile_colour += in_b(p, x, y) == 200;
+      a_colours[in_a(p, x, y)] = true;
+    }
+  EXPECT_GT(b_tile_colour, (p.width - 2 * BLOCK_SIZE) * FRAME_H * 9 / 10);
+  EXPECT_GT(std::count(a_colours, a_colours + PAL_SIZE, true), 20);
 }
 
 // --- the command ---
