@@ -273,7 +273,7 @@ void lay_out(const Level& a, const Level& b, const Changes& c, int max_width, Ch
   int top = HEADER_TOP + static_cast<int>(out.header.size()) * LINE_PITCH;
   int x = GUTTER;
   for (Panel& p : out.panels) {
-    if (x > GUTTER && x + p.width > out.width) {
+    if (x > GUTTER && x + panel_room(p) > out.width) {
       x = GUTTER;
       top += BAND_HEIGHT;
     }
