@@ -134,12 +134,20 @@ TEST_F(DiffPictureTest, TwoChangesFarApartAreTwoStretchesAndCloseOnesAreOne) {
   expect_only_cell_outlined(pic.panels[1], 9, 100);
   EXPECT_NE(header().find("Columns 2-8, 97-103: 2 cells changed."), std::string::npos) << header();
 
-  after = before;
-  change_cell(2, 5);
-  change_cell(9, 20);  // 9 blocks between the margins: one stretch
-  draw();
-  ASSERT_EQ(pic.panels.size(), 1u);
-  EXPECT_EQ(pic.panels[0].width, (23 - 2 + 1) * BLOCK_SIZE);
+  // Stretches fewer than 10 blocks apart are one.
+  const struct {
+    int column;
+    size_t panels;
+  } cases[] = {{21, 1u}, {22, 2u}};  // 9 and 10 blocks between 2-8 and the second's margin
+  for (const auto& c : cases) {
+    after = before;
+    change_cell(2, 5);
+    change_cell(9, c.column);
+    draw();
+    EXPECT_EQ(pic.panels.size(), c.panels) << c.column;
+  }
+  ASSERT_EQ(pic.panels.size(), 2u);
+  EXPECT_EQ(pic.panels[1].from, (22 - 3) * BLOCK_SIZE);
 }
 
 TEST_F(DiffPictureTest, AnAttributeChangeIsALineOfTheHeaderInTheEditorsFont) {
