@@ -1,10 +1,13 @@
 // grimlot-map render on the longest level: drawing 5041 blocks with 100
 // things, beside libpng's own encoding of the same pixels in the same run.
-// The goal: the drawing costs at most half of the encoding.
+// The goal: the drawing costs at most half of the encoding. And diff's
+// picture of a change on that level: a few milliseconds for one cell, a
+// change of every cell within render's time.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "level/level.h"
 #include "level/map_file.h"
 #include "level/sprite_frames.h"
+#include "map_tool/diff_picture.h"
 #include "map_tool/map_tool.h"
 #include "map_tool/render.h"
 #include "modes/map_commands.h"
@@ -99,6 +103,51 @@ void BM_ThumbnailOfTheLongestLevel(benchmark::State& state) {
   state.counters["map_bytes"] = static_cast<double>(map.size());
 }
 BENCHMARK(BM_ThumbnailOfTheLongestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The assets stay as build_longest_level loaded them, as render's figures
+// count no loading either.
+std::string assets_in_memory(const map_tool::Strip&, RGB* palette) {
+  std::memcpy(palette, level_palette, sizeof(PALETTE));
+  return "";
+}
+
+// The picture of the change from the longest level to `after`, encoded.
+void picture_to_png(benchmark::State& state, const Level& after, int max_width) {
+  static Level before;
+  before = level;
+  map_tool::ChangePicture pic;
+  for (auto _ : state) {
+    map_tool::draw_change_picture(before, after, 0, max_width, assets_in_memory, pic);
+    const std::vector<uint8_t> png = map_tool::encode_png(pic.pixels, pic.width, pic.height, pic.palette, 1);
+    benchmark::DoNotOptimize(png.data());
+  }
+  level = before;
+  state.counters["picture_width"] = pic.width;
+}
+
+void BM_DiffPictureOneCellLongestLevel(benchmark::State& state) {
+  build_longest_level();
+  static Level after;
+  after = level;
+  after.tiles[5 * LONGEST_LEVEL + LONGEST_LEVEL / 2] ^= 1;
+  picture_to_png(state, after, map_tool::DEFAULT_MAX_WIDTH);
+}
+BENCHMARK(BM_DiffPictureOneCellLongestLevel)->Unit(benchmark::kMillisecond);
+
+// Every cell changed: the whole level, cut at the default width, and (for
+// information) drawn whole.
+void BM_DiffPictureEveryCellLongestLevel(benchmark::State& state) {
+  build_longest_level();
+  static Level after;
+  after = level;
+  for (int i = 0; i < VIEW_ROWS * LONGEST_LEVEL; i++)
+    after.tiles[i] = static_cast<uint8_t>((after.tiles[i] + 1) % TILE_COUNT);
+  picture_to_png(state, after, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_DiffPictureEveryCellLongestLevel)
+    ->Arg(map_tool::DEFAULT_MAX_WIDTH)
+    ->Arg(map_tool::MAX_MAX_WIDTH)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace grimlot

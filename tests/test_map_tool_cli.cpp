@@ -738,7 +738,8 @@ ToolRun shell(const std::string& command) {
   return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, ""};
 }
 
-// The README's lines for maps in git, the tool named by its path here.
+// The README's lines that set up merging and showing maps in git, the tool
+// named by its path here.
 std::vector<std::string> readme_git_lines() {
   const Bytes readme = read_bytes(std::string(GRIMLOT_SOURCE_DIR) + "/README.md");
   std::vector<std::string> lines;
@@ -748,7 +749,8 @@ std::vector<std::string> readme_git_lines() {
       line += static_cast<char>(c);
       continue;
     }
-    if (line.rfind("    *.MAP ", 0) == 0 || line.rfind("    git config ", 0) == 0) {
+    if (line.rfind("    *.MAP ", 0) == 0 || line.rfind("    git config merge.", 0) == 0 ||
+        line.rfind("    git config diff.", 0) == 0) {
       std::string l = line.substr(4);
       const size_t at = l.find("grimlot-map ");
       if (at != std::string::npos) l.replace(at, std::strlen("grimlot-map"), GRIMLOT_MAP_EXE);

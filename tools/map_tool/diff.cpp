@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "map_tool/diff_picture.h"
+#include "map_tool/map_diff.h"
 #include "map_tool/map_json.h"
 #include "map_tool/map_tool.h"
 #include "map_tool/map_words.h"
@@ -12,7 +14,8 @@ namespace grimlot::map_tool {
 namespace {
 
 constexpr const char* DIFF_HELP =
-    "Usage: grimlot-map diff A B\n"
+    "Usage: grimlot-map diff A B [--png OUT.png [--assets DIR] [--waves] [--scale N]\n"
+    "                           [--max-width W]]\n"
     "\n"
     "Prints what changed from map A to map B: names (every byte, shown as to-json\n"
     "writes them), music and attributes that differ; the number of changed cells\n"
@@ -24,20 +27,24 @@ constexpr const char* DIFF_HELP =
     "\n"
     "Two maps are identical when every byte the reader keeps is the same.\n"
     "\n"
+    "  --png OUT.png  also draw the change: each stretch of the level that changed\n"
+    "                 (with 3 blocks on each side; stretches close together joined)\n"
+    "                 as render draws it, A above and B below, each changed cell\n"
+    "                 outlined, the trigger points and things that changed marked\n"
+    "                 with their numbers, and a header with the columns, the counts\n"
+    "                 and the changes of size, names, music and attributes. A new\n"
+    "                 tile set, background, transparency, scroll rate or number of\n"
+    "                 rows shows the whole level. Identical maps write no file.\n"
+    "  --assets DIR   find the tile sets, backgrounds, grimlots.kff and the font\n"
+    "                 kvfonts1.pcx in DIR instead of B's folder\n"
+    "  --waves        show the waves in place, as render --waves does\n"
+    "  --scale N      every pixel an N x N square, N from 1 to 8 (default 1)\n"
+    "  --max-width W  the widest picture, in pixels (default 4096); a longer\n"
+    "                 stretch is cut, marked with stripes and said in its label\n"
+    "\n"
     "Exit status: 0 the maps are identical, 1 they differ, 2 a usage error, a\n"
-    "map that cannot be read or is damaged, or an output that cannot be written.\n";
-
-bool same_wave(const TriggerPoint& a, const TriggerPoint& b) {
-  if (a.stop_scroll != b.stop_scroll || a.max_at_once != b.max_at_once || a.enemy_count != b.enemy_count) return false;
-  for (int e = 0; e < a.enemy_count; e++)
-    if (!same_enemy(a.enemies[e], b.enemies[e])) return false;
-  return true;
-}
-
-bool same_thing(const Thing& a, const Thing& b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z && a.type == b.type && a.palette == b.palette &&
-         a.contents == b.contents;
-}
+    "map that cannot be read or is damaged, a missing asset of the picture, or an\n"
+    "output that cannot be written.\n";
 
 std::string number(int n) { return "#" + std::to_string(n); }
 
@@ -51,23 +58,7 @@ void say(Report& r, const std::string& text) {
 }
 
 void diff_header(const Level& a, const Level& b, Report& r) {
-  if (a.rows != b.rows || a.length != b.length)
-    say(r, "size: " + std::to_string(a.rows) + " rows of " + std::to_string(a.length) + " blocks -> " +
-               std::to_string(b.rows) + " rows of " + std::to_string(b.length) + " blocks");
-  const struct {
-    const char* what;
-    const char* a;
-    const char* b;
-  } names[] = {{"tile set", a.tile_set_name, b.tile_set_name},
-               {"next scene", a.next_scene_name, b.next_scene_name},
-               {"background", a.background_name, b.background_name}};
-  for (const auto& n : names)
-    if (std::memcmp(n.a, n.b, NAME_BYTES) != 0)
-      say(r, std::string(n.what) + ": " + name_shown(n.a) + " -> " + name_shown(n.b));
-  if (a.music != b.music) say(r, "music: " + music_words(a.music) + " -> " + music_words(b.music));
-  for (const AttributeField& f : attribute_fields)
-    if (a.*f.field != b.*f.field)
-      say(r, std::string(f.label) + ": " + std::to_string(a.*f.field) + " -> " + std::to_string(b.*f.field));
+  for (const std::string& line : header_change_lines(a, b)) say(r, line);
 }
 
 // Cells compared where both levels have them; a change of size is reported above.
@@ -96,17 +87,16 @@ void diff_cells(const Level& a, const Level& b, Report& r) {
   for (const std::string& line : lines) say(r, line);
 }
 
-// Trigger points in use are matched by their x, in slot order among equal
-// x. The editor names a trigger point by its slot, so a move to another
-// slot is a change.
+// The editor names a trigger point by its slot, so a move to another slot
+// is a change.
 void diff_trigger_points(const Level& a, const Level& b, Report& r) {
+  int matches[TRIGGER_POINT_SLOTS];
+  match_trigger_points(a, b, matches);
   bool b_matched[TRIGGER_POINT_SLOTS] = {};
   for (int i = 0; i < TRIGGER_POINT_SLOTS; i++) {
     const TriggerPoint& p = a.trigger_points[i];
     if (p.x == FREE_TRIGGER_X) continue;
-    int match = -1;
-    for (int j = 0; j < TRIGGER_POINT_SLOTS && match < 0; j++)
-      if (!b_matched[j] && b.trigger_points[j].x == p.x) match = j;
+    const int match = matches[i];
     const std::string at = " at x " + std::to_string(p.x);
     if (match < 0) {
       say(r, "trigger point " + number(i) + " removed" + at + ": " + wave_and_enemies_words(p));
@@ -128,40 +118,15 @@ void diff_trigger_points(const Level& a, const Level& b, Report& r) {
   }
 }
 
-// Things in use: identical records match first; a remaining thing of B of
-// the same type as a remaining thing of A, nearest along the level, is that
-// thing changed; the rest are added or removed. The things are numbered
-// without gaps, so numbers moved by the things added and removed before
-// them are said by those lines; only things that changed their order are
-// said to have a new number.
+// The things are numbered without gaps, so numbers moved by the things
+// added and removed before them are said by those lines; only things that
+// changed their order are said to have a new number.
 void diff_things(const Level& a, const Level& b, Report& r) {
   int match[THING_SLOTS];
+  const bool reordered = match_things(a, b, match);
   bool b_done[THING_SLOTS] = {};
-  std::fill(match, match + THING_SLOTS, -1);
   for (int i = 0; i < a.thing_count; i++)
-    for (int j = 0; j < b.thing_count && match[i] < 0; j++)
-      if (!b_done[j] && same_thing(a.things[i], b.things[j])) {
-        match[i] = j;
-        b_done[j] = true;
-      }
-  for (int i = 0; i < a.thing_count; i++) {
-    if (match[i] >= 0) continue;
-    int best = -1;
-    for (int j = 0; j < b.thing_count; j++) {
-      if (b_done[j] || b.things[j].type != a.things[i].type) continue;
-      if (best < 0 || std::abs(b.things[j].x - a.things[i].x) < std::abs(b.things[best].x - a.things[i].x)) best = j;
-    }
-    if (best >= 0) {
-      match[i] = best;
-      b_done[best] = true;
-    }
-  }
-  bool reordered = false;
-  for (int i = 0, last = -1; i < a.thing_count; i++) {
-    if (match[i] < 0) continue;
-    reordered = reordered || match[i] < last;
-    last = match[i];
-  }
+    if (match[i] >= 0) b_done[match[i]] = true;
   for (int i = 0; i < a.thing_count; i++) {
     const int j = match[i];
     if (j < 0) {
@@ -217,11 +182,18 @@ int run_diff(const std::vector<std::string>& args) {
     return EXIT_OK;
   }
   std::vector<std::string> maps;
-  for (const std::string& a : args) {
+  PictureRequest picture;
+  for (size_t i = 0; i < args.size(); i++) {
+    const std::string& a = args[i];
+    std::string fault;
+    const OptionTaken taken = take_picture_option(args, i, picture, fault);
+    if (taken == OptionTaken::FAULT) return usage_error("diff", fault);
+    if (taken == OptionTaken::TAKEN) continue;
     if (a.size() > 1 && a[0] == '-') return usage_error("diff", "unknown option '" + a + "'");
     maps.push_back(a);
   }
   if (maps.size() != 2) return usage_error("diff", "two maps are needed");
+  if (const std::string fault = check_picture_request(picture); !fault.empty()) return usage_error("diff", fault);
 
   static Level levels[2];
   for (int i = 0; i < 2; i++) {
@@ -241,7 +213,9 @@ int run_diff(const std::vector<std::string>& args) {
   diff_unused(a, b, r);
   if (!finish_output()) return EXIT_USAGE;
   // The JSON form holds every byte the reader keeps.
-  return map_to_json(a) == map_to_json(b) ? EXIT_OK : EXIT_PROBLEM;
+  if (map_to_json(a) == map_to_json(b)) return EXIT_OK;
+  if (!picture.out.empty() && !write_change_picture(a, b, maps[1], picture)) return EXIT_USAGE;
+  return EXIT_PROBLEM;
 }
 
 }  // namespace grimlot::map_tool

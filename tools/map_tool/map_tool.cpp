@@ -21,7 +21,7 @@ constexpr const char* TOOL_HELP =
     "  render MAP -o OUT.png draw the level, or a stretch of it, to an indexed PNG\n"
     "  to-json MAP [-o OUT]  the map as JSON, losslessly\n"
     "  from-json IN -o MAP   the map a JSON file describes\n"
-    "  diff A B              what changed between two maps\n"
+    "  diff A B [--png OUT]  what changed between two maps, and its picture\n"
     "  merge BASE OURS THEIRS  the three-way merge of maps (git's merge driver)\n"
     "  to-text MAP           the map as lines of text (git's diff textconv)\n"
     "\n"

@@ -53,7 +53,6 @@ constexpr const char* RENDER_HELP =
     "missing gets no picture, thumbnail or not: the status is 2, nothing is\n"
     "written, and a file manager shows its own icon instead.\n";
 
-constexpr int MAX_SCALE = 8;
 constexpr int MAX_THUMBNAIL_SIZE = 4096;
 // A sprite reaches at most 255 + 128 pixels from its actor's x.
 constexpr int SPRITE_REACH = 384;
@@ -153,6 +152,10 @@ std::string load_assets(const Strip& strip, RGB* palette) {
 }
 
 }  // namespace
+
+std::string load_strip_assets(const Strip& strip, RGB* palette) { return load_assets(strip, palette); }
+
+std::string problem_words(const char* problem) { return lower(problem); }
 
 void render_strip(const Strip& strip, std::vector<uint8_t>& pixels) {
   pixels.assign(static_cast<size_t>(strip.width) * FRAME_H, 0);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace grimlot::map_tool {
@@ -13,6 +14,8 @@ namespace grimlot::map_tool {
 // The dashed line at each trigger point's x when the waves are shown: the
 // highlight colour of the editor's choosers.
 constexpr int TRIGGER_MARK_COLOUR = 71;
+// The largest N of --scale N: every pixel an N x N square.
+constexpr int MAX_SCALE = 8;
 
 struct Strip {
   int from;    // level x of the strip's first column
@@ -26,6 +29,14 @@ struct Strip {
 // view draws them. The strip is drawn one view of 320 columns at a time;
 // the background runs on unbroken from where the view at `from` shows it.
 void render_strip(const Strip& strip, std::vector<uint8_t>& pixels);
+
+// The tile set, its draw modes, the background and the sprite frames that
+// the level in memory needs to be drawn as `strip`, found in the working
+// directory as the editor finds them; "" when all are there, else the
+// problem ("tile set KVBLOX1.PCX: not found").
+std::string load_strip_assets(const Strip& strip, RGB* palette);
+// A loader's problem ("NOT FOUND") in the tool's words ("not found").
+std::string problem_words(const char* problem);
 
 // An 8-bit indexed PNG of the pixels, every pixel a `scale` x `scale`
 // square, with `palette` (Allegro's 6-bit colours; colour 0 black, as the
