@@ -118,18 +118,22 @@ const MergeCase cases[] = {
        EXPECT_EQ(cell_of(r, 12, 24), cell_of(base, 12, 24));
      },
      {}},
-    {"theirs shortens, ours changes a cell inside and one cut off",
+    {"theirs shortens, ours changes a cell inside and one past the new end",
      [](Level& l) {
        set_cell(l, 3, 4, 9);
        set_cell(l, 3, 22, 9);
      },
      [](Level& l) { resize(l, 20); },
      [](const Level& r) {
-       EXPECT_EQ(r.length, 20);
+       // The cell past THEIRS's end is not dropped: OURS's size is kept.
+       EXPECT_EQ(r.length, 25);
        EXPECT_EQ(cell_of(r, 3, 4), 9);
+       EXPECT_EQ(cell_of(r, 3, 22), 9);
        EXPECT_EQ(cell_of(r, 3, 19), cell_of(base, 3, 19));
      },
-     {}},
+     {"size: base 13 rows of 25 blocks, ours 13 rows of 25 blocks, theirs 13 rows of 20 blocks; ours changed what "
+      "lies past theirs's new end",
+      "cell column 22, row 3, past theirs's new end: base 33, ours 9, theirs none"}},
     {"both resize differently",
      [](Level& l) { resize(l, 30); },
      [](Level& l) { resize(l, 20); },
@@ -195,9 +199,8 @@ const MergeCase cases[] = {
      [](Level& l) { add_trigger_point(l, 100, 2); },
      [](Level& l) { add_trigger_point(l, 100, 1); },
      [](const Level& r) { EXPECT_EQ(r.trigger_points[0].enemy_count, 2); },
-     {"trigger point at x 100: base none, ours stop scroll no, at most 0 at once, 2 enemies: VOSK, CHARGING, ALL at "
-      "(0, 0, 150); VOSK, CHARGING, ALL at (10, 0, 150), theirs stop scroll no, at most 0 at once, 1 enemies: VOSK, "
-      "CHARGING, ALL at (0, 0, 150)"}},
+     {"trigger point at x 100 (slot 0): enemy count: base none, ours 2, theirs 1",
+      "trigger point at x 100 (slot 0): enemy 1: base none, ours VOSK, CHARGING, ALL at (10, 0, 150), theirs none"}},
     {"one side changes a wave, the other removes another trigger point",
      [](Level& l) { trigger_at(l, 320)->stop_scroll = 0; },
      [](Level& l) { free_trigger_point(*trigger_at(l, 65535)); },
@@ -211,9 +214,7 @@ const MergeCase cases[] = {
      [](Level& l) { free_trigger_point(*trigger_at(l, 320)); },
      [](Level& l) { trigger_at(l, 320)->max_at_once = 9; },
      [](const Level& r) { EXPECT_EQ(r.trigger_points[0].x, FREE_TRIGGER_X); },
-     {"trigger point at x 320: base stop scroll yes, at most 3 at once, 2 enemies: SNEEB, CHARGING, MED,HARD at (-40, "
-      "-12, 150); ZEBBIN, DOWN CURTAINS, HARD at (300, 0, 190), ours none, theirs stop scroll yes, at most 9 at "
-      "once, 2 enemies: SNEEB, CHARGING, MED,HARD at (-40, -12, 150); ZEBBIN, DOWN CURTAINS, HARD at (300, 0, 190)"}},
+     {"trigger point at x 320 (slot 0): ours removed it, theirs changed at most at once 3 -> 9"}},
     {"things added and removed on both sides",
      [](Level& l) {
        add_thing(l, 1000, 5);
@@ -237,12 +238,12 @@ const MergeCase cases[] = {
      [](Level& l) { l.things[1].x = 111; },
      [](Level& l) { l.things[3].palette = 7; },
      [](const Level& r) {
-       // A changed thing is its old record removed and its new one added.
+       // Each changed thing stays one thing, in its place in the list.
        EXPECT_EQ(r.thing_count, 5);
        EXPECT_EQ(things_at(r, 100), 0);
-       EXPECT_EQ(things_at(r, 111), 1);
-       EXPECT_EQ(r.things[4].x, 220);
-       EXPECT_EQ(r.things[4].palette, 7);
+       EXPECT_EQ(r.things[1].x, 111);
+       EXPECT_EQ(r.things[3].x, 220);
+       EXPECT_EQ(r.things[3].palette, 7);
      },
      {}},
     {"the same thing added on both sides",
