@@ -12,6 +12,7 @@
 #include "level/map_file.h"
 #include "map_tool/map_merge.h"
 #include "support/level_samples.h"
+#include "support/merge_sides.h"
 
 namespace grimlot::testing {
 namespace {
@@ -22,52 +23,6 @@ Level theirs;
 Level result;
 
 using Change = std::function<void(Level&)>;
-
-// Another length, each row keeping its cells; new cells hold tile 5.
-void resize(Level& l, int length) {
-  std::vector<uint8_t> old(l.tiles, l.tiles + l.rows * l.length);
-  const int old_length = l.length;
-  l.length = length;
-  for (int r = 0; r < l.rows; r++)
-    for (int c = 0; c < length; c++) l.tiles[r * length + c] = c < old_length ? old[r * old_length + c] : 5;
-}
-
-uint8_t cell_of(const Level& l, int row, int column) { return l.tiles[row * l.length + column]; }
-void set_cell(Level& l, int row, int column, int tile) {
-  l.tiles[row * l.length + column] = static_cast<uint8_t>(tile);
-}
-
-void add_trigger_point(Level& l, int x, int enemies) {
-  for (TriggerPoint& tp : l.trigger_points)
-    if (tp.x == FREE_TRIGGER_X) {
-      tp.x = x;
-      tp.enemy_count = static_cast<uint8_t>(enemies);
-      for (int e = 0; e < enemies; e++) tp.enemies[e] = EnemySlot{1, 2, 0, static_cast<int16_t>(e * 10), 0, 150};
-      sort_trigger_points(l.trigger_points, 0, TRIGGER_POINT_SLOTS - 1);
-      return;
-    }
-}
-
-TriggerPoint* trigger_at(Level& l, int x) {
-  for (TriggerPoint& tp : l.trigger_points)
-    if (tp.x == x) return &tp;
-  return nullptr;
-}
-
-void add_thing(Level& l, int x, int type) {
-  l.things[l.thing_count++] = Thing{static_cast<int16_t>(x), 0, 150, static_cast<uint8_t>(type), 0, 0};
-}
-
-void remove_thing(Level& l, int index) {
-  for (int i = index; i + 1 < l.thing_count; i++) l.things[i] = l.things[i + 1];
-  l.things[--l.thing_count] = Thing{NOWHERE, NOWHERE, NOWHERE, 0, 0, 0};
-}
-
-int things_at(const Level& l, int x) {
-  int n = 0;
-  for (int i = 0; i < l.thing_count; i++) n += l.things[i].x == x;
-  return n;
-}
 
 struct MergeCase {
   const char* name;
@@ -109,7 +64,7 @@ const MergeCase cases[] = {
      [](const Level& r) { EXPECT_EQ(cell_of(r, 0, 1), 7); },
      {"cell column 1, row 0: base 37, ours 7, theirs 8"}},
     {"ours lengthens, theirs changes a cell",
-     [](Level& l) { resize(l, 30); },
+     [](Level& l) { resize(l, 30, 5); },
      [](Level& l) { set_cell(l, 2, 3, 9); },
      [](const Level& r) {
        EXPECT_EQ(r.length, 30);
@@ -123,7 +78,7 @@ const MergeCase cases[] = {
        set_cell(l, 3, 4, 9);
        set_cell(l, 3, 22, 9);
      },
-     [](Level& l) { resize(l, 20); },
+     [](Level& l) { resize(l, 20, 5); },
      [](const Level& r) {
        // The cell past THEIRS's end is not dropped: OURS's size is kept.
        EXPECT_EQ(r.length, 25);
@@ -135,8 +90,8 @@ const MergeCase cases[] = {
       "lies past theirs's new end",
       "cell column 22, row 3, past theirs's new end: base 33, ours 9, theirs none"}},
     {"both resize differently",
-     [](Level& l) { resize(l, 30); },
-     [](Level& l) { resize(l, 20); },
+     [](Level& l) { resize(l, 30, 5); },
+     [](Level& l) { resize(l, 20, 5); },
      [](const Level& r) { EXPECT_EQ(r.length, 30); },
      {"size: base 13 rows of 25 blocks, ours 13 rows of 30 blocks, theirs 13 rows of 20 blocks"}},
     {"names, music and attributes each from its side",

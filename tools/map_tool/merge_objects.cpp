@@ -273,6 +273,13 @@ class ObjectMerge {
              {"theirs", value_json(&theirs, f)}});
   }
 
+  // "theirs moved it to x 500, past ours's new end (x 480)"
+  static std::string placement(const char* side, const Object& placed, const Object* base, const char* other,
+                               int end) {
+    return std::string(side) + (base ? " moved it to x " + std::to_string(placed.x()) + "," : " added it") +
+           " past " + other + "'s new end (x " + std::to_string(end) + ")";
+  }
+
   // OURS's placement of `placed` (from `base`, or added when null) past
   // THEIRS's new end keeps OURS's size; the conflict is said.
   void ours_placement(const Object& placed, const Object* base) {
@@ -280,9 +287,7 @@ class ObjectMerge {
     const int end = cut_end_passed(s_, s_.ours, s_.theirs, placed.x());
     if (end < 0) return;
     ours_placed_past = true;
-    say(placed,
-        std::string(base ? "ours moved it" : "ours added it") + " past theirs's new end (x " + std::to_string(end) +
-            "); ours's size kept",
+    say(base ? *base : placed, placement("ours", placed, base, "theirs", end) + "; ours's size kept",
         Json{{"what", "past_theirs_end"}, {"end", end}});
   }
 
@@ -291,9 +296,7 @@ class ObjectMerge {
     if (base && placed.x() == base->x()) return false;
     const int end = cut_end_passed(s_, s_.theirs, s_.ours, placed.x());
     if (end < 0) return false;
-    say(placed,
-        std::string(base ? "theirs moved it" : "theirs added it") + " past ours's new end (x " +
-            std::to_string(end) + "); ours kept",
+    say(base ? *base : placed, placement("theirs", placed, base, "ours", end) + "; ours kept",
         Json{{"what", "past_ours_end"}, {"end", end}});
     return true;
   }
@@ -386,16 +389,17 @@ void merge_trigger_points(const Level& base, const Level& ours, const Level& the
   const std::vector<Object> merged = m.merge(trigger_objects(base), trigger_objects(ours), trigger_objects(theirs));
   ours_placed_past = ours_placed_past || m.ours_placed_past;
   // A side that changed no slot gives the other side's slots as they are,
-  // free ones and all.
+  // free ones and all; so do two sides with the same slots.
   std::memcpy(out.trigger_points, ours.trigger_points, sizeof out.trigger_points);
-  if (conflicts.size() == before &&
-      same_slots(base.trigger_points, ours.trigger_points, TRIGGER_POINT_SLOTS, trigger_object, trigger_kind)) {
+  auto same_as = [&](const Level& a, const Level& b) {
+    return conflicts.size() == before &&
+           same_slots(a.trigger_points, b.trigger_points, TRIGGER_POINT_SLOTS, trigger_object, trigger_kind);
+  };
+  if (same_as(base, ours)) {
     std::memcpy(out.trigger_points, theirs.trigger_points, sizeof out.trigger_points);
     return;
   }
-  if (conflicts.size() == before &&
-      same_slots(base.trigger_points, theirs.trigger_points, TRIGGER_POINT_SLOTS, trigger_object, trigger_kind))
-    return;
+  if (same_as(base, theirs) || same_as(ours, theirs)) return;
   if (merged.size() > static_cast<size_t>(TRIGGER_POINT_SLOTS)) {
     over_limit(trigger_kind, merged.size(), conflicts);
     return;
@@ -418,16 +422,16 @@ void merge_things(const Level& base, const Level& ours, const Level& theirs, Lev
   ours_placed_past = ours_placed_past || m.ours_placed_past;
   std::memcpy(out.things, ours.things, sizeof out.things);
   out.thing_count = ours.thing_count;
-  auto unchanged = [&](const Level& side) {
-    return conflicts.size() == before && side.thing_count == base.thing_count &&
-           same_slots(base.things, side.things, THING_SLOTS, thing_object, thing_kind);
+  auto same_as = [&](const Level& a, const Level& b) {
+    return conflicts.size() == before && a.thing_count == b.thing_count &&
+           same_slots(a.things, b.things, THING_SLOTS, thing_object, thing_kind);
   };
-  if (unchanged(ours)) {
+  if (same_as(base, ours)) {
     std::memcpy(out.things, theirs.things, sizeof out.things);
     out.thing_count = theirs.thing_count;
     return;
   }
-  if (unchanged(theirs)) return;
+  if (same_as(base, theirs) || same_as(ours, theirs)) return;
   if (merged.size() > static_cast<size_t>(THING_SLOTS)) {
     over_limit(thing_kind, merged.size(), conflicts);
     return;
