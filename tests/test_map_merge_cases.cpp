@@ -4,9 +4,7 @@
 // the same rows then go through real git (merge, rebase, cherry-pick) with
 // the driver that grimlot-map git-setup installs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -16,6 +14,7 @@
 #include "level/map_file.h"
 #include "map_tool/map_merge.h"
 #include "support/fixtures.h"
+#include "support/git_shell.h"
 #include "support/level_samples.h"
 #include "support/merge_sides.h"
 
@@ -301,26 +300,6 @@ TEST(MapMergeCases, ARepaintedBlockIsOneRectangle) {
 }
 
 // --- the same through real git ---
-
-struct ShellRun {
-  int status;
-  std::string out;
-};
-
-// A shell command in a repository of its own: git finds grimlot-map on the
-// PATH, as the README asks, and no user or system config.
-ShellRun sh(const std::string& command) {
-  const std::string tool_folder = fs::path(GRIMLOT_MAP_EXE).parent_path().string();
-  const std::string env = "export GIT_CONFIG_NOSYSTEM=1 HOME=\"$PWD\" GIT_AUTHOR_NAME=T GIT_AUTHOR_EMAIL=t@t "
-                          "GIT_COMMITTER_NAME=T GIT_COMMITTER_EMAIL=t@t PATH=\"" +
-                          tool_folder + ":$PATH\"; ";
-  FILE* pipe = popen((env + "{ " + command + "; } 2>&1").c_str(), "r");
-  std::string out;
-  char chunk[4096];
-  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
-  const int status = pclose(pipe);
-  return ShellRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 std::string map_path(size_t case_index) { return "levels/CASE" + std::to_string(case_index) + ".MAP"; }
 

@@ -116,8 +116,8 @@ std::vector<Cell> changed_outside(const Level& base, const Level& side, const Le
   return out;
 }
 
-void merge_size_and_cells(const Level& base, const Level& ours, const Level& theirs, bool ours_placed_past,
-                          Level& out, std::vector<MergeConflict>& conflicts) {
+void merge_size_and_cells(const Level& base, const Level& ours, const Level& theirs, bool ours_placed_past, Level& out,
+                          std::vector<MergeConflict>& conflicts) {
   auto size_of = [](const Level& l) { return std::make_pair(l.rows, l.length); };
   auto size_text = [](const Level& l) {
     return std::to_string(l.rows) + " rows of " + std::to_string(l.length) + " blocks";

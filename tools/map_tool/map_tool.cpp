@@ -32,8 +32,8 @@ struct Command {
 };
 
 constexpr Command commands[] = {
-    {"check", run_check},         {"info", run_info}, {"render", run_render}, {"to-json", run_to_json},
-    {"from-json", run_from_json}, {"diff", run_diff}, {"merge", run_merge},   {"to-text", run_to_text},
+    {"check", run_check},         {"info", run_info},           {"render", run_render}, {"to-json", run_to_json},
+    {"from-json", run_from_json}, {"diff", run_diff},           {"merge", run_merge},   {"to-text", run_to_text},
     {"resolve", run_resolve},     {"git-setup", run_git_setup},
 };
 

@@ -63,9 +63,8 @@ void report(const MergeOptions& options, bool both_added, const std::vector<Merg
     return;
   }
   if (conflicts.empty()) return;
-  say_error(options.name + ": " + (both_added ? "both sides added the map; " : "") +
-            std::to_string(conflicts.size()) + " conflict" + (conflicts.size() == 1 ? "" : "s") +
-            ", ours kept at each:");
+  say_error(options.name + ": " + (both_added ? "both sides added the map; " : "") + std::to_string(conflicts.size()) +
+            " conflict" + (conflicts.size() == 1 ? "" : "s") + ", ours kept at each:");
   for (const MergeConflict& c : conflicts) std::fprintf(stderr, "  %s: %s\n", options.name.c_str(), c.text.c_str());
 }
 

@@ -60,7 +60,7 @@ Object trigger_object(const TriggerPoint& tp, int slot) {
 // Every value comes from a record of one side, so each fits its field.
 EnemySlot enemy_of(const Value& v) {
   return EnemySlot{static_cast<uint8_t>(v[0]), static_cast<uint8_t>(v[1]), static_cast<uint8_t>(v[2]),
-                   static_cast<int16_t>(v[3]),  static_cast<int16_t>(v[4]), static_cast<int16_t>(v[5])};
+                   static_cast<int16_t>(v[3]), static_cast<int16_t>(v[4]), static_cast<int16_t>(v[5])};
 }
 
 TriggerPoint trigger_record(const Object& o) {
@@ -79,8 +79,12 @@ const Kind trigger_kind{
     TRIGGER_POINT_SLOTS,
     "trigger points",
     true,
-    [](const Object& o) { return "trigger point at x " + std::to_string(o.x()) + " (slot " + std::to_string(o.slot) + ")"; },
-    [](const Object& o) { return Json{{"x", o.x()}, {"slot", o.slot}}; },
+    [](const Object& o) {
+      return "trigger point at x " + std::to_string(o.x()) + " (slot " + std::to_string(o.slot) + ")";
+    },
+    [](const Object& o) {
+      return Json{{"x", o.x()}, {"slot", o.slot}};
+    },
     [](int field, std::string& buffer) {
       if (field < ENEMY_FIELD) return TRIGGER_KEYS[field];
       buffer = "enemy " + std::to_string(field - ENEMY_FIELD);
@@ -197,8 +201,7 @@ class ObjectMerge {
 
   bool ours_placed_past = false;
 
-  std::vector<Object> merge(const std::vector<Object>& b, const std::vector<Object>& o,
-                            const std::vector<Object>& t) {
+  std::vector<Object> merge(const std::vector<Object>& b, const std::vector<Object>& o, const std::vector<Object>& t) {
     const std::vector<int> in_ours = pair_objects(k_, b, o);
     const std::vector<int> in_theirs = pair_objects(k_, b, t);
     std::vector<Object> merged;
@@ -243,9 +246,7 @@ class ObjectMerge {
     return k_.field_key(field, buffer);
   }
 
-  std::string words(const Object* o, int f) const {
-    return o && k_.in_use(*o, f) ? k_.words(f, o->fields[f]) : "none";
-  }
+  std::string words(const Object* o, int f) const { return o && k_.in_use(*o, f) ? k_.words(f, o->fields[f]) : "none"; }
   Json value_json(const Object* o, int f) const {
     return o && k_.in_use(*o, f) ? k_.value_json(f, o->fields[f]) : Json(nullptr);
   }
@@ -274,10 +275,9 @@ class ObjectMerge {
   }
 
   // "theirs moved it to x 500, past ours's new end (x 480)"
-  static std::string placement(const char* side, const Object& placed, const Object* base, const char* other,
-                               int end) {
-    return std::string(side) + (base ? " moved it to x " + std::to_string(placed.x()) + "," : " added it") +
-           " past " + other + "'s new end (x " + std::to_string(end) + ")";
+  static std::string placement(const char* side, const Object& placed, const Object* base, const char* other, int end) {
+    return std::string(side) + (base ? " moved it to x " + std::to_string(placed.x()) + "," : " added it") + " past " +
+           other + "'s new end (x " + std::to_string(end) + ")";
   }
 
   // OURS's placement of `placed` (from `base`, or added when null) past
@@ -357,8 +357,8 @@ bool same_slots(const Record* a, const Record* b, int count, ToObject<Record> to
 }
 
 void over_limit(const Kind& k, size_t count, std::vector<MergeConflict>& conflicts) {
-  conflicts.push_back(MergeConflict{std::string(k.plural) + ": " + std::to_string(count) + " after merging, more than " +
-                                        std::to_string(k.limit) + "; ours kept",
+  conflicts.push_back(MergeConflict{std::string(k.plural) + ": " + std::to_string(count) +
+                                        " after merging, more than " + std::to_string(k.limit) + "; ours kept",
                                     Json{{"field", k.plural}, {"count", count}}});
 }
 

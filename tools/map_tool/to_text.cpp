@@ -51,7 +51,8 @@ void print_text(const Level& lvl) {
   std::vector<const TriggerPoint*> waves;
   for (const TriggerPoint& tp : lvl.trigger_points)
     if (tp.x != FREE_TRIGGER_X) waves.push_back(&tp);
-  std::stable_sort(waves.begin(), waves.end(), [](const TriggerPoint* a, const TriggerPoint* b) { return a->x < b->x; });
+  std::stable_sort(waves.begin(), waves.end(),
+                   [](const TriggerPoint* a, const TriggerPoint* b) { return a->x < b->x; });
   for (const TriggerPoint* tp : waves) {
     std::printf("trigger point at x %d: %s\n", tp->x, wave_words(*tp).c_str());
     for (int e = 0; e < tp->enemy_count; e++)
