@@ -4,9 +4,11 @@
 // paths: the map's name in every report line, the file that was read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,50 @@ TEST_F(MapGitTest, MergeWritesTheFileThatWasReadAndNamesTheMapInEveryLine) {
   const ShellRun to_text = sh("grimlot-map to-text THEIRS.MAP");
   EXPECT_EQ(to_text.status, 0);
   EXPECT_EQ(to_text.out, "damaged map: the tile data has no end marker (254) at byte 2\n");
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST_F(MapGitTest, ToTextMovesOneShortLinePerChange) {
+  write_bytes("A.MAP", rich_with([](Level&) {}));
+  write_bytes("B.MAP", rich_with([](Level& l) {
+                add_trigger_point(l, 100, 1);
+                remove_thing(l, 0);
+                set_cell(l, 4, 20, 3);
+              }));
+  const std::vector<std::string> a = lines_of(sh("grimlot-map to-text A.MAP").out);
+  const std::vector<std::string> b = lines_of(sh("grimlot-map to-text B.MAP").out);
+  std::vector<std::string> removed;
+  std::vector<std::string> added;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(removed));
+  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(added));
+  // Cell i of the rich level holds i * 37 % 254: row 4 starts at cell 100.
+  const std::string row =
+      "row 4, columns 0 to 24: 144 181 218 1 38 75 112 149 186 223 6 43 80 117 154 191 228 11 48 85 ";
+  EXPECT_EQ(removed,
+            (std::vector<std::string>{row + "122 159 196 233 16", "thing RANDOM ITEM at (40, 0, 130), palette 0"}));
+  EXPECT_EQ(added, (std::vector<std::string>{row + "3 159 196 233 16",
+                                             "trigger point at x 100, enemy 0: VOSK, CHARGING, ALL at (0, 0, 150)",
+                                             "trigger point at x 100: stop scroll no, at most 0 at once, 1 enemies"}));
+}
+
+TEST_F(MapGitTest, TheNewCommandsDescribeThemselves) {
+  for (const char* command : {"resolve", "git-setup"}) {
+    const ShellRun r = sh(std::string("grimlot-map ") + command + " --help");
+    EXPECT_EQ(r.status, 0) << command;
+    EXPECT_EQ(r.out.rfind(std::string("Usage: grimlot-map ") + command, 0), 0u) << command;
+    EXPECT_NE(r.out.find("Exit status"), std::string::npos) << command;
+    EXPECT_NE(sh("grimlot-map --help").out.find(std::string("  ") + command + " "), std::string::npos) << command;
+  }
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ struct Kind {
   int field_count;
   int place_fields;
   int limit;
-  const char* plural;  // the report's and the JSON's name of the list
-  bool one_per_x;      // the editor shows one trigger point at an x
+  const char* plural;  // the report's name of the list
+  const char* json_field;
+  bool one_per_x;  // the editor shows one trigger point at an x
   std::string (*label)(const Object&);
   Json (*identity)(const Object&);
   const char* (*field_key)(int field, std::string& buffer);
@@ -42,14 +43,16 @@ struct Kind {
 // --- trigger points ---
 
 constexpr const char* TRIGGER_KEYS[ENEMY_FIELD] = {"x", "stop scroll", "at most at once", "enemy count"};
+constexpr int STOP_SCROLL_FIELD = 1;
+constexpr int ENEMY_COUNT_FIELD = 3;
 
 Object trigger_object(const TriggerPoint& tp, int slot) {
   Object o;
   o.slot = slot;
   o.fields[0] = {tp.x};
-  o.fields[1] = {tp.stop_scroll};
+  o.fields[STOP_SCROLL_FIELD] = {tp.stop_scroll};
   o.fields[2] = {tp.max_at_once};
-  o.fields[3] = {tp.enemy_count};
+  o.fields[ENEMY_COUNT_FIELD] = {tp.enemy_count};
   for (int e = 0; e < ENEMY_SLOTS; e++) {
     const EnemySlot& s = tp.enemies[e];
     o.fields[ENEMY_FIELD + e] = {s.kind, s.entrance, s.difficulty, s.x, s.y, s.z};
@@ -66,9 +69,9 @@ EnemySlot enemy_of(const Value& v) {
 TriggerPoint trigger_record(const Object& o) {
   TriggerPoint tp{};
   tp.x = o.fields[0][0];
-  tp.stop_scroll = static_cast<uint8_t>(o.fields[1][0]);
+  tp.stop_scroll = static_cast<uint8_t>(o.fields[STOP_SCROLL_FIELD][0]);
   tp.max_at_once = static_cast<uint8_t>(o.fields[2][0]);
-  tp.enemy_count = static_cast<uint8_t>(o.fields[3][0]);
+  tp.enemy_count = static_cast<uint8_t>(o.fields[ENEMY_COUNT_FIELD][0]);
   for (int e = 0; e < ENEMY_SLOTS; e++) tp.enemies[e] = enemy_of(o.fields[ENEMY_FIELD + e]);
   return tp;
 }
@@ -78,6 +81,7 @@ const Kind trigger_kind{
     1,
     TRIGGER_POINT_SLOTS,
     "trigger points",
+    "trigger_points",
     true,
     [](const Object& o) {
       return "trigger point at x " + std::to_string(o.x()) + " (slot " + std::to_string(o.slot) + ")";
@@ -91,7 +95,7 @@ const Kind trigger_kind{
       return buffer.c_str();
     },
     [](int field, const Value& v) {
-      if (field == 1) return std::string(v[0] ? "yes" : "no");
+      if (field == STOP_SCROLL_FIELD) return std::string(v[0] ? "yes" : "no");
       if (field < ENEMY_FIELD) return std::to_string(v[0]);
       return enemy_words(enemy_of(v));
     },
@@ -99,7 +103,9 @@ const Kind trigger_kind{
       if (field < ENEMY_FIELD) return Json(v[0]);
       return Json{{"kind", v[0]}, {"entrance", v[1]}, {"difficulty", v[2]}, {"x", v[3]}, {"y", v[4]}, {"z", v[5]}};
     },
-    [](const Object& o, int field) { return field < ENEMY_FIELD || field - ENEMY_FIELD < o.fields[3][0]; },
+    [](const Object& o, int field) {
+      return field < ENEMY_FIELD || field - ENEMY_FIELD < o.fields[ENEMY_COUNT_FIELD][0];
+    },
 };
 
 // --- things ---
@@ -130,6 +136,7 @@ const Kind thing_kind{
     6,
     3,
     THING_SLOTS,
+    "things",
     "things",
     false,
     [](const Object& o) {
@@ -224,8 +231,9 @@ class ObjectMerge {
         ours_placement(o[j], nullptr);
         merged.push_back(o[j]);
       }
+    const size_t ours_end = merged.size();
     for (size_t j = 0; j < t.size(); j++)
-      if (theirs_added[j]) theirs_addition(t[j], o, ours_added, merged);
+      if (theirs_added[j]) theirs_addition(t[j], o, ours_added, merged, ours_end);
     return merged;
   }
 
@@ -235,7 +243,7 @@ class ObjectMerge {
   std::vector<MergeConflict>& conflicts_;
 
   void say(const Object& who, const std::string& text, Json json) {
-    Json entry{{"field", k_.plural}};
+    Json entry{{"field", k_.json_field}};
     entry.update(k_.identity(who));
     entry.update(json);
     conflicts_.push_back(MergeConflict{k_.label(who) + ": " + text, std::move(entry)});
@@ -327,21 +335,23 @@ class ObjectMerge {
     if (o) merged.push_back(*o);
   }
 
+  // Two trigger points at one x are a conflict when OURS has one there
+  // that differs; `ours_end` ends OURS's part of `merged`.
   void theirs_addition(const Object& t, const std::vector<Object>& o, std::vector<char>& ours_added,
-                       std::vector<Object>& merged) {
+                       std::vector<Object>& merged, size_t ours_end) {
     for (size_t j = 0; j < o.size(); j++)
       if (ours_added[j] && same_fields(o[j], t, 0, k_.field_count)) {
         ours_added[j] = 0;  // added alike: once
         return;
       }
     if (theirs_placed_past(t, nullptr)) return;
-    if (k_.one_per_x)
-      for (const Object& m : merged)
-        if (m.x() == t.x()) {
-          for (int f = 1; f < k_.field_count; f++)
-            if (m.fields[f] != t.fields[f]) field_conflict(m, f, nullptr, m, t);
-          return;
-        }
+    for (size_t i = 0; k_.one_per_x && i < ours_end; i++) {
+      const Object& m = merged[i];
+      if (m.x() != t.x() || same_fields(m, t, 0, k_.field_count)) continue;
+      for (int f = 1; f < k_.field_count; f++)
+        if (m.fields[f] != t.fields[f]) field_conflict(m, f, nullptr, m, t);
+      return;
+    }
     merged.push_back(t);
   }
 };
@@ -359,7 +369,7 @@ bool same_slots(const Record* a, const Record* b, int count, ToObject<Record> to
 void over_limit(const Kind& k, size_t count, std::vector<MergeConflict>& conflicts) {
   conflicts.push_back(MergeConflict{std::string(k.plural) + ": " + std::to_string(count) +
                                         " after merging, more than " + std::to_string(k.limit) + "; ours kept",
-                                    Json{{"field", k.plural}, {"count", count}}});
+                                    Json{{"field", k.json_field}, {"count", count}}});
 }
 
 std::vector<Object> trigger_objects(const Level& l) {
