@@ -176,6 +176,12 @@ bool same_fields(const Object& a, const Object& b, int first, int last) {
 std::vector<int> pair_objects(const Kind& k, const std::vector<Object>& base, const std::vector<Object>& side) {
   std::vector<int> paired(base.size(), -1);
   std::vector<char> taken(side.size(), 0);
+  // Most objects stay unchanged in their slot.
+  for (size_t i = 0; i < base.size() && i < side.size(); i++)
+    if (same_fields(base[i], side[i], 0, k.field_count)) {
+      paired[i] = static_cast<int>(i);
+      taken[i] = 1;
+    }
   const int ranges[3][2] = {{0, k.field_count}, {0, k.place_fields}, {k.place_fields, k.field_count}};
   for (const auto& range : ranges)
     for (size_t i = 0; i < base.size(); i++) {
@@ -212,6 +218,7 @@ class ObjectMerge {
     const std::vector<int> in_ours = pair_objects(k_, b, o);
     const std::vector<int> in_theirs = pair_objects(k_, b, t);
     std::vector<Object> merged;
+    merged.reserve(b.size() + o.size() + t.size());
     for (size_t i = 0; i < b.size(); i++) {
       const Object* po = in_ours[i] < 0 ? nullptr : &o[in_ours[i]];
       const Object* pt = in_theirs[i] < 0 ? nullptr : &t[in_theirs[i]];
@@ -374,6 +381,7 @@ void over_limit(const Kind& k, size_t count, std::vector<MergeConflict>& conflic
 
 std::vector<Object> trigger_objects(const Level& l) {
   std::vector<Object> out;
+  out.reserve(TRIGGER_POINT_SLOTS);
   for (int i = 0; i < TRIGGER_POINT_SLOTS; i++)
     if (l.trigger_points[i].x != FREE_TRIGGER_X) out.push_back(trigger_object(l.trigger_points[i], i));
   return out;
@@ -381,6 +389,7 @@ std::vector<Object> trigger_objects(const Level& l) {
 
 std::vector<Object> thing_objects(const Level& l) {
   std::vector<Object> out;
+  out.reserve(l.thing_count);
   for (int i = 0; i < l.thing_count; i++) out.push_back(thing_object(l.things[i], i));
   return out;
 }
