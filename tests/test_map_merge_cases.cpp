@@ -281,6 +281,22 @@ TEST(MapMergeCases, AMapBothSidesAddedMergesAgainstAnEmptyLevel) {
   EXPECT_EQ(things_at(result, 300), 1);
 }
 
+TEST(MapMergeCases, AnObjectConflictNamesItsFieldInTheJson) {
+  make_base(base);
+  std::memcpy(&ours, &base, sizeof base);
+  std::memcpy(&theirs, &base, sizeof base);
+  trigger_at(ours, 480)->enemy_count = 1;
+  trigger_at(theirs, 480)->enemy_count = 2;
+  ours.things[2].palette = 1;
+  theirs.things[2].palette = 2;
+  const std::vector<map_tool::MergeConflict> conflicts = map_tool::merge_levels(base, ours, theirs, result);
+  ASSERT_EQ(conflicts.size(), 2u);
+  EXPECT_EQ(conflicts[0].json, map_tool::Json::parse(R"({"field": "trigger_points", "x": 480, "slot": 1,
+      "what": "enemy_count", "base": 3, "ours": 1, "theirs": 2})"));
+  EXPECT_EQ(conflicts[1].json, map_tool::Json::parse(R"({"field": "things", "type": 3, "x": 160, "y": -6, "z": 132,
+      "what": "palette", "base": 80, "ours": 1, "theirs": 2})"));
+}
+
 TEST(MapMergeCases, ARepaintedBlockIsOneRectangle) {
   make_base(base);
   std::memcpy(&ours, &base, sizeof base);

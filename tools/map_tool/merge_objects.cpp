@@ -1,5 +1,6 @@
 #include "map_tool/merge_objects.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -260,6 +261,12 @@ class ObjectMerge {
     std::string buffer;
     return k_.field_key(field, buffer);
   }
+  // "enemy_count", "enemy_2"
+  std::string json_key(int field) const {
+    std::string k = key(field);
+    std::replace(k.begin(), k.end(), ' ', '_');
+    return k;
+  }
 
   std::string words(const Object* o, int f) const { return o && k_.in_use(*o, f) ? k_.words(f, o->fields[f]) : "none"; }
   Json value_json(const Object* o, int f) const {
@@ -273,7 +280,7 @@ class ObjectMerge {
     for (int f = 0; f < k_.field_count; f++) {
       if (from.fields[f] == to.fields[f] || (!k_.in_use(from, f) && !k_.in_use(to, f))) continue;
       text += (text.empty() ? "" : "; ") + key(f) + " " + words(&from, f) + " -> " + words(&to, f);
-      json[key(f)] = value_json(&to, f);
+      json[json_key(f)] = value_json(&to, f);
     }
     return text;
   }
@@ -283,7 +290,7 @@ class ObjectMerge {
   void field_conflict(const Object& who, int f, const Object* base, const Object& ours, const Object& theirs) {
     if (!k_.in_use(ours, f) && !k_.in_use(theirs, f)) return;
     say(who, key(f) + ": " + three(words(base, f), words(&ours, f), words(&theirs, f)),
-        Json{{"what", key(f)},
+        Json{{"what", json_key(f)},
              {"base", value_json(base, f)},
              {"ours", value_json(&ours, f)},
              {"theirs", value_json(&theirs, f)}});
