@@ -1,6 +1,7 @@
 // grimlot-map merge on three longest maps (13 x 5041 cells, 100 trigger
-// points of 16 enemies, 100 things), beside reading the three files. The
-// goal: the merge takes a few milliseconds.
+// points of 16 enemies, 100 things), beside reading the three files, and
+// with everything in conflict. The goal: the merge takes a few
+// milliseconds, a report of every cell well under a second.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -65,6 +66,28 @@ void BM_MergeThreeLongestMaps(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MergeThreeLongestMaps)->Unit(benchmark::kMillisecond);
+
+// The worst report: both sides repaint every cell of the longest level
+// differently, and each moves every thing and trigger point elsewhere, so
+// every cell conflicts (grouped into rectangles) and every object too.
+void BM_MergeEverythingInConflict(benchmark::State& state) {
+  testing::make_longest_level(sides[0]);
+  for (int s = 1; s < 3; s++) {
+    std::memcpy(&sides[s], &sides[0], sizeof sides[0]);
+    Level& l = sides[s];
+    for (int i = 0; i < l.rows * l.length; i++) l.tiles[i] = static_cast<uint8_t>(s + i % 7);
+    for (TriggerPoint& tp : l.trigger_points)
+      if (tp.x != FREE_TRIGGER_X) tp.x += s;
+    for (int i = 0; i < l.thing_count; i++) l.things[i].x = static_cast<int16_t>(l.things[i].x + s);
+  }
+  size_t reported = 0;
+  for (auto _ : state) {
+    reported = map_tool::merge_levels(sides[0], sides[1], sides[2], merged).size();
+    benchmark::DoNotOptimize(merged);
+  }
+  state.counters["conflicts"] = static_cast<double>(reported);
+}
+BENCHMARK(BM_MergeEverythingInConflict)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace grimlot

@@ -12,6 +12,7 @@
 #include "level/map_file.h"
 #include "map_tool/map_merge.h"
 #include "support/level_samples.h"
+#include "support/merge_sides.h"
 
 namespace grimlot::testing {
 namespace {
@@ -22,52 +23,6 @@ Level theirs;
 Level result;
 
 using Change = std::function<void(Level&)>;
-
-// Another length, each row keeping its cells; new cells hold tile 5.
-void resize(Level& l, int length) {
-  std::vector<uint8_t> old(l.tiles, l.tiles + l.rows * l.length);
-  const int old_length = l.length;
-  l.length = length;
-  for (int r = 0; r < l.rows; r++)
-    for (int c = 0; c < length; c++) l.tiles[r * length + c] = c < old_length ? old[r * old_length + c] : 5;
-}
-
-uint8_t cell_of(const Level& l, int row, int column) { return l.tiles[row * l.length + column]; }
-void set_cell(Level& l, int row, int column, int tile) {
-  l.tiles[row * l.length + column] = static_cast<uint8_t>(tile);
-}
-
-void add_trigger_point(Level& l, int x, int enemies) {
-  for (TriggerPoint& tp : l.trigger_points)
-    if (tp.x == FREE_TRIGGER_X) {
-      tp.x = x;
-      tp.enemy_count = static_cast<uint8_t>(enemies);
-      for (int e = 0; e < enemies; e++) tp.enemies[e] = EnemySlot{1, 2, 0, static_cast<int16_t>(e * 10), 0, 150};
-      sort_trigger_points(l.trigger_points, 0, TRIGGER_POINT_SLOTS - 1);
-      return;
-    }
-}
-
-TriggerPoint* trigger_at(Level& l, int x) {
-  for (TriggerPoint& tp : l.trigger_points)
-    if (tp.x == x) return &tp;
-  return nullptr;
-}
-
-void add_thing(Level& l, int x, int type) {
-  l.things[l.thing_count++] = Thing{static_cast<int16_t>(x), 0, 150, static_cast<uint8_t>(type), 0, 0};
-}
-
-void remove_thing(Level& l, int index) {
-  for (int i = index; i + 1 < l.thing_count; i++) l.things[i] = l.things[i + 1];
-  l.things[--l.thing_count] = Thing{NOWHERE, NOWHERE, NOWHERE, 0, 0, 0};
-}
-
-int things_at(const Level& l, int x) {
-  int n = 0;
-  for (int i = 0; i < l.thing_count; i++) n += l.things[i].x == x;
-  return n;
-}
 
 struct MergeCase {
   const char* name;
@@ -109,7 +64,7 @@ const MergeCase cases[] = {
      [](const Level& r) { EXPECT_EQ(cell_of(r, 0, 1), 7); },
      {"cell column 1, row 0: base 37, ours 7, theirs 8"}},
     {"ours lengthens, theirs changes a cell",
-     [](Level& l) { resize(l, 30); },
+     [](Level& l) { resize(l, 30, 5); },
      [](Level& l) { set_cell(l, 2, 3, 9); },
      [](const Level& r) {
        EXPECT_EQ(r.length, 30);
@@ -118,21 +73,25 @@ const MergeCase cases[] = {
        EXPECT_EQ(cell_of(r, 12, 24), cell_of(base, 12, 24));
      },
      {}},
-    {"theirs shortens, ours changes a cell inside and one cut off",
+    {"theirs shortens, ours changes a cell inside and one past the new end",
      [](Level& l) {
        set_cell(l, 3, 4, 9);
        set_cell(l, 3, 22, 9);
      },
-     [](Level& l) { resize(l, 20); },
+     [](Level& l) { resize(l, 20, 5); },
      [](const Level& r) {
-       EXPECT_EQ(r.length, 20);
+       // The cell past THEIRS's end is not dropped: OURS's size is kept.
+       EXPECT_EQ(r.length, 25);
        EXPECT_EQ(cell_of(r, 3, 4), 9);
+       EXPECT_EQ(cell_of(r, 3, 22), 9);
        EXPECT_EQ(cell_of(r, 3, 19), cell_of(base, 3, 19));
      },
-     {}},
+     {"size: base 13 rows of 25 blocks, ours 13 rows of 25 blocks, theirs 13 rows of 20 blocks; ours changed what "
+      "lies past theirs's new end",
+      "cell column 22, row 3, past theirs's new end: base 33, ours 9, theirs none"}},
     {"both resize differently",
-     [](Level& l) { resize(l, 30); },
-     [](Level& l) { resize(l, 20); },
+     [](Level& l) { resize(l, 30, 5); },
+     [](Level& l) { resize(l, 20, 5); },
      [](const Level& r) { EXPECT_EQ(r.length, 30); },
      {"size: base 13 rows of 25 blocks, ours 13 rows of 30 blocks, theirs 13 rows of 20 blocks"}},
     {"names, music and attributes each from its side",
@@ -195,9 +154,8 @@ const MergeCase cases[] = {
      [](Level& l) { add_trigger_point(l, 100, 2); },
      [](Level& l) { add_trigger_point(l, 100, 1); },
      [](const Level& r) { EXPECT_EQ(r.trigger_points[0].enemy_count, 2); },
-     {"trigger point at x 100: base none, ours stop scroll no, at most 0 at once, 2 enemies: VOSK, CHARGING, ALL at "
-      "(0, 0, 150); VOSK, CHARGING, ALL at (10, 0, 150), theirs stop scroll no, at most 0 at once, 1 enemies: VOSK, "
-      "CHARGING, ALL at (0, 0, 150)"}},
+     {"trigger point at x 100 (slot 0): enemy count: base none, ours 2, theirs 1",
+      "trigger point at x 100 (slot 0): enemy 1: base none, ours VOSK, CHARGING, ALL at (10, 0, 150), theirs none"}},
     {"one side changes a wave, the other removes another trigger point",
      [](Level& l) { trigger_at(l, 320)->stop_scroll = 0; },
      [](Level& l) { free_trigger_point(*trigger_at(l, 65535)); },
@@ -211,9 +169,7 @@ const MergeCase cases[] = {
      [](Level& l) { free_trigger_point(*trigger_at(l, 320)); },
      [](Level& l) { trigger_at(l, 320)->max_at_once = 9; },
      [](const Level& r) { EXPECT_EQ(r.trigger_points[0].x, FREE_TRIGGER_X); },
-     {"trigger point at x 320: base stop scroll yes, at most 3 at once, 2 enemies: SNEEB, CHARGING, MED,HARD at (-40, "
-      "-12, 150); ZEBBIN, DOWN CURTAINS, HARD at (300, 0, 190), ours none, theirs stop scroll yes, at most 9 at "
-      "once, 2 enemies: SNEEB, CHARGING, MED,HARD at (-40, -12, 150); ZEBBIN, DOWN CURTAINS, HARD at (300, 0, 190)"}},
+     {"trigger point at x 320 (slot 0): ours removed it, theirs changed at most at once 3 -> 9"}},
     {"things added and removed on both sides",
      [](Level& l) {
        add_thing(l, 1000, 5);
@@ -237,12 +193,12 @@ const MergeCase cases[] = {
      [](Level& l) { l.things[1].x = 111; },
      [](Level& l) { l.things[3].palette = 7; },
      [](const Level& r) {
-       // A changed thing is its old record removed and its new one added.
+       // Each changed thing stays one thing, in its place in the list.
        EXPECT_EQ(r.thing_count, 5);
        EXPECT_EQ(things_at(r, 100), 0);
-       EXPECT_EQ(things_at(r, 111), 1);
-       EXPECT_EQ(r.things[4].x, 220);
-       EXPECT_EQ(r.things[4].palette, 7);
+       EXPECT_EQ(r.things[1].x, 111);
+       EXPECT_EQ(r.things[3].x, 220);
+       EXPECT_EQ(r.things[3].palette, 7);
      },
      {}},
     {"the same thing added on both sides",

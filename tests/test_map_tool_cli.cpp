@@ -749,8 +749,8 @@ std::vector<std::string> readme_git_lines() {
       line += static_cast<char>(c);
       continue;
     }
-    if (line.rfind("    *.MAP ", 0) == 0 || line.rfind("    git config merge.", 0) == 0 ||
-        line.rfind("    git config diff.", 0) == 0) {
+    if (line.rfind("    *.MAP ", 0) == 0 || line.rfind("    *.map ", 0) == 0 ||
+        line.rfind("    git config merge.", 0) == 0 || line.rfind("    git config diff.", 0) == 0) {
       std::string l = line.substr(4);
       const size_t at = l.find("grimlot-map ");
       if (at != std::string::npos) l.replace(at, std::strlen("grimlot-map"), GRIMLOT_MAP_EXE);
@@ -771,12 +771,15 @@ Bytes demo_with(const std::function<void(Level&)>& change) {
 
 TEST_F(MapToolCliTest, GitMergesMapsAndShowsTheirChangesAsTheReadmeSays) {
   const std::vector<std::string> setup = readme_git_lines();
-  ASSERT_EQ(setup.size(), 3u) << "the .gitattributes line and the two git config lines";
+  ASSERT_EQ(setup.size(), 6u) << "two .gitattributes lines, two info/attributes lines and two git config lines";
   const std::string git = "GIT_CONFIG_NOSYSTEM=1 HOME=$PWD git -c user.name=T -c user.email=t@t ";
   ASSERT_EQ(shell("git init -q -b main").status, 0);
-  write_bytes(".gitattributes", Bytes(setup[0].begin(), setup[0].end()));
+  const std::string shared = setup[0] + "\n" + setup[1] + "\n";
+  const std::string clone = setup[2] + "\n" + setup[3] + "\n";
+  write_bytes(".gitattributes", Bytes(shared.begin(), shared.end()));
+  write_bytes(".git/info/attributes", Bytes(clone.begin(), clone.end()));
   fs::remove("DEMO2.MAP");
-  for (size_t i = 1; i < setup.size(); i++) ASSERT_EQ(shell(setup[i]).status, 0) << setup[i];
+  for (size_t i = 4; i < setup.size(); i++) ASSERT_EQ(shell(setup[i]).status, 0) << setup[i];
   ASSERT_EQ(shell(git + "add .gitattributes DEMO1.MAP && " + git + "commit -qm base").status, 0);
 
   // Two branches change different parts: the merge holds both, to the byte.
@@ -837,7 +840,7 @@ TEST_F(MapToolCliTest, GitMergesMapsAndShowsTheirChangesAsTheReadmeSays) {
   }
   EXPECT_EQ(removed, 1) << diff.out;
   EXPECT_EQ(added, 1) << diff.out;
-  EXPECT_NE(diff.out.find("+row 7: "), std::string::npos) << diff.out;
+  EXPECT_NE(diff.out.find("+row 7, columns 0 to 31: "), std::string::npos) << diff.out;
 }
 
 TEST_F(MapToolCliTest, MergeMarksConflictsReportsThemAsJsonAndRefusesDamage) {
@@ -850,7 +853,7 @@ TEST_F(MapToolCliTest, MergeMarksConflictsReportsThemAsJsonAndRefusesDamage) {
   const ToolRun r =
       run_tool({"merge", "DEMO1.MAP", "OURS.MAP", "THEIRS.MAP", "-o", "OUT.MAP", "--json", "--mark", "7"});
   EXPECT_EQ(r.status, 1);
-  const auto report = nlohmann::json::parse(r.err);
+  const auto report = nlohmann::json::parse(r.out);
   ASSERT_EQ(report["conflicts"].size(), 1u);
   EXPECT_EQ(report["conflicts"][0]["column"], 40);
   EXPECT_EQ(report["conflicts"][0]["theirs"], 2);

@@ -27,6 +27,28 @@ const char* damage_text(MapDamage damage) {
   return "";
 }
 
+// Git's text merge leaves "<<<<<<< " at the start of a line and
+// ">>>>>>> " at the start of a later one.
+constexpr char MARKER_START[] = "<<<<<<<";
+constexpr char MARKER_END[] = "\n>>>>>>>";
+
+long conflict_markers_at(const std::vector<uint8_t>& bytes) {
+  const std::string text(bytes.begin(), bytes.end());
+  for (size_t at = text.find(MARKER_START); at != std::string::npos; at = text.find(MARKER_START, at + 1)) {
+    const size_t after = at + sizeof MARKER_START - 1;
+    const bool line_start = at == 0 || text[at - 1] == '\n';
+    const bool marker = after < text.size() && (text[after] == ' ' || text[after] == '\n');
+    if (line_start && marker && text.find(MARKER_END, after) != std::string::npos) return static_cast<long>(at);
+  }
+  return -1;
+}
+
+std::string damage_problem(const std::vector<uint8_t>& bytes, MapDamage damage, size_t at) {
+  const long markers = conflict_markers_at(bytes);
+  if (markers >= 0) return "git conflict markers at byte " + std::to_string(markers);
+  return std::string(damage_text(damage)) + " at byte " + std::to_string(at);
+}
+
 }  // namespace
 
 std::string current_folder() {
@@ -115,8 +137,29 @@ MapRead read_map_path(const std::string& path, Level& out, std::string* problem)
     case MapFileStatus::UNREADABLE: *problem = "cannot be read"; return MapRead::UNREADABLE;
     case MapFileStatus::DAMAGED: break;
   }
-  *problem = std::string(damage_text(damage)) + " at byte " + std::to_string(at);
+  std::vector<uint8_t> bytes;
+  read_path(path, bytes, MAX_MAP_FILE_BYTES, 0);
+  *problem = damage_problem(bytes, damage, at);
   return MapRead::DAMAGED;
+}
+
+MapRead parse_map_image(const std::vector<uint8_t>& bytes, Level& out, std::string* problem) {
+  size_t at = 0;
+  const MapDamage damage = parse_map(bytes.data(), bytes.size(), out, &at);
+  if (damage == MapDamage::NONE) return MapRead::OK;
+  *problem = damage_problem(bytes, damage, at);
+  return MapRead::DAMAGED;
+}
+
+std::string file_read_problem(FileRead read) {
+  switch (read) {
+    case FileRead::OK: break;
+    case FileRead::MISSING: return "no such map file";
+    case FileRead::NOT_REGULAR: return "not a regular file";
+    case FileRead::TOO_LARGE:
+    case FileRead::UNREADABLE: return "cannot be read";
+  }
+  return "";
 }
 
 int write_output(const std::string& path, const std::vector<uint8_t>& bytes) {

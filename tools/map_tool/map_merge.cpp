@@ -1,92 +1,160 @@
 #include "map_tool/map_merge.h"
 
-#include <algorithm>
 #include <cstring>
 #include <map>
-#include <tuple>
 #include <utility>
 
 #include "map_tool/map_words.h"
+#include "map_tool/merge_objects.h"
 
 namespace grimlot::map_tool {
 namespace {
 
-// Which value a three-way merge takes; CONFLICT keeps OURS.
-enum class Pick { OURS, THEIRS, CONFLICT };
-
-template <typename T, typename Same>
-Pick pick(const T& base, const T& ours, const T& theirs, Same same) {
-  if (same(ours, theirs) || same(base, theirs)) return Pick::OURS;
-  if (same(base, ours)) return Pick::THEIRS;
-  return Pick::CONFLICT;
-}
-
-template <typename T>
-Pick pick(const T& base, const T& ours, const T& theirs) {
-  return pick(base, ours, theirs, [](const T& a, const T& b) { return a == b; });
-}
-
-std::string three(const std::string& base, const std::string& ours, const std::string& theirs) {
-  return "base " + base + ", ours " + ours + ", theirs " + theirs;
-}
-
 MergeConflict conflict(const std::string& what, const std::string& base, const std::string& ours,
                        const std::string& theirs, Json json) {
-  return MergeConflict{what + ": " + three(base, ours, theirs), std::move(json), -1, -1};
+  return MergeConflict{what + ": " + three(base, ours, theirs), std::move(json)};
 }
 
 bool same_name(const char* a, const char* b) { return std::memcmp(a, b, NAME_BYTES) == 0; }
 
-bool same_trigger_point(const TriggerPoint& a, const TriggerPoint& b) {
-  if (a.stop_scroll != b.stop_scroll || a.x != b.x || a.max_at_once != b.max_at_once || a.enemy_count != b.enemy_count)
-    return false;
-  for (int e = 0; e < ENEMY_SLOTS; e++) {
-    const EnemySlot& p = a.enemies[e];
-    const EnemySlot& q = b.enemies[e];
-    if (p.kind != q.kind || p.entrance != q.entrance || p.difficulty != q.difficulty || p.x != q.x || p.y != q.y ||
-        p.z != q.z)
-      return false;
-  }
-  return true;
+constexpr int NO_CELL = -1;
+
+int cell_of(const Level& l, int row, int column) {
+  return row < l.rows && column < l.length ? l.tiles[row * l.length + column] : NO_CELL;
 }
 
-using ThingKey = std::tuple<int, int, int, int, int, int>;
-ThingKey thing_key(const Thing& t) { return {t.x, t.y, t.z, t.type, t.palette, t.contents}; }
+// The base's tile of a cell, empty past the base's end.
+int base_tile(const Level& base, int row, int column) {
+  const int b = cell_of(base, row, column);
+  return b == NO_CELL ? EMPTY_TILE : b;
+}
 
-void merge_size_and_cells(const Level& base, const Level& ours, const Level& theirs, Level& out,
+struct Cell {
+  int row;
+  int column;
+  int base;
+  int ours;
+  int theirs;
+  bool same_tiles(const Cell& c) const { return base == c.base && ours == c.ours && theirs == c.theirs; }
+};
+
+std::string tile_text(int tile) { return tile == NO_CELL ? "none" : std::to_string(tile); }
+Json tile_json(int tile) { return tile == NO_CELL ? Json(nullptr) : Json(tile); }
+
+// The cells (in order of rows, then columns) grouped into rectangles, each
+// grown right and then down over cells not yet said; a block whose cells
+// all hold the same three tiles names them, another lists each in the JSON.
+void say_cells(const std::vector<Cell>& cells, const std::string& where, const char* json_where, bool markable,
+               std::vector<MergeConflict>& out) {
+  std::map<std::pair<int, int>, size_t> at;
+  for (size_t i = 0; i < cells.size(); i++) at[{cells[i].row, cells[i].column}] = i;
+  std::vector<char> said(cells.size(), 0);
+  auto unsaid = [&](int row, int column) {
+    const auto it = at.find({row, column});
+    return it != at.end() && !said[it->second];
+  };
+  for (size_t i = 0; i < cells.size(); i++) {
+    if (said[i]) continue;
+    const Cell& first = cells[i];
+    int width = 1;
+    while (unsaid(first.row, first.column + width)) width++;
+    int height = 1;
+    for (bool full = true; full; height += full) {
+      for (int c = 0; c < width && full; c++) full = unsaid(first.row + height, first.column + c);
+    }
+    bool uniform = true;
+    Json each = Json::array();
+    for (int r = 0; r < height; r++)
+      for (int c = 0; c < width; c++) {
+        const size_t k = at[{first.row + r, first.column + c}];
+        said[k] = 1;
+        const Cell& cell = cells[k];
+        uniform = uniform && cell.same_tiles(first);
+        each.push_back(
+            Json::array({cell.column, cell.row, tile_json(cell.base), tile_json(cell.ours), tile_json(cell.theirs)}));
+      }
+    const int count = width * height;
+    std::string text = count == 1 ? "cell column " + std::to_string(first.column) + ", row " + std::to_string(first.row)
+                                  : "cells columns " + std::to_string(first.column) + " to " +
+                                        std::to_string(first.column + width - 1) + ", rows " +
+                                        std::to_string(first.row) + " to " + std::to_string(first.row + height - 1);
+    text += where + ": ";
+    Json json{{"field", "tiles"}, {"column", first.column}, {"row", first.row}, {"width", width}, {"height", height}};
+    if (*json_where) json["where"] = json_where;
+    if (uniform) {
+      text += three(tile_text(first.base), tile_text(first.ours), tile_text(first.theirs));
+      json["base"] = tile_json(first.base);
+      json["ours"] = tile_json(first.ours);
+      json["theirs"] = tile_json(first.theirs);
+    } else {
+      text += std::to_string(count) + " cells whose tiles differ from cell to cell (--json lists each)";
+      json["cells"] = std::move(each);
+    }
+    MergeConflict c{text, std::move(json)};
+    if (markable) {
+      c.column = first.column;
+      c.row = first.row;
+      c.width = width;
+      c.height = height;
+    }
+    out.push_back(std::move(c));
+  }
+}
+
+// The cells `side` changed that lie outside `shape`, as Cells with the
+// other side's tile "none".
+std::vector<Cell> changed_outside(const Level& base, const Level& side, const Level& shape, bool side_is_ours) {
+  std::vector<Cell> out;
+  for (int row = 0; row < side.rows; row++)
+    for (int column = 0; column < side.length; column++) {
+      if (cell_of(shape, row, column) != NO_CELL) continue;
+      const int tile = side.tiles[row * side.length + column];
+      if (tile == base_tile(base, row, column)) continue;
+      const int b = cell_of(base, row, column);
+      out.push_back(side_is_ours ? Cell{row, column, b, tile, NO_CELL} : Cell{row, column, b, NO_CELL, tile});
+    }
+  return out;
+}
+
+void merge_size_and_cells(const Level& base, const Level& ours, const Level& theirs, bool ours_placed_past, Level& out,
                           std::vector<MergeConflict>& conflicts) {
   auto size_of = [](const Level& l) { return std::make_pair(l.rows, l.length); };
   auto size_text = [](const Level& l) {
     return std::to_string(l.rows) + " rows of " + std::to_string(l.length) + " blocks";
   };
   auto size_json = [](const Level& l) { return Json{{"rows", l.rows}, {"length", l.length}}; };
-  const Pick size = pick(size_of(base), size_of(ours), size_of(theirs));
+  Pick size = pick(size_of(base), size_of(ours), size_of(theirs));
+  std::vector<Cell> ours_past;
+  if (size == Pick::THEIRS) ours_past = changed_outside(base, ours, theirs, true);
+  std::string why;
+  if (size == Pick::THEIRS && (!ours_past.empty() || ours_placed_past)) {
+    size = Pick::CONFLICT;
+    why = "; ours changed what lies past theirs's new end";
+  }
   const Level& shaped = size == Pick::THEIRS ? theirs : ours;
   std::memset(out.tiles, 0, sizeof out.tiles);
   out.rows = shaped.rows;
   out.length = shaped.length;
   if (size == Pick::CONFLICT)
-    conflicts.push_back(conflict(
-        "size", size_text(base), size_text(ours), size_text(theirs),
-        Json{{"field", "size"}, {"base", size_json(base)}, {"ours", size_json(ours)}, {"theirs", size_json(theirs)}}));
-  auto inside = [](const Level& l, int row, int column) { return row < l.rows && column < l.length; };
+    conflicts.push_back(MergeConflict{
+        "size: " + three(size_text(base), size_text(ours), size_text(theirs)) + why,
+        Json{{"field", "size"}, {"base", size_json(base)}, {"ours", size_json(ours)}, {"theirs", size_json(theirs)}}});
+  // A side without the cell left it as the base has it.
+  std::vector<Cell> clashes;
   for (int row = 0; row < out.rows; row++)
     for (int column = 0; column < out.length; column++) {
-      uint8_t& cell = out.tiles[row * out.length + column];
-      cell = shaped.tiles[row * shaped.length + column];
-      if (!inside(base, row, column) || !inside(ours, row, column) || !inside(theirs, row, column)) continue;
-      const int b = base.tiles[row * base.length + column];
-      const int o = ours.tiles[row * ours.length + column];
-      const int t = theirs.tiles[row * theirs.length + column];
-      const Pick p = pick(b, o, t);
-      cell = static_cast<uint8_t>(p == Pick::THEIRS ? t : o);
-      if (p != Pick::CONFLICT) continue;
-      conflicts.push_back(MergeConflict{
-          "cell column " + std::to_string(column) + ", row " + std::to_string(row) + ": " +
-              three(std::to_string(b), std::to_string(o), std::to_string(t)),
-          Json{{"field", "tiles"}, {"column", column}, {"row", row}, {"base", b}, {"ours", o}, {"theirs", t}}, column,
-          row});
+      const int b = base_tile(base, row, column);
+      const int o = cell_of(ours, row, column);
+      const int t = cell_of(theirs, row, column);
+      const int ov = o == NO_CELL ? b : o;
+      const int tv = t == NO_CELL ? b : t;
+      const Pick p = pick(b, ov, tv);
+      out.tiles[row * out.length + column] = static_cast<uint8_t>(p == Pick::THEIRS ? tv : ov);
+      if (p == Pick::CONFLICT) clashes.push_back(Cell{row, column, cell_of(base, row, column), o, t});
     }
+  say_cells(clashes, "", "", true, conflicts);
+  say_cells(ours_past, ", past theirs's new end", "past_theirs_end", true, conflicts);
+  say_cells(changed_outside(base, theirs, out, false), ", past ours's new end", "past_ours_end", false, conflicts);
 }
 
 void merge_names_music_attributes(const Level& base, const Level& ours, const Level& theirs, Level& out,
@@ -128,155 +196,24 @@ void merge_names_music_attributes(const Level& base, const Level& ours, const Le
   }
 }
 
-// A trigger point is its x; a second one at the same x (which only another
-// program writes) is told from the first by its place among them.
-using TriggerKey = std::pair<int, int>;
-using TriggerPoints = std::map<TriggerKey, const TriggerPoint*>;
-
-TriggerPoints trigger_points_of(const Level& l) {
-  TriggerPoints out;
-  std::map<int, int> seen;
-  for (const TriggerPoint& tp : l.trigger_points)
-    if (tp.x != FREE_TRIGGER_X) out[{tp.x, seen[tp.x]++}] = &tp;
-  return out;
-}
-
-std::string trigger_point_text(const TriggerPoint* tp) { return tp ? wave_and_enemies_words(*tp) : "none"; }
-
-Json trigger_point_json(const TriggerPoint* tp) {
-  if (!tp) return Json(nullptr);
-  Json enemies = Json::array();
-  for (int e = 0; e < tp->enemy_count; e++) {
-    const EnemySlot& s = tp->enemies[e];
-    enemies.push_back(Json{
-        {"kind", s.kind}, {"entrance", s.entrance}, {"difficulty", s.difficulty}, {"x", s.x}, {"y", s.y}, {"z", s.z}});
-  }
-  return Json{{"stop_scroll", tp->stop_scroll},
-              {"max_at_once", tp->max_at_once},
-              {"enemy_count", tp->enemy_count},
-              {"enemies", std::move(enemies)}};
-}
-
-void merge_trigger_points(const Level& base, const Level& ours, const Level& theirs, Level& out,
-                          std::vector<MergeConflict>& conflicts) {
-  const TriggerPoints b = trigger_points_of(base);
-  const TriggerPoints o = trigger_points_of(ours);
-  const TriggerPoints t = trigger_points_of(theirs);
-  std::map<TriggerKey, int> keys;
-  for (const TriggerPoints* side : {&b, &o, &t})
-    for (const auto& entry : *side) keys[entry.first] = 1;
-  auto find = [](const TriggerPoints& side, const TriggerKey& key) {
-    const auto it = side.find(key);
-    return it == side.end() ? nullptr : it->second;
-  };
-  auto same = [](const TriggerPoint* p, const TriggerPoint* q) {
-    return p == q || (p && q && same_trigger_point(*p, *q));
-  };
-  std::vector<const TriggerPoint*> merged;
-  bool from_theirs = false;
-  for (const auto& entry : keys) {
-    const TriggerPoint* pb = find(b, entry.first);
-    const TriggerPoint* po = find(o, entry.first);
-    const TriggerPoint* pt = find(t, entry.first);
-    const Pick p = pick(pb, po, pt, same);
-    const TriggerPoint* taken = p == Pick::THEIRS ? pt : po;
-    from_theirs = from_theirs || p == Pick::THEIRS;
-    if (taken) merged.push_back(taken);
-    if (p == Pick::CONFLICT)
-      conflicts.push_back(conflict("trigger point at x " + std::to_string(entry.first.first), trigger_point_text(pb),
-                                   trigger_point_text(po), trigger_point_text(pt),
-                                   Json{{"field", "trigger_points"},
-                                        {"x", entry.first.first},
-                                        {"base", trigger_point_json(pb)},
-                                        {"ours", trigger_point_json(po)},
-                                        {"theirs", trigger_point_json(pt)}}));
-  }
-  // A side that changed no trigger point gives the other side's slots as
-  // they are, free ones and all.
-  bool ours_unchanged = true;
-  for (int i = 0; i < TRIGGER_POINT_SLOTS; i++)
-    ours_unchanged = ours_unchanged && same_trigger_point(base.trigger_points[i], ours.trigger_points[i]);
-  const Level& kept = ours_unchanged ? theirs : ours;
-  std::memcpy(out.trigger_points, kept.trigger_points, sizeof out.trigger_points);
-  if (ours_unchanged || !from_theirs) return;
-  if (merged.size() > static_cast<size_t>(TRIGGER_POINT_SLOTS)) {
-    conflicts.push_back(MergeConflict{"trigger points: " + std::to_string(merged.size()) +
-                                          " after merging, more than " + std::to_string(TRIGGER_POINT_SLOTS) +
-                                          "; ours kept",
-                                      Json{{"field", "trigger_points"}, {"count", merged.size()}}, -1, -1});
-    return;
-  }
-  for (size_t i = 0; i < static_cast<size_t>(TRIGGER_POINT_SLOTS); i++) {
-    if (i < merged.size())
-      out.trigger_points[i] = *merged[i];
-    else
-      free_trigger_point(out.trigger_points[i]);
-  }
-  sort_trigger_points(out.trigger_points, 0, TRIGGER_POINT_SLOTS - 1);
-}
-
-void merge_things(const Level& base, const Level& ours, const Level& theirs, Level& out,
-                  std::vector<MergeConflict>& conflicts) {
-  auto count = [](const Level& l) {
-    std::map<ThingKey, int> n;
-    for (int i = 0; i < l.thing_count; i++) n[thing_key(l.things[i])]++;
-    return n;
-  };
-  const std::map<ThingKey, int> b = count(base);
-  const std::map<ThingKey, int> o = count(ours);
-  const std::map<ThingKey, int> t = count(theirs);
-  auto of = [](const std::map<ThingKey, int>& n, const ThingKey& k) {
-    const auto it = n.find(k);
-    return it == n.end() ? 0 : it->second;
-  };
-  // How many of each record the merge holds: an identical change once, else
-  // each side's change.
-  std::map<ThingKey, int> wanted;
-  for (const auto* side : {&b, &o, &t})
-    for (const auto& entry : *side) {
-      const int nb = of(b, entry.first);
-      const int no = of(o, entry.first);
-      const int nt = of(t, entry.first);
-      wanted[entry.first] = no == nt ? no : std::max(no + nt - nb, 0);
-    }
-  // OURS's things in OURS's order, then those THEIRS added, in THEIRS's order.
-  std::vector<Thing> merged;
-  for (const Level* side : {&ours, &theirs})
-    for (int i = 0; i < side->thing_count; i++) {
-      int& left = wanted[thing_key(side->things[i])];
-      if (left == 0) continue;
-      left--;
-      merged.push_back(side->things[i]);
-    }
-  // A side that changed no thing gives the other side's things as they are.
-  bool ours_unchanged = ours.thing_count == base.thing_count;
-  for (int i = 0; ours_unchanged && i < THING_SLOTS; i++)
-    ours_unchanged = thing_key(ours.things[i]) == thing_key(base.things[i]);
-  const Level& kept = ours_unchanged ? theirs : ours;
-  std::memcpy(out.things, kept.things, sizeof out.things);
-  out.thing_count = kept.thing_count;
-  if (ours_unchanged) return;
-  if (merged.size() > static_cast<size_t>(THING_SLOTS)) {
-    conflicts.push_back(MergeConflict{"things: " + std::to_string(merged.size()) + " after merging, more than " +
-                                          std::to_string(THING_SLOTS) + "; ours kept",
-                                      Json{{"field", "things"}, {"count", merged.size()}}, -1, -1});
-    return;
-  }
-  for (size_t i = 0; i < merged.size(); i++) out.things[i] = merged[i];
-  for (size_t i = merged.size(); i < static_cast<size_t>(ours.thing_count); i++)
-    out.things[i] = Thing{NOWHERE, NOWHERE, NOWHERE, 0, 0, 0};
-  out.thing_count = static_cast<uint8_t>(merged.size());
-}
-
 }  // namespace
 
 std::vector<MergeConflict> merge_levels(const Level& base, const Level& ours, const Level& theirs, Level& out) {
+  std::vector<MergeConflict> objects;
+  bool ours_placed_past = false;
+  merge_trigger_points(base, ours, theirs, out, objects, ours_placed_past);
+  merge_things(base, ours, theirs, out, objects, ours_placed_past);
   std::vector<MergeConflict> conflicts;
-  merge_size_and_cells(base, ours, theirs, out, conflicts);
+  merge_size_and_cells(base, ours, theirs, ours_placed_past, out, conflicts);
   merge_names_music_attributes(base, ours, theirs, out, conflicts);
-  merge_trigger_points(base, ours, theirs, out, conflicts);
-  merge_things(base, ours, theirs, out, conflicts);
+  conflicts.insert(conflicts.end(), objects.begin(), objects.end());
   return conflicts;
+}
+
+void make_empty_level(Level& out) {
+  std::memset(&out, 0, sizeof out);
+  for (TriggerPoint& tp : out.trigger_points) free_trigger_point(tp);
+  for (Thing& t : out.things) t = Thing{NOWHERE, NOWHERE, NOWHERE, 0, 0, 0};
 }
 
 }  // namespace grimlot::map_tool

@@ -1,6 +1,7 @@
 // The three-way merge of maps: each change that only one side made is
-// taken, a change both sides made alike is taken once, and where the sides
-// changed the same thing differently OURS is kept and the conflict is said.
+// taken, a change both sides made alike is taken once, and anything else
+// keeps OURS and is said as a conflict. Nothing either side changed is
+// dropped without a conflict saying so.
 #pragma once
 
 #include <string>
@@ -14,19 +15,37 @@ namespace grimlot::map_tool {
 struct MergeConflict {
   std::string text;  // "cell column 12, row 3: base 5, ours 7, theirs 9"
   Json json;         // the same, for --json
-  int column;        // the conflicting cell's place, or -1
-  int row;
+  // The block of cells it covers, for --mark; width 0 for none.
+  int column = 0;
+  int row = 0;
+  int width = 0;
+  int height = 0;
 };
 
-// Fills `out` with the merge of `ours` and `theirs` from `base`: the tile
-// cells (in the columns and rows all three share; a size changed on one
-// side only is taken, with the other side's cell changes inside it), the
-// names, the music and each attribute, the trigger points matched by
-// their x (the list kept in order of x, as the editor keeps it) and the
-// things as a collection (a changed thing is its old record removed and
-// its new one added). At most 100 trigger points and 100 things: a merge
-// that would hold more keeps OURS's and says so. `out` must not be one of
-// the inputs.
+// The tile a cell holds where a level has none: what the editor puts in
+// the columns it adds, and the base of the cells past the base's end.
+constexpr uint8_t EMPTY_TILE = 0;
+
+// Fills `out` with the merge of `ours` and `theirs` from `base`:
+// - the size: one side's new size is taken, unless the other side changed
+//   cells, or placed trigger points or things, past that new end (then the
+//   size is a conflict and OURS's is kept);
+// - each tile cell, those past the base's end against an empty cell; a
+//   cell THEIRS changed past OURS's new end is a conflict;
+// - the names, the music and each attribute;
+// - trigger points and things as objects: a side's removed object and its
+//   added one are one object changed when they keep something (a trigger
+//   point its x or its wave; a thing its place, or its type, palette and
+//   contents), the nearest by x first. An object changed by both sides is
+//   merged field by field; removed on one side and changed on the other is
+//   a conflict. Trigger points stay in order of x, things in the base's
+//   order with the added ones after (OURS's, then THEIRS's).
+// At most 100 trigger points and 100 things: a merge that would hold more
+// keeps OURS's and says so. `out` must not be one of the inputs.
 std::vector<MergeConflict> merge_levels(const Level& base, const Level& ours, const Level& theirs, Level& out);
+
+// The level a map added on both sides is merged from: no cells, no names,
+// no trigger points, no things.
+void make_empty_level(Level& out);
 
 }  // namespace grimlot::map_tool

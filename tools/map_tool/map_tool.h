@@ -31,6 +31,8 @@ int run_from_json(const std::vector<std::string>& args);
 int run_diff(const std::vector<std::string>& args);
 int run_merge(const std::vector<std::string>& args);
 int run_to_text(const std::vector<std::string>& args);
+int run_resolve(const std::vector<std::string>& args);
+int run_git_setup(const std::vector<std::string>& args);
 
 // What `check` warns about in a sound map whose files lie in `folder`, one
 // line each.
@@ -53,6 +55,10 @@ enum class MapRead { OK, UNREADABLE, DAMAGED };
 // matches names). On failure `problem` says what is wrong, for damage with
 // the byte at which the reader found it.
 MapRead read_map_path(const std::string& path, Level& out, std::string* problem);
+// The map in `bytes`, a whole file's start, as read_map_path reads it.
+MapRead parse_map_image(const std::vector<uint8_t>& bytes, Level& out, std::string* problem);
+// What read_map_path says of a file that read_path could not read.
+std::string file_read_problem(FileRead read);
 // read_map_path for a command that takes one map: EXIT_OK, or the problem
 // said on standard error and EXIT_PROBLEM for damage, EXIT_USAGE for a
 // file that cannot be read.

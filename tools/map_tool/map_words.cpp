@@ -4,14 +4,6 @@
 #include "map_tool/map_json.h"
 
 namespace grimlot::map_tool {
-namespace {
-
-std::string place(int x, int y, int z) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
-}
-
-}  // namespace
-
 const char* kind_name(int kind) { return table_entry(enemy_roster, kind); }
 const char* item_name(int type) { return table_entry(item_table, type); }
 const char* entrance_name(int entrance) { return table_entry(entrance_short_names, entrance); }
@@ -34,11 +26,15 @@ std::string file_name_shown(const char* name) {
   return name_shown(file_name);
 }
 
+std::string place_words(int x, int y, int z) {
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
+}
+
 std::string music_words(int music) { return std::to_string(music) + " " + shown(music_title(music), music); }
 
 std::string enemy_words(const EnemySlot& e) {
   return shown(kind_name(e.kind), e.kind) + ", " + shown(entrance_name(e.entrance), e.entrance) + ", " +
-         shown(difficulty_name(e.difficulty), e.difficulty) + " at " + place(e.x, e.y, e.z);
+         shown(difficulty_name(e.difficulty), e.difficulty) + " at " + place_words(e.x, e.y, e.z);
 }
 
 std::string wave_words(const TriggerPoint& tp) {
@@ -54,7 +50,7 @@ std::string wave_and_enemies_words(const TriggerPoint& tp) {
 
 std::string thing_words(const Thing& t) {
   std::string text =
-      shown(item_name(t.type), t.type) + " at " + place(t.x, t.y, t.z) + ", palette " + std::to_string(t.palette);
+      shown(item_name(t.type), t.type) + " at " + place_words(t.x, t.y, t.z) + ", palette " + std::to_string(t.palette);
   if (is_container(t.type) || t.contents != 0) text += ", contains " + shown(item_name(t.contents), t.contents);
   return text;
 }

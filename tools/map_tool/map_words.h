@@ -27,6 +27,8 @@ std::string name_shown(const char* name);
 // shown as name_shown shows them.
 std::string file_name_shown(const char* name);
 
+// "(200, 0, 150)"
+std::string place_words(int x, int y, int z);
 // "1 STOMP DOWN"
 std::string music_words(int music);
 // "KORB, STANDING, ALL at (-24, 0, 132)"

@@ -4,93 +4,146 @@
 #include "level/map_file.h"
 #include "map_tool/map_merge.h"
 #include "map_tool/map_tool.h"
+#include "map_tool/merge_run.h"
 
 namespace grimlot::map_tool {
 namespace {
 
 constexpr const char* MERGE_HELP =
-    "Usage: grimlot-map merge BASE OURS THEIRS [-o OUT] [--json] [--mark TILE]\n"
+    "Usage: grimlot-map merge BASE OURS THEIRS [PATH] [-o OUT] [--json] [--mark TILE]\n"
     "\n"
-    "Merges the changes from BASE to OURS and from BASE to THEIRS, field by field:\n"
-    "each tile cell, the names, the music, each attribute, the trigger points\n"
-    "(matched by their x, kept in order of x as the editor keeps them) and the\n"
-    "things (as a collection). A change only one side made is taken; a change\n"
-    "both made alike is taken once. Without -o the result replaces OURS, as\n"
-    "git's merge driver expects; it is written through a temporary file.\n"
+    "Merges the changes from BASE to OURS and from BASE to THEIRS. A change only\n"
+    "one side made is taken; a change both made alike is taken once; anything\n"
+    "else is a conflict: OURS is kept there and the conflict is listed. Nothing\n"
+    "either side changed is dropped without a conflict saying so.\n"
     "\n"
-    "A conflict (both sides changed the same cell, name, music, attribute or\n"
-    "trigger point differently, resized the level differently, or the merge\n"
-    "would hold more than 100 trigger points or things) keeps OURS there; the\n"
-    "result is still written and every conflict is listed on standard error.\n"
+    "  size       one side's new size is taken, unless the other side changed\n"
+    "             cells, or added or moved trigger points or things, past that\n"
+    "             new end: then the size is a conflict (OURS's kept)\n"
+    "  tile cells each cell; cells past BASE's end are merged against an empty\n"
+    "             cell (tile 0, as the editor adds them); a cell THEIRS changed\n"
+    "             past OURS's new end is a conflict\n"
+    "  names, music, each attribute\n"
+    "  trigger points and things are objects. A side's removed object and its\n"
+    "             added one are the same object changed when they keep\n"
+    "             something: a trigger point its x (a new wave) or its wave (a\n"
+    "             move); a thing its place (a new type, palette or contents) or\n"
+    "             its type, palette and contents (a move); the nearest by x\n"
+    "             first. Changed on both sides: merged field by field (x, stop\n"
+    "             scroll, at most at once, enemy count, each enemy; x, y, z,\n"
+    "             type, palette, contents). Removed on one side and changed on\n"
+    "             the other: a conflict. Two trigger points added at one x\n"
+    "             differently: a conflict. Trigger points stay in order of x;\n"
+    "             things keep the base's order, the added ones after.\n"
     "\n"
-    "  --json       the conflict report as JSON\n"
+    "An empty BASE (git's base for a map both branches added) is merged as a\n"
+    "level with nothing in it. Without -o the result replaces OURS (the file\n"
+    "that was read, whatever the case of the name given), through a temporary\n"
+    "file. PATH, the map's path in the repository (git's %P), names the map in\n"
+    "every line of the report; without it OURS names it. Conflicts are listed\n"
+    "on standard error, cells grouped into rectangles.\n"
+    "\n"
+    "  --json       the report as JSON, on standard output\n"
     "  --mark TILE  also paint each conflicting cell with TILE (0..253)\n"
     "\n"
-    "In git (see the README's \"Maps in git\"):\n"
-    "  git config merge.grimlot.driver \"grimlot-map merge %O %A %B\"\n"
+    "In git (see the README's \"Maps in git\", or run grimlot-map git-setup):\n"
+    "  git config merge.grimlot.driver \"grimlot-map merge %O %A %B %P\"\n"
     "\n"
     "Exit status: 0 merged cleanly, 1 merged with conflicts, 2 a usage error, a\n"
-    "damaged or unreadable map, or an output that cannot be written (nothing is\n"
-    "written then).\n";
+    "damaged or unreadable map (named as base, ours or theirs), or an output\n"
+    "that cannot be written (nothing is written then).\n";
 
-void report(const std::string& ours, const std::vector<MergeConflict>& conflicts, int json) {
-  if (json) {
+void report(const MergeOptions& options, bool both_added, const std::vector<MergeConflict>& conflicts) {
+  if (options.json) {
     Json list = Json::array();
     for (const MergeConflict& c : conflicts) list.push_back(c.json);
-    std::fputs(layout_json(Json{{"file", ours}, {"conflicts", std::move(list)}}).c_str(), stderr);
+    std::fputs(
+        layout_json(Json{{"file", options.name}, {"both_added", both_added}, {"conflicts", std::move(list)}}).c_str(),
+        stdout);
     return;
   }
   if (conflicts.empty()) return;
-  say_error(ours + ": " + std::to_string(conflicts.size()) + " conflict" + (conflicts.size() == 1 ? "" : "s") +
-            ", ours kept at each:");
-  for (const MergeConflict& c : conflicts) std::fprintf(stderr, "  %s\n", c.text.c_str());
+  say_error(options.name + ": " + (both_added ? "both sides added the map; " : "") + std::to_string(conflicts.size()) +
+            " conflict" + (conflicts.size() == 1 ? "" : "s") + ", ours kept at each:");
+  for (const MergeConflict& c : conflicts) std::fprintf(stderr, "  %s: %s\n", options.name.c_str(), c.text.c_str());
+}
+
+// The path of the file `path` stands for, in the case the folder holds it.
+std::string file_read_as(const std::string& path) {
+  const std::string found = found_in_folder(folder_of(path), base_name_of(path).c_str());
+  if (found.empty()) return path;
+  const size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + found;
 }
 
 }  // namespace
+
+int parse_merge_options(const char* command, const std::vector<std::string>& args, MergeOptions& options,
+                        std::vector<std::string>& words) {
+  for (size_t i = 0; i < args.size(); i++) {
+    const std::string& a = args[i];
+    if (a == "-o" || a == "--mark") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return usage_error(command, a + " needs a value");
+      const std::string& v = args[++i];
+      if (a == "-o") options.out = v;
+      if (a == "--mark" && !parse_int(v, 0, TILE_COUNT - 1, &options.mark))
+        return usage_error(command, "--mark must be a tile number from 0 to " + std::to_string(TILE_COUNT - 1));
+    } else if (a == "--json") {
+      options.json = 1;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return usage_error(command, "unknown option '" + a + "'");
+    } else {
+      words.push_back(a);
+    }
+  }
+  return EXIT_OK;
+}
+
+int merge_images(const std::vector<uint8_t> (&images)[3], const MergeOptions& options) {
+  static Level levels[3];
+  static Level merged;
+  const bool both_added = images[0].empty();
+  for (int i = 0; i < 3; i++) {
+    std::string problem;
+    if (i == 0 && both_added)
+      make_empty_level(levels[0]);
+    else if (parse_map_image(images[i], levels[i], &problem) != MapRead::OK) {
+      say_error(options.name + ": " + MERGE_SIDES[i] + ": " + problem);
+      return EXIT_USAGE;
+    }
+  }
+  const std::vector<MergeConflict> conflicts = merge_levels(levels[0], levels[1], levels[2], merged);
+  if (options.mark >= 0)
+    for (const MergeConflict& c : conflicts)
+      for (int r = c.row; r < c.row + c.height && r < merged.rows; r++)
+        for (int col = c.column; col < c.column + c.width && col < merged.length; col++)
+          merged.tiles[r * merged.length + col] = static_cast<uint8_t>(options.mark);
+  if (!write_output(options.out, encode_map(merged))) return EXIT_USAGE;
+  report(options, both_added, conflicts);
+  return conflicts.empty() ? EXIT_OK : EXIT_PROBLEM;
+}
 
 int run_merge(const std::vector<std::string>& args) {
   if (wants_help(args)) {
     std::fputs(MERGE_HELP, stdout);
     return EXIT_OK;
   }
+  MergeOptions options;
   std::vector<std::string> maps;
-  std::string out;
-  int json = 0;
-  int mark = -1;
-  for (size_t i = 0; i < args.size(); i++) {
-    const std::string& a = args[i];
-    if (a == "-o" || a == "--mark") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return usage_error("merge", a + " needs a value");
-      const std::string& v = args[++i];
-      if (a == "-o") out = v;
-      if (a == "--mark" && !parse_int(v, 0, TILE_COUNT - 1, &mark))
-        return usage_error("merge", "--mark must be a tile number from 0 to " + std::to_string(TILE_COUNT - 1));
-    } else if (a == "--json") {
-      json = 1;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return usage_error("merge", "unknown option '" + a + "'");
-    } else {
-      maps.push_back(a);
-    }
-  }
-  if (maps.size() != 3) return usage_error("merge", "three maps are needed: BASE OURS THEIRS");
-
-  static Level levels[3];
-  static Level merged;
+  if (const int status = parse_merge_options("merge", args, options, maps)) return status;
+  if (maps.size() != 3 && maps.size() != 4)
+    return usage_error("merge", "three maps are needed: BASE OURS THEIRS, and the map's path if wanted");
+  options.name = maps.size() == 4 ? maps[3] : maps[1];
+  if (options.out.empty()) options.out = file_read_as(maps[1]);
+  std::vector<uint8_t> images[3];
   for (int i = 0; i < 3; i++) {
-    std::string problem;
-    if (read_map_path(maps[i], levels[i], &problem) != MapRead::OK) {
-      say_error(maps[i] + ": " + problem);
+    const FileRead read = read_path(maps[i], images[i], MAX_MAP_FILE_BYTES, 0);
+    if (read != FileRead::OK) {
+      say_error(options.name + ": " + MERGE_SIDES[i] + " " + maps[i] + ": " + file_read_problem(read));
       return EXIT_USAGE;
     }
   }
-  const std::vector<MergeConflict> conflicts = merge_levels(levels[0], levels[1], levels[2], merged);
-  if (mark >= 0)
-    for (const MergeConflict& c : conflicts)
-      if (c.column >= 0) merged.tiles[c.row * merged.length + c.column] = static_cast<uint8_t>(mark);
-  if (!write_output(out.empty() ? maps[1] : out, encode_map(merged))) return EXIT_USAGE;
-  report(maps[1], conflicts, json);
-  return conflicts.empty() ? EXIT_OK : EXIT_PROBLEM;
+  return merge_images(images, options);
 }
 
 }  // namespace grimlot::map_tool
