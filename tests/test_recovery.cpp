@@ -29,7 +29,6 @@
 #include "shell/prompt.h"
 #include "shell/quit.h"
 #include "shell/recovery_map.h"
-#include "shell/recovery_timer.h"
 #include "shell/unsaved_work.h"
 #include "support/fixtures.h"
 
@@ -87,8 +86,6 @@ class RecoveryMapTest : public EditorTest {
     EditorTest::SetUp();
     start_keeping_unsaved_work();
     start_quit_requests();
-    restart_recovery_timer();
-    note_level_saved();
   }
   void TearDown() override { finish_recovery_write(); }
 
@@ -119,7 +116,7 @@ class RecoveryMapTest : public EditorTest {
     for (size_t i = 0; i < times.size(); i++) {
       for (size_t c : changes)
         if (c == i) level.tiles[i] = static_cast<uint8_t>(level.tiles[i] + 1);
-      EXPECT_FALSE(quit_requested());
+      EXPECT_FALSE(keep_work_and_check_quit());
       finish_recovery_write();
       written.push_back(exists("RECOVER.MAP"));
       if (i + 1 < times.size()) platform->idle();

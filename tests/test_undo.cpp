@@ -48,7 +48,7 @@ class UndoTest : public EditorTest {
 
   void SetUp() override {
     EditorTest::SetUp();
-    note_level_saved();
+    note_level_replaced();
   }
 
   // One editing pass with this input, then one with nothing held, so the
@@ -253,7 +253,7 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
     scroll_x = 4;
     current_trigger = 0;
     c.prepare();
-    note_level_saved();
+    note_level_replaced();
     const Bytes before = map_bytes();
     const Images images_before = images_now();
     const std::string name_before = map_name;
@@ -317,7 +317,7 @@ TEST_F(UndoTest, ACommandThatChangedNothingIsNoStep) {
     level.things[0] = Thing{1000, 0, 150, 5, 0, 0};
     scroll_x = 160;
     current_trigger = 0;
-    note_level_saved();
+    note_level_replaced();
     act(c.input, c.during, c.typed);
     EXPECT_EQ(status(), c.message);
     EXPECT_EQ(undo_steps(), 0);

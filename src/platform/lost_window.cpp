@@ -12,13 +12,17 @@ namespace {
 constexpr int LOST_WINDOW_STATUS = 1;
 
 LostWindowKeeper keeper = nullptr;
+// Xlib calls the error handler on one thread at a time, under its lock.
+int other_error_told = 0;
 
 // Xlib may call these from Allegro's own thread while it holds the display
 // lock, so they only name the error from Xlib's own table, let the keeper
 // keep the work, write one line and leave with _exit: no exit handlers, no
 // more requests to the server.
 void leave(const char* what) {
-  const char* kept = keeper ? keeper() : nullptr;
+  const KeptOnLostWindow k = keeper ? keeper() : KeptOnLostWindow{nullptr, 0, 0};
+  if (k.ended_already) _exit(k.status);
+  const char* kept = k.kept_in;
   char line[240];
   const int n =
       kept ? std::snprintf(line, sizeof line,
@@ -29,10 +33,21 @@ void leave(const char* what) {
   _exit(LOST_WINDOW_STATUS);
 }
 
+// Drawing into a window another program destroyed fails with one of
+// these; any other error leaves the window as it was.
+int window_gone(const XErrorEvent& error) { return error.error_code == BadWindow || error.error_code == BadDrawable; }
+
 int on_x_error(Display* display, XErrorEvent* error) {
   char text[80];
   XGetErrorText(display, error->error_code, text, sizeof text);
-  leave(text);
+  if (window_gone(*error)) leave(text);
+  if (!other_error_told) {
+    other_error_told = 1;
+    char line[160];
+    const int n = std::snprintf(line, sizeof line, "grimlot-editor: X error (%s), going on.\n", text);
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, line, n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof line - 1));
+  }
   return 0;
 }
 

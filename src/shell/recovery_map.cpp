@@ -77,12 +77,14 @@ void install_crash_line() {
 }
 
 // The first name no file has, claimed at once with an empty file so that
-// a run starting beside this one cannot take it too.
+// a run starting beside this one cannot take it too. An empty file is a
+// name a killed run claimed and never wrote: it holds nothing, and is free.
 int claim_name() {
   if (own_name[0]) return 1;
   for (const char* name : recovery_map_names) {
-    if (file_exists(name)) continue;
-    if (!create_new_file(name)) {
+    const int left_empty = file_is_empty(name);
+    if (!left_empty && file_exists(name)) continue;
+    if (!left_empty && !create_new_file(name)) {
       fail_with(name);
       return 0;
     }
@@ -126,7 +128,7 @@ void start_recovery_map() {
   int present = 0;
   for (int n = 0; n < RECOVERY_MAP_NAMES; n++) {
     const char* name = recovery_map_names[n];
-    if (!file_exists(name)) continue;
+    if (!file_exists(name) || file_is_empty(name)) continue;
     std::printf("%s holds unsaved work from an earlier run.\n", name);
     if (present++ == 0)
       first = name;

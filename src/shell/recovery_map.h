@@ -1,7 +1,12 @@
 // The recovery map: where this run keeps the level with unsaved changes.
 // Each run writes under a name of its own, the first of RECOVER.MAP,
 // RECOVER2.MAP ... RECOVER9.MAP that no file had when it first wrote, so
-// no run overwrites another's copy; only its own copy is ever removed.
+// no run overwrites another's copy; only its own copy is ever removed. An
+// empty file under one of the names was left by a run killed before its
+// first write, and counts as free.
+//
+// Threads: only unsaved_work calls these, always under its lock, from the
+// editing thread or the thread that noticed a lost window.
 #pragma once
 
 #include <cstdint>
