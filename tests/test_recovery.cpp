@@ -14,8 +14,10 @@
 #include "level/level_delta.h"
 #include "level/map_file.h"
 #include "modes/attribute_mode.h"
+#include "modes/image_commands.h"
 #include "modes/item_choosers.h"
 #include "modes/key_help.h"
+#include "modes/level_commands.h"
 #include "modes/list_chooser.h"
 #include "modes/map_commands.h"
 #include "modes/thing_mode.h"
@@ -341,6 +343,167 @@ TEST_F(RecoveryMapTest, EveryWaitingLoopLeavesAtOnceOnAQuitRequest) {
     EXPECT_GE(passes_left(), REQUEST_STEPS - STEPS_TO_LEAVE) << c.what;
     EXPECT_TRUE(same_level(level, before) || level_to_keep() == encode_map(before)) << c.what;
     EXPECT_EQ(read_bytes("A.MAP"), encode_map(before)) << c.what;
+  }
+}
+
+// Each path a designer may take with unsaved work, and what is on disk
+// after the editor has ended on Esc: the work is always in some file, a
+// file saved or loaded is never removed, and a quit inside a name prompt
+// leaves nothing unsaved.
+class WorkOnDiskTest : public RecoveryMapTest {
+ protected:
+  void SetUp() override {
+    RecoveryMapTest::SetUp();
+    std::snprintf(level.next_scene_name, NAME_BYTES, "A.MAP");
+    note_level_replaced();  // as loaded from A.MAP
+    write_bytes("A.MAP", encode_map(level));
+    use_scripted_platform();
+  }
+  static void edit() {
+    level.tiles[1 * level.length + 2] = PAINTED_TILE;
+    note_level_changed();
+  }
+  // The clock runs past the delay, polled as the main loop does.
+  static void copy_by_clock() {
+    use_scripted_platform();
+    add_pass(at_clock(0));
+    add_pass(at_clock(RECOVERY_DELAY_MS));
+    keep_recovery_copy_on_time();
+    platform->idle();
+    keep_recovery_copy_on_time();
+    finish_recovery_write();
+  }
+  // The frames of a name prompt typed and entered, then `extra` passes.
+  static void type(const char* text, std::vector<PassInput> extra = {}) {
+    use_scripted_platform();
+    queue_text(text);
+    queue_typed({13});
+    add_passes(static_cast<int>(std::strlen(text)) + 3, PassInput{});
+    for (const PassInput& p : extra) add_pass(p);
+  }
+  static void quit_in_prompt() {
+    use_scripted_platform();
+    queue_text("DEM");
+    add_passes(10, quit_signal());
+  }
+};
+
+TEST_F(WorkOnDiskTest, EveryPathLeavesTheWorkInAFile) {
+  const PassInput yes = held({KEY_Y});
+  const Bytes a_map = encode_map(level);
+  struct Case {
+    const char* what;
+    std::function<void()> steps;
+    std::vector<const char*> painted;  // files that hold the painted cell
+    std::vector<const char*> absent;
+    const char* said;  // on the way out
+  };
+  const Case cases[] = {
+      {"S under this run's copy name",
+       [&] {
+         edit();
+         copy_by_clock();
+         type("RECOVER.MAP", {yes, yes});
+         save_map(ASK_NAME);
+         EXPECT_STREQ(status_message, "MAP SAVED AS RECOVER.MAP.");
+       },
+       {"RECOVER.MAP"},
+       {"RECOVER2.MAP"},
+       ""},
+      {"L under this run's copy name",
+       [&] {
+         edit();
+         copy_by_clock();
+         type("RECOVER.MAP");
+         load_map();
+         EXPECT_STREQ(status_message, "EARLIER WORK KEPT IN RECOVER.MAP.");
+       },
+       {"RECOVER.MAP"},
+       {"RECOVER2.MAP"},
+       ""},
+      {"L within the delay of an edit",
+       [&] {
+         edit();
+         type("A.MAP");
+         load_map();
+         EXPECT_STREQ(status_message, "EARLIER WORK KEPT IN RECOVER.MAP.");
+       },
+       {"RECOVER.MAP"},
+       {"RECOVER2.MAP"},
+       ""},
+      {"N within the delay of an edit",
+       [&] {
+         edit();
+         type("30");
+         new_level();
+       },
+       {"RECOVER.MAP"},
+       {"RECOVER2.MAP"},
+       ""},
+      {"N after the copy was written",
+       [&] {
+         edit();
+         copy_by_clock();
+         type("30");
+         new_level();
+       },
+       {"RECOVER.MAP"},
+       {"RECOVER2.MAP"},
+       ""},
+      {"G within the delay of an edit",
+       [&] {
+         edit();
+         use_scripted_platform();
+         add_passes(2, yes);
+         go_to_next_scene();
+         EXPECT_STREQ(status_message, "EARLIER WORK KEPT IN RECOVER.MAP.");
+       },
+       {"RECOVER.MAP"},
+       {"RECOVER2.MAP"},
+       ""},
+      {"L, then an edit of the map loaded",
+       [&] {
+         edit();
+         type("A.MAP");
+         load_map();
+         edit();
+       },
+       {"RECOVER.MAP", "RECOVER2.MAP"},
+       {"RECOVER3.MAP"},
+       "Unsaved changes kept in RECOVER2.MAP.\n"},
+      {"a save after the copy", [&] {
+         edit();
+         copy_by_clock();
+         type("B.MAP");
+         save_map(ASK_NAME);
+       },
+       {"B.MAP"},
+       {"RECOVER.MAP"},
+       ""},
+      {"a quit in the C prompt", [] { quit_in_prompt(); change_tile_set(); }, {}, {"RECOVER.MAP"}, ""},
+      {"a quit in the B prompt", [] { quit_in_prompt(); change_background(); }, {}, {"RECOVER.MAP"}, ""},
+      {"a quit in the X prompt", [] { quit_in_prompt(); set_next_scene(); }, {}, {"RECOVER.MAP"}, ""},
+      {"a quit in the L prompt", [] { quit_in_prompt(); load_map(); }, {}, {"RECOVER.MAP"}, ""},
+      {"a quit in the S prompt", [] { quit_in_prompt(); save_map(ASK_NAME); }, {}, {"RECOVER.MAP"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"RECOVER.MAP", "RECOVER2.MAP", "RECOVER3.MAP", "B.MAP"}) std::remove(name);
+    SetUp();
+    const Level before = level;
+    current_tile = PAINTED_TILE;
+    c.steps();
+    ::testing::internal::CaptureStdout();
+    EXPECT_NE(keep_unsaved_work(), KeptAtEnd::NOT_KEPT);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.said);
+    for (const char* name : c.painted) {
+      const Bytes bytes = read_bytes(name);
+      ASSERT_GT(bytes.size(), PAINTED_CELL) << name;
+      EXPECT_EQ(bytes[PAINTED_CELL], PAINTED_TILE) << name;
+    }
+    for (const char* name : c.absent) EXPECT_FALSE(exists(name)) << name;
+    EXPECT_EQ(read_bytes("A.MAP"), a_map) << "the map loaded is untouched";
+    if (c.painted.empty()) EXPECT_TRUE(same_level(level, before)) << "a prompt left on a quit changes nothing";
   }
 }
 
