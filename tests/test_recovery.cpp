@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "level/level.h"
@@ -505,6 +507,66 @@ TEST_F(WorkOnDiskTest, EveryPathLeavesTheWorkInAFile) {
     EXPECT_EQ(read_bytes("A.MAP"), a_map) << "the map loaded is untouched";
     if (c.painted.empty()) EXPECT_TRUE(same_level(level, before)) << "a prompt left on a quit changes nothing";
   }
+}
+
+
+// The lost window is noticed on Allegro's own thread while the editing
+// thread goes on: these run under ThreadSanitizer in the test command.
+class RecoveryThreadsTest : public RecoveryMapTest {
+ protected:
+  std::atomic<int> passes_run{0};
+  KeptOnLostWindow kept{};
+
+  // The keeper on a thread of its own once the editing thread has run a
+  // few passes, as a window destroyed while the designer paints.
+  std::thread keeper_after(int passes) {
+    return std::thread([this, passes] {
+      while (passes_run < passes) std::this_thread::yield();
+      // Until there is work to keep, a lost window would end the editor
+      // with nothing lost; the test waits for the work.
+      do kept = keep_for_lost_window();
+      while (!kept.kept_in && !kept.ended_already);
+    });
+  }
+};
+
+TEST_F(RecoveryThreadsTest, AWindowLostWhilePaintingKeepsThePaintedLevel) {
+  constexpr int PASSES = 120;
+  current_tile = PAINTED_TILE;
+  use_scripted_platform();
+  for (int i = 0; i < PASSES; i++) add_pass(paint(40 + i % 60, 20));
+  std::thread keeper = keeper_after(5);
+  for (int i = 0; i + 1 < PASSES; i++) {
+    editing_pass();
+    keep_work_and_check_quit();
+    passes_run = i + 1;
+  }
+  keeper.join();
+  EXPECT_STREQ(kept.kept_in, "RECOVER.MAP");
+  EXPECT_FALSE(kept.ended_already);
+  EXPECT_EQ(read_bytes("RECOVER.MAP")[PAINTED_CELL], PAINTED_TILE);
+}
+
+// A quit signal and a lost window at once: one of the two threads keeps
+// the work and says so, never both.
+TEST_F(RecoveryThreadsTest, AQuitSignalAndALostWindowAtOnceKeepTheWorkOnce) {
+  current_tile = PAINTED_TILE;
+  use_scripted_platform();
+  for (int i = 0; i < 10; i++) add_pass(paint(40 + i, 20));
+  add_passes(5, quit_signal());
+  std::thread keeper = keeper_after(1);
+  ::testing::internal::CaptureStdout();
+  passes_run = 1;
+  exit_status = run_editor();
+  out = ::testing::internal::GetCapturedStdout();
+  keeper.join();
+  const int said_by_editor = out == "Unsaved changes kept in RECOVER.MAP.\n";
+  const int said_by_keeper = kept.kept_in != nullptr;
+  EXPECT_EQ(said_by_editor + said_by_keeper, 1) << out;
+  EXPECT_TRUE(out.empty() || said_by_editor) << out;
+  EXPECT_EQ(exit_status, 0);
+  EXPECT_EQ(read_bytes("RECOVER.MAP")[PAINTED_CELL], PAINTED_TILE);
+  EXPECT_FALSE(exists("RECOVER2.MAP"));
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "shell/unsaved_work.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "level/level.h"
@@ -41,17 +39,12 @@ struct UnsavedWork {
   int unsaved = 0;               // to_keep differs from saved_map
   int ended = 0;                 // the editing thread has kept the work on its way out
   int end_status = 0;
-  int lost = 0;  // the keeper has kept the work, and the program is ending on its thread
+  // The keeper has kept the work and ends the program on its thread: this
+  // one writes, removes and says nothing more.
+  int lost = 0;
 };
 
 UnsavedWork work;
-
-// Called under the lock before any file is written or anything said: once
-// the window is lost, the thread that noticed it ends the program, and
-// this one does nothing more.
-void stop_when_lost() {
-  while (work.lost) std::this_thread::sleep_for(std::chrono::seconds(1));
-}
 
 // After any event: what a lost window would keep, as the level stands.
 void put_ready_to_keep() {
@@ -105,6 +98,7 @@ void start_keeping_unsaved_work() {
     std::lock_guard<std::mutex> hold(work.lock);
     start_recovery_map();
     work.ended = 0;
+    work.lost = 0;
   }
   measure_from_here();
   on_lost_window(keep_for_lost_window);
@@ -118,7 +112,7 @@ void note_level_changed() {
 void note_level_saved_as(const char* name) {
   {
     std::lock_guard<std::mutex> hold(work.lock);
-    stop_when_lost();
+    if (work.lost) return;
     if (std::strcmp(own_recovery_map(), name) == 0)
       let_go_of_own_recovery_map();
     else
@@ -130,7 +124,7 @@ void note_level_saved_as(const char* name) {
 Replacing keep_level_before_replacing(const char* by_file) {
   std::vector<uint8_t> bytes = level_to_keep();
   std::lock_guard<std::mutex> hold(work.lock);
-  stop_when_lost();
+  if (work.lost) return Replacing::REFUSED;
   if (bytes == work.saved_map) {
     if (std::strcmp(own_recovery_map(), by_file) == 0)
       let_go_of_own_recovery_map();
@@ -172,7 +166,7 @@ void keep_recovery_copy_on_time() {
   if (!copy_due()) return;
   std::vector<uint8_t> bytes = encode_map(level);
   std::lock_guard<std::mutex> hold(work.lock);
-  stop_when_lost();
+  if (work.lost) return;
   if (bytes != work.saved_map)
     start_recovery_write(std::move(bytes));
   else
@@ -182,7 +176,7 @@ void keep_recovery_copy_on_time() {
 KeptAtEnd keep_unsaved_work() {
   const std::vector<uint8_t> bytes = level_to_keep();
   std::lock_guard<std::mutex> hold(work.lock);
-  stop_when_lost();
+  if (work.lost) return KeptAtEnd::KEPT;
   KeptAtEnd kept = KeptAtEnd::NOTHING_UNSAVED;
   if (bytes == work.saved_map) {
     remove_own_recovery_map();
@@ -214,8 +208,9 @@ void forget_recovery_failure() {
 KeptOnLostWindow keep_for_lost_window() {
   std::lock_guard<std::mutex> hold(work.lock);
   if (work.ended) return {nullptr, 1, work.end_status};
+  if (!work.unsaved) return {nullptr, 0, WORK_LOST_STATUS};
   work.lost = 1;
-  if (!work.unsaved || !write_recovery_map(work.to_keep)) return {nullptr, 0, WORK_LOST_STATUS};
+  if (!write_recovery_map(work.to_keep)) return {nullptr, 0, WORK_LOST_STATUS};
   return {own_recovery_map(), 0, WORK_LOST_STATUS};
 }
 
