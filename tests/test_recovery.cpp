@@ -569,5 +569,21 @@ TEST_F(RecoveryThreadsTest, AQuitSignalAndALostWindowAtOnceKeepTheWorkOnce) {
   EXPECT_FALSE(exists("RECOVER2.MAP"));
 }
 
+// Every fatal signal writes the crash line and ends the program by that
+// signal, with no handler of Allegro's run.
+TEST(CrashLine, EveryFatalSignalWritesTheLineAndEndsByTheSignal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const int s : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGQUIT}) {
+    EXPECT_EXIT(
+        {
+          start_headless_allegro();
+          install_crash_line();
+          raise(s);
+        },
+        ::testing::KilledBySignal(s), "grimlot-editor: crashed; this run kept no recovery map.")
+        << s;
+  }
+}
+
 }  // namespace
 }  // namespace grimlot::testing

@@ -62,20 +62,25 @@ BITMAP* band = nullptr;
 // editor's loops read.
 void note_close_button() { close_button_uses = close_button_uses + 1; }
 
+constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+
 // SIGTERM, SIGHUP and SIGINT end the editor: the handler only notes the
 // signal, and every waiting loop and the main loop leave through their
-// usual way out. The handler is used once; a second signal ends the
-// editor at once, should the first find it stuck.
-void note_quit_signal(int signal_number) { quit_signal_seen = signal_number; }
+// usual way out. The handler is used once: a second quit signal, of any of
+// the three kinds, ends the editor at once, should the first find it stuck.
+void note_quit_signal(int signal_number) {
+  quit_signal_seen = signal_number;
+  struct sigaction plain = {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  for (int s : QUIT_SIGNALS) sigaction(s, &plain, nullptr);
+}
 
 void install_quit_signals() {
   struct sigaction action = {};
   action.sa_handler = note_quit_signal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  for (int s : QUIT_SIGNALS) sigaction(s, &action, nullptr);
   // The last line on the way out must not end the editor when nobody reads it.
   signal(SIGPIPE, SIG_IGN);
 }

@@ -18,7 +18,9 @@ namespace grimlot {
 namespace {
 
 constexpr int CRASH_LINE_BYTES = 120;
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT};
+// Every signal that ends a program with a core: Allegro's own handlers for
+// them would call into Allegro from the handler, which can hang.
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGQUIT};
 
 char own_name[NAME_BYTES] = "";
 // Until its first write succeeds, the own name holds only the empty file
@@ -67,15 +69,6 @@ void on_crash(int signal_number) {
   raise(signal_number);
 }
 
-void install_crash_line() {
-  set_crash_line(nullptr);
-  struct sigaction action = {};
-  action.sa_handler = on_crash;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int s : CRASH_SIGNALS) sigaction(s, &action, nullptr);
-}
-
 // The first name no file has, claimed at once with an empty file so that
 // a run starting beside this one cannot take it too. An empty file is a
 // name a killed run claimed and never wrote: it holds nothing, and is free.
@@ -114,6 +107,15 @@ int note_write(int written) {
 }
 
 }  // namespace
+
+void install_crash_line() {
+  set_crash_line(own_name[0] && own_written ? own_name : nullptr);
+  struct sigaction action = {};
+  action.sa_handler = on_crash;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int s : CRASH_SIGNALS) sigaction(s, &action, nullptr);
+}
 
 void start_recovery_map() {
   finish_recovery_write();

@@ -23,6 +23,11 @@ constexpr const char* recovery_map_names[RECOVERY_MAP_NAMES] = {
     "RECOVER6.MAP", "RECOVER7.MAP", "RECOVER8.MAP", "RECOVER9.MAP",
 };
 
+// A crash (SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGQUIT) writes one
+// line naming the copy last kept, and ends the program as the signal
+// would, without calling into Allegro. Set up again after Allegro's start,
+// which puts handlers of its own on these signals.
+void install_crash_line();
 // At start: the recovery maps present are named on the status line and
 // on standard output; the crash line is set up; no name is this run's yet.
 void start_recovery_map();
