@@ -36,6 +36,8 @@ constexpr int DESKTOP_HEIGHT_PERCENT = 90;
 // until the round is due, and the round still comes at least once a frame.
 constexpr unsigned long EVENT_THREAD_SLACK_NS = 3000000;
 
+constexpr std::chrono::milliseconds START_RETRY_WAIT{500};
+
 using PaceClock = std::chrono::steady_clock;
 constexpr PaceClock::duration FRAME_PERIOD =
     std::chrono::duration_cast<PaceClock::duration>(std::chrono::seconds(1)) / FRAMES_PER_SECOND;
@@ -194,8 +196,16 @@ int init_allegro_with_slack() {
 #endif
 }
 
+// Right after an editor was killed, Allegro's start has been seen to fail
+// once on the same display; the designer restarting after a crash is told
+// why, and the start is tried once more after a moment.
 const char* allegro_start_library() {
-  if (init_allegro_with_slack() != 0) return "Could not initialise Allegro";
+  if (init_allegro_with_slack() != 0) {
+    std::fprintf(stderr, "grimlot-editor: Allegro could not start (%s); trying once more.\n",
+                 allegro_error[0] ? allegro_error : "no reason given");
+    std::this_thread::sleep_for(START_RETRY_WAIT);
+    if (init_allegro_with_slack() != 0) return "Could not initialise Allegro";
+  }
   set_color_conversion(COLORCONV_NONE);
   return nullptr;
 }
