@@ -7,6 +7,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <thread>
@@ -161,9 +162,9 @@ TEST_F(RecoveryMapTest, ARunWritesUnderTheFirstFreeNameAndLeavesOtherRunsCopiesA
   current_tile = PAINTED_TILE;
   run({held({}), paint(40, 20), held({}), held({KEY_ESC})});
   EXPECT_EQ(out,
-            "RECOVER.MAP holds unsaved work from an earlier run.\n"
-            "RECOVER2.MAP holds unsaved work from an earlier run.\n"
-            "RECOVER5.MAP holds unsaved work from an earlier run.\n"
+            "RECOVER.MAP is damaged; F3 lists it to discard.\n"
+            "RECOVER2.MAP is damaged; F3 lists it to discard.\n"
+            "RECOVER5.MAP is damaged; F3 lists it to discard.\n"
             "Unsaved changes kept in RECOVER3.MAP.\n");
   EXPECT_EQ(read_bytes("RECOVER3.MAP")[PAINTED_CELL], PAINTED_TILE);
   EXPECT_EQ(read_bytes("RECOVER.MAP"), Bytes{1});
@@ -172,26 +173,41 @@ TEST_F(RecoveryMapTest, ARunWritesUnderTheFirstFreeNameAndLeavesOtherRunsCopiesA
   EXPECT_EQ(exit_status, 0);
 }
 
-TEST_F(RecoveryMapTest, StartUpNamesTheRecoveryMapsOnTheStatusLine) {
+// A copy of a dead run, with its note: the map it came from, written now.
+void write_copy(const char* name, const char* origin, int pid = 0) {
+  write_bytes(name, encode_map(level));
+  std::string note_name = name;
+  note_name.replace(note_name.size() - 3, 3, "TXT");
+  const std::string note = std::string("map ") + origin + "\nwritten " + std::to_string(std::time(nullptr)) +
+                           "\npid " + std::to_string(pid) + "\n";
+  write_bytes(note_name, Bytes(note.begin(), note.end()));
+}
+
+TEST_F(RecoveryMapTest, StartUpNamesEachCopyWithItsMapAndTimeAndTheKeyThatRestores) {
+  const std::string now = written_at(std::time(nullptr));
   struct Case {
     std::vector<const char*> present;
-    const char* status;
+    std::string status;
+    std::string said;
   };
   const Case cases[] = {
-      {{"RECOVER4.MAP"}, "RECOVER4.MAP HOLDS UNSAVED WORK."},
-      {{"RECOVER.MAP", "RECOVER2.MAP"}, "UNSAVED WORK: RECOVER.MAP 2"},
-      {{"RECOVER2.MAP", "RECOVER3.MAP", "RECOVER4.MAP", "RECOVER5.MAP", "RECOVER6.MAP", "RECOVER7.MAP", "RECOVER8.MAP",
-        "RECOVER9.MAP"},
-       "UNSAVED WORK: RECOVER2.MAP 3 4 5 6 7 8 9"},
-      {{recovery_map_names, recovery_map_names + RECOVERY_MAP_NAMES}, "RECOVER.MAP TO RECOVER9.MAP: NONE FREE."},
+      {{"RECOVER4.MAP"},
+       "F3 RESTORES DEMO1.MAP OF " + now + ".",
+       "RECOVER4.MAP holds unsaved work on DEMO1.MAP, written " + now + "; F3 restores it.\n"},
+      {{"RECOVER.MAP", "RECOVER2.MAP"}, "2 COPIES OF UNSAVED WORK: F3 RESTORES.", ""},
+      {{recovery_map_names + 1, recovery_map_names + RECOVERY_MAP_NAMES}, "8 COPIES OF UNSAVED WORK: F3 RESTORES.", ""},
+      {{recovery_map_names, recovery_map_names + RECOVERY_MAP_NAMES}, NO_NAME_FREE, ""},
   };
   for (const Case& c : cases) {
     for (const char* name : recovery_map_names) std::remove(name);
-    for (const char* name : c.present) write_bytes(name, Bytes{9});
     reset_world();
+    for (const char* name : c.present) write_copy(name, "DEMO1.MAP");
     run({held({}), held({KEY_ESC})});
     EXPECT_EQ(std::string(status_message), c.status);
-    EXPECT_LE(std::strlen(c.status), static_cast<size_t>(FRAME_W / 8)) << "fits the status line";
+    EXPECT_LE(c.status.size(), static_cast<size_t>(FRAME_W / 8)) << "fits the status line";
+    if (!c.said.empty()) {
+      EXPECT_EQ(out, c.said);
+    }
   }
 }
 
@@ -238,7 +254,7 @@ TEST_F(RecoveryMapTest, TheOwnCopyIsRemovedAfterASaveAndAfterAnExitWithNothingUn
     }
     for (const PassInput& p : passes) add_pass(p);
     run_script();
-    EXPECT_EQ(out, "RECOVER.MAP holds unsaved work from an earlier run.\n") << c.what;
+    EXPECT_EQ(out, "RECOVER.MAP is damaged; F3 lists it to discard.\n") << c.what;
     EXPECT_FALSE(exists("RECOVER2.MAP")) << c.what;
     EXPECT_EQ(read_bytes("RECOVER.MAP"), Bytes{1}) << c.what;
     EXPECT_EQ(exit_status, 0) << c.what;
@@ -505,7 +521,9 @@ TEST_F(WorkOnDiskTest, EveryPathLeavesTheWorkInAFile) {
     }
     for (const char* name : c.absent) EXPECT_FALSE(exists(name)) << name;
     EXPECT_EQ(read_bytes("A.MAP"), a_map) << "the map loaded is untouched";
-    if (c.painted.empty()) EXPECT_TRUE(same_level(level, before)) << "a prompt left on a quit changes nothing";
+    if (c.painted.empty()) {
+      EXPECT_TRUE(same_level(level, before)) << "a prompt left on a quit changes nothing";
+    }
   }
 }
 

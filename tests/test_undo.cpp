@@ -1,5 +1,6 @@
 // Undo, redo, the unsaved state, the window title and the recovery map,
 // driven pass by pass through the scripted platform in a scratch folder.
+#include "shell/recovery_map.h"
 #include "shell/undo.h"
 
 #include <allegro.h>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -610,12 +612,15 @@ TEST_F(RecoveryTest, WithoutChangesNothingIsWrittenAndNothingPrinted) {
 }
 
 TEST_F(RecoveryTest, TheNextStartNamesTheRecoveryMapAndLeavesItAlone) {
-  write_bytes("RECOVER.MAP", Bytes{1, 2, 3});
+  const Bytes copy = map_bytes();
+  write_bytes("RECOVER.MAP", copy);
+  const std::string note = "map DEMO1.MAP\nwritten " + std::to_string(std::time(nullptr)) + "\npid 0\n";
+  write_bytes("RECOVER.TXT", Bytes(note.begin(), note.end()));
   const Level before = level;
   run({held({}), held({KEY_ESC})});
-  EXPECT_EQ(status(), "RECOVER.MAP HOLDS UNSAVED WORK.");
+  EXPECT_EQ(status(), "F3 RESTORES DEMO1.MAP OF " + written_at(std::time(nullptr)) + ".");
   EXPECT_EQ(shown_frames().size(), 1u);
-  EXPECT_EQ(read_bytes("RECOVER.MAP"), (Bytes{1, 2, 3}));
+  EXPECT_EQ(read_bytes("RECOVER.MAP"), copy);
   EXPECT_TRUE(same_level(level, before));
 }
 

@@ -36,6 +36,7 @@ struct UnsavedWork {
 
   std::mutex lock;
   std::vector<uint8_t> to_keep;  // the bytes a lost window keeps
+  char origin[NAME_BYTES] = "";  // the map they came from, "" when untitled
   int unsaved = 0;               // to_keep differs from saved_map
   int ended = 0;                 // the editing thread has kept the work on its way out
   int end_status = 0;
@@ -53,6 +54,7 @@ void put_ready_to_keep() {
   std::lock_guard<std::mutex> hold(work.lock);
   work.to_keep = std::move(bytes);
   work.unsaved = unsaved;
+  std::memcpy(work.origin, map_name, NAME_BYTES);
 }
 
 // The level as it is now is what the map file holds.
@@ -132,7 +134,7 @@ Replacing keep_level_before_replacing(const char* by_file) {
       remove_own_recovery_map();
     return Replacing::NOTHING_TO_KEEP;
   }
-  if (!write_recovery_map(bytes)) {
+  if (!write_recovery_map(bytes, work.origin)) {
     recovery_failure_to_tell();  // the line below tells it
     status_message = "CAN'T KEEP CHANGES. LEVEL NOT REPLACED.";
     return Replacing::REFUSED;
@@ -143,6 +145,15 @@ Replacing keep_level_before_replacing(const char* by_file) {
 }
 
 void note_level_replaced() { measure_from_here(); }
+
+void note_level_restored(const char* copy) {
+  measure_from_here();
+  work.saved_map.clear();  // no file holds it: all of it is unsaved
+  work.modified = 1;
+  put_ready_to_keep();
+  std::lock_guard<std::mutex> hold(work.lock);
+  if (!work.lost) adopt_recovery_map(copy);
+}
 
 int level_modified() { return work.modified; }
 
@@ -168,7 +179,7 @@ void keep_recovery_copy_on_time() {
   std::lock_guard<std::mutex> hold(work.lock);
   if (work.lost) return;
   if (bytes != work.saved_map)
-    start_recovery_write(std::move(bytes));
+    start_recovery_write(std::move(bytes), work.origin);
   else
     remove_own_recovery_map();  // undone back to the map file
 }
@@ -180,7 +191,7 @@ KeptAtEnd keep_unsaved_work() {
   KeptAtEnd kept = KeptAtEnd::NOTHING_UNSAVED;
   if (bytes == work.saved_map) {
     remove_own_recovery_map();
-  } else if (write_recovery_map(bytes)) {
+  } else if (write_recovery_map(bytes, work.origin)) {
     std::printf("Unsaved changes kept in %s.\n", own_recovery_map());
     std::fflush(stdout);
     kept = KeptAtEnd::KEPT;
@@ -210,7 +221,7 @@ KeptOnLostWindow keep_for_lost_window() {
   if (work.ended) return {nullptr, 1, work.end_status};
   if (!work.unsaved) return {nullptr, 0, WORK_LOST_STATUS};
   work.lost = 1;
-  if (!write_recovery_map(work.to_keep)) return {nullptr, 0, WORK_LOST_STATUS};
+  if (!write_recovery_map(work.to_keep, work.origin)) return {nullptr, 0, WORK_LOST_STATUS};
   return {own_recovery_map(), 0, WORK_LOST_STATUS};
 }
 

@@ -39,6 +39,9 @@ enum class Replacing { REFUSED, NOTHING_TO_KEEP, WORK_KEPT };
 Replacing keep_level_before_replacing(const char* by_file);
 // The level was replaced: the new one is what "unsaved" is measured against.
 void note_level_replaced();
+// The level was restored from the recovery copy `copy`: all of it is
+// unsaved, and the copy is this run's own, which a save removes.
+void note_level_restored(const char* copy);
 
 // 1 while a save would write other bytes than the map last loaded or saved.
 int level_modified();
