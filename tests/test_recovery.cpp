@@ -3,9 +3,12 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -23,6 +26,7 @@
 #include "modes/level_commands.h"
 #include "modes/list_chooser.h"
 #include "modes/map_commands.h"
+#include "modes/restore_chooser.h"
 #include "modes/thing_mode.h"
 #include "modes/tile_chooser.h"
 #include "modes/tile_pattern.h"
@@ -601,6 +605,88 @@ TEST(CrashLine, EveryFatalSignalWritesTheLineAndEndsByTheSignal) {
         ::testing::KilledBySignal(s), "grimlot-editor: crashed; this run kept no recovery map.")
         << s;
   }
+}
+
+// F3's list: what each pick does with the copies of earlier runs, and
+// what is on disk afterwards.
+TEST_F(RecoveryMapTest, TheRestoreListRestoresDiscardsAndRefusesAsEachCopyAllows) {
+  const std::string editor_copy = dir.path + "/grimlot-editor";
+  ASSERT_EQ(std::system(("cp /bin/sleep '" + editor_copy + "'").c_str()), 0);
+  const PassInput enter = held({KEY_ENTER});
+  const PassInput del = held({KEY_DEL});
+  const PassInput yes = held({KEY_Y});
+  struct Case {
+    const char* what;
+    std::function<void()> copy;  // RECOVER2.MAP as an earlier run left it
+    std::vector<PassInput> keys;
+    const char* status;
+    int copy_left;  // RECOVER2.MAP still on disk
+    int restored;   // the level is the copy, under its map's name, unsaved
+  };
+  int live_pid = 0;
+  const Case cases[] = {
+      {"restore", [] { write_copy("RECOVER2.MAP", "DEMO1.MAP"); }, {enter}, "RESTORED DEMO1.MAP FROM RECOVER2.MAP.", 1, 1},
+      {"discard", [] { write_copy("RECOVER2.MAP", "DEMO1.MAP"); }, {del, yes, yes}, "RECOVER2.MAP DISCARDED.", 0, 0},
+      {"a discard answered no", [] { write_copy("RECOVER2.MAP", "DEMO1.MAP"); }, {del, held({KEY_N}), held({KEY_ESC})},
+       "RESTORE CANCELLED.", 1, 0},
+      {"a live run's copy",
+       [&] { write_copy("RECOVER2.MAP", "DEMO1.MAP", live_pid); },
+       {enter, del, held({KEY_ESC})},
+       "RESTORE CANCELLED.",
+       1,
+       0},
+      {"an empty copy", [] { write_bytes("RECOVER2.MAP", {}); }, {enter, held({KEY_ESC})}, "RESTORE CANCELLED.", 1, 0},
+      {"an empty copy discarded", [] { write_bytes("RECOVER2.MAP", {}); }, {del, yes, yes}, "RECOVER2.MAP DISCARDED.", 0,
+       0},
+      {"a damaged copy", [] { write_bytes("RECOVER2.MAP", {9}); }, {enter, held({KEY_ESC})}, "RESTORE CANCELLED.", 1, 0},
+  };
+  // A process the system names grimlot-editor, alive for the test.
+  live_pid = fork();
+  if (live_pid == 0) {
+    execl(editor_copy.c_str(), "grimlot-editor", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(live_pid, 0);
+  const std::string comm = "/proc/" + std::to_string(live_pid) + "/comm";
+  for (int tries = 0; tries < 200 && read_bytes(comm) != Bytes{'g', 'r', 'i', 'm', 'l', 'o', 't', '-', 'e', 'd', 'i',
+                                                                   't', 'o', 'r', '\n'};
+       tries++)
+    usleep(5000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"RECOVER2.MAP", "RECOVER2.TXT", "DEMO1.MAP"}) std::remove(name);
+    reset_world();
+    level.tiles[1 * level.length + 2] = PAINTED_TILE;
+    c.copy();
+    const Bytes copy = read_bytes("RECOVER2.MAP");
+    reset_world();
+    ::testing::internal::CaptureStdout();
+    start_keeping_unsaved_work();
+    ::testing::internal::GetCapturedStdout();
+    use_scripted_platform();
+    add_pass(held({}));
+    for (const PassInput& p : c.keys) {
+      add_pass(p);
+      add_pass(held({}));
+    }
+    add_passes(4, held({}));
+    restore_unsaved_work();
+    EXPECT_EQ(std::string(status_message), c.status);
+    EXPECT_EQ(exists("RECOVER2.MAP"), c.copy_left);
+    if (c.copy_left) {
+      EXPECT_EQ(read_bytes("RECOVER2.MAP"), copy) << "a copy that stays is untouched";
+    }
+    EXPECT_EQ(level.tiles[1 * level.length + 2] == PAINTED_TILE, c.restored);
+    EXPECT_EQ(level_modified(), c.restored);
+    if (!c.restored) continue;
+    EXPECT_STREQ(map_name, "DEMO1.MAP");
+    save_map(UNDER_MAP_NAME);
+    EXPECT_EQ(read_bytes("DEMO1.MAP")[PAINTED_CELL], PAINTED_TILE);
+    EXPECT_FALSE(exists("RECOVER2.MAP")) << "the restored copy is this run's, and the save removes it";
+    EXPECT_FALSE(exists("RECOVER2.TXT"));
+  }
+  kill(live_pid, SIGTERM);
+  waitpid(live_pid, nullptr, 0);
 }
 
 }  // namespace

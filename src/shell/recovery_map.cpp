@@ -185,6 +185,7 @@ void start_recovery_map() {
   char origin[NAME_BYTES] = "";
   long long written = 0;
   for (const RecoveryCopy& c : list_recovery_copies()) {
+    if (c.state == CopyState::EMPTY) continue;  // free, and holds nothing
     taken++;
     if (c.state == CopyState::IN_USE) continue;
     if (c.state == CopyState::DAMAGED) {
