@@ -102,13 +102,15 @@ void read_note(const char* name, RecoveryCopy& c) {
   const char* note = note_name_of(name);
   if (!note || read_file_start(note, bytes, NOTE_BYTES - 1) != ReadStatus::OK) return;
   const std::string text(bytes.begin(), bytes.end());
-  char origin[NAME_BYTES] = "";
-  if (std::sscanf(text.c_str(), "map %12[^\n]", origin) == 1 && is_bare_name(origin))
-    std::snprintf(c.origin, sizeof c.origin, "%s", origin);
-  const size_t written_at_line = text.find("written ");
-  if (written_at_line != std::string::npos) std::sscanf(text.c_str() + written_at_line, "written %lld", &c.written);
-  const size_t pid_at_line = text.find("pid ");
-  if (pid_at_line != std::string::npos) std::sscanf(text.c_str() + pid_at_line, "pid %d", &c.pid);
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("map ", 0) == 0 && line.size() - 4 < NAME_BYTES && is_bare_name(line.c_str() + 4))
+      std::snprintf(c.origin, sizeof c.origin, "%s", line.c_str() + 4);
+    std::sscanf(line.c_str(), "written %lld", &c.written);
+    std::sscanf(line.c_str(), "pid %d", &c.pid);
+  }
 }
 
 // The process exists and is an editor.
