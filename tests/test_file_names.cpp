@@ -98,13 +98,15 @@ TEST(FileNames, ReadsFilesLargerThanOneChunk) {
 // The umask is read once, as a program starts: the map tool started under
 // each umask makes its new file with that umask applied.
 TEST(FileNames, ANewFileIsMadeReadWriteLessTheUmaskTheProgramStartedWith) {
-  const struct { const char* umask; mode_t mode; } cases[] = {
-      {"022", 0644}, {"077", 0600}, {"002", 0664}, {"0", 0666}, {"0277", 0400}};
+  const struct {
+    const char* umask;
+    mode_t mode;
+  } cases[] = {{"022", 0644}, {"077", 0600}, {"002", 0664}, {"0", 0666}, {"0277", 0400}};
   for (const auto& c : cases) {
     ScratchDir dir;
     const std::string tool = GRIMLOT_MAP_EXE;
-    const std::string command = "umask " + std::string(c.umask) + " && " + tool + " to-json " +
-                                GRIMLOT_SOURCE_DIR + "/tests/fuzz/corpus/map_reader/rich.map -o IN.JSON && " + tool +
+    const std::string command = "umask " + std::string(c.umask) + " && " + tool + " to-json " + GRIMLOT_SOURCE_DIR +
+                                "/tests/fuzz/corpus/map_reader/rich.map -o IN.JSON && " + tool +
                                 " from-json IN.JSON -o NEW.MAP";
     ASSERT_EQ(std::system(command.c_str()), 0) << c.umask;
     EXPECT_EQ(mode_of("NEW.MAP"), c.mode) << c.umask;

@@ -182,8 +182,8 @@ void write_copy(const char* name, const char* origin, int pid = 0) {
   write_bytes(name, encode_map(level));
   std::string note_name = name;
   note_name.replace(note_name.size() - 3, 3, "TXT");
-  const std::string note = std::string("map ") + origin + "\nwritten " + std::to_string(std::time(nullptr)) +
-                           "\npid " + std::to_string(pid) + "\n";
+  const std::string note = std::string("map ") + origin + "\nwritten " + std::to_string(std::time(nullptr)) + "\npid " +
+                           std::to_string(pid) + "\n";
   write_bytes(note_name, Bytes(note.begin(), note.end()));
 }
 
@@ -493,7 +493,8 @@ TEST_F(WorkOnDiskTest, EveryPathLeavesTheWorkInAFile) {
        {"RECOVER.MAP", "RECOVER2.MAP"},
        {"RECOVER3.MAP"},
        "Unsaved changes kept in RECOVER2.MAP.\n"},
-      {"a save after the copy", [&] {
+      {"a save after the copy",
+       [&] {
          edit();
          copy_by_clock();
          type("B.MAP");
@@ -502,11 +503,46 @@ TEST_F(WorkOnDiskTest, EveryPathLeavesTheWorkInAFile) {
        {"B.MAP"},
        {"RECOVER.MAP"},
        ""},
-      {"a quit in the C prompt", [] { quit_in_prompt(); change_tile_set(); }, {}, {"RECOVER.MAP"}, ""},
-      {"a quit in the B prompt", [] { quit_in_prompt(); change_background(); }, {}, {"RECOVER.MAP"}, ""},
-      {"a quit in the X prompt", [] { quit_in_prompt(); set_next_scene(); }, {}, {"RECOVER.MAP"}, ""},
-      {"a quit in the L prompt", [] { quit_in_prompt(); load_map(); }, {}, {"RECOVER.MAP"}, ""},
-      {"a quit in the S prompt", [] { quit_in_prompt(); save_map(ASK_NAME); }, {}, {"RECOVER.MAP"}, ""},
+      {"a quit in the C prompt",
+       [] {
+         quit_in_prompt();
+         change_tile_set();
+       },
+       {},
+       {"RECOVER.MAP"},
+       ""},
+      {"a quit in the B prompt",
+       [] {
+         quit_in_prompt();
+         change_background();
+       },
+       {},
+       {"RECOVER.MAP"},
+       ""},
+      {"a quit in the X prompt",
+       [] {
+         quit_in_prompt();
+         set_next_scene();
+       },
+       {},
+       {"RECOVER.MAP"},
+       ""},
+      {"a quit in the L prompt",
+       [] {
+         quit_in_prompt();
+         load_map();
+       },
+       {},
+       {"RECOVER.MAP"},
+       ""},
+      {"a quit in the S prompt",
+       [] {
+         quit_in_prompt();
+         save_map(ASK_NAME);
+       },
+       {},
+       {"RECOVER.MAP"},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -530,7 +566,6 @@ TEST_F(WorkOnDiskTest, EveryPathLeavesTheWorkInAFile) {
     }
   }
 }
-
 
 // The lost window is noticed on Allegro's own thread while the editing
 // thread goes on: these run under ThreadSanitizer in the test command.
@@ -625,10 +660,19 @@ TEST_F(RecoveryMapTest, TheRestoreListRestoresDiscardsAndRefusesAsEachCopyAllows
   };
   int live_pid = 0;
   const Case cases[] = {
-      {"restore", [] { write_copy("RECOVER2.MAP", "DEMO1.MAP"); }, {enter}, "RESTORED DEMO1.MAP FROM RECOVER2.MAP.", 1, 1},
+      {"restore",
+       [] { write_copy("RECOVER2.MAP", "DEMO1.MAP"); },
+       {enter},
+       "RESTORED DEMO1.MAP FROM RECOVER2.MAP.",
+       1,
+       1},
       {"discard", [] { write_copy("RECOVER2.MAP", "DEMO1.MAP"); }, {del, yes, yes}, "RECOVER2.MAP DISCARDED.", 0, 0},
-      {"a discard answered no", [] { write_copy("RECOVER2.MAP", "DEMO1.MAP"); }, {del, held({KEY_N}), held({KEY_ESC})},
-       "RESTORE CANCELLED.", 1, 0},
+      {"a discard answered no",
+       [] { write_copy("RECOVER2.MAP", "DEMO1.MAP"); },
+       {del, held({KEY_N}), held({KEY_ESC})},
+       "RESTORE CANCELLED.",
+       1,
+       0},
       {"a live run's copy",
        [&] { write_copy("RECOVER2.MAP", "DEMO1.MAP", live_pid); },
        {enter, del, held({KEY_ESC})},
@@ -636,9 +680,18 @@ TEST_F(RecoveryMapTest, TheRestoreListRestoresDiscardsAndRefusesAsEachCopyAllows
        1,
        0},
       {"an empty copy", [] { write_bytes("RECOVER2.MAP", {}); }, {enter, held({KEY_ESC})}, "RESTORE CANCELLED.", 1, 0},
-      {"an empty copy discarded", [] { write_bytes("RECOVER2.MAP", {}); }, {del, yes, yes}, "RECOVER2.MAP DISCARDED.", 0,
+      {"an empty copy discarded",
+       [] { write_bytes("RECOVER2.MAP", {}); },
+       {del, yes, yes},
+       "RECOVER2.MAP DISCARDED.",
+       0,
        0},
-      {"a damaged copy", [] { write_bytes("RECOVER2.MAP", {9}); }, {enter, held({KEY_ESC})}, "RESTORE CANCELLED.", 1, 0},
+      {"a damaged copy",
+       [] { write_bytes("RECOVER2.MAP", {9}); },
+       {enter, held({KEY_ESC})},
+       "RESTORE CANCELLED.",
+       1,
+       0},
   };
   // A process the system names grimlot-editor, alive for the test.
   live_pid = fork();
@@ -649,7 +702,7 @@ TEST_F(RecoveryMapTest, TheRestoreListRestoresDiscardsAndRefusesAsEachCopyAllows
   ASSERT_GT(live_pid, 0);
   const std::string comm = "/proc/" + std::to_string(live_pid) + "/comm";
   for (int tries = 0; tries < 200 && read_bytes(comm) != Bytes{'g', 'r', 'i', 'm', 'l', 'o', 't', '-', 'e', 'd', 'i',
-                                                                   't', 'o', 'r', '\n'};
+                                                               't', 'o', 'r', '\n'};
        tries++)
     usleep(5000);
   for (const Case& c : cases) {

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,8 +125,8 @@ TEST_F(StartUpTest, AnAssetThatCannotBeUsedEndsStartUpWithOneLineNamingIt) {
          write_bytes("grimlot.dat", bytes);
        },
        "Error: grimlot.dat is damaged.\n"},
-      {"a font range that ends far past Unicode",
-       [] { change_datafile_font_range_end(0x7F, 0xFF, 0xFF, 0xF0); }, "Error: grimlot.dat is damaged.\n"},
+      {"a font range that ends far past Unicode", [] { change_datafile_font_range_end(0x7F, 0xFF, 0xFF, 0xF0); },
+       "Error: grimlot.dat is damaged.\n"},
       {"a font range of more glyphs than its object holds",
        [] { change_datafile_font_range_end(0x00, 0x00, 0x0F, 0xFF); }, "Error: grimlot.dat is damaged.\n"},
       {"a bitmap wider than its object",

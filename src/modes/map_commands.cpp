@@ -39,7 +39,6 @@ int overwrite_confirmed(const char* name) {
   }
 }
 
-
 }  // namespace
 
 int read_map(const char* file_name) {

@@ -48,9 +48,8 @@ void draw_copies(const std::vector<RecoveryCopy>& copies, int selected) {
   for (size_t i = 0; i < copies.size(); i++) {
     const RecoveryCopy& c = copies[i];
     char row[ROW_BYTES];
-    std::snprintf(row, sizeof row, "%c%d %-12s %-11s %s", static_cast<int>(i) == selected ? '>' : ' ',
-                  copy_number(c), c.origin[0] ? c.origin : "UNTITLED", written_at(c.written).c_str(),
-                  state_word(c.state));
+    std::snprintf(row, sizeof row, "%c%d %-12s %-11s %s", static_cast<int>(i) == selected ? '>' : ' ', copy_number(c),
+                  c.origin[0] ? c.origin : "UNTITLED", written_at(c.written).c_str(), state_word(c.state));
     draw_text(0, FIRST_ROW_Y + ROW_HEIGHT * static_cast<int>(i), row);
   }
   draw_text(0, FOOTER_Y, FOOTER);

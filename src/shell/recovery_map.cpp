@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <cerrno>
 #include <future>
 #include <string>
 #include <utility>
@@ -226,10 +226,10 @@ void start_recovery_write(std::vector<uint8_t> bytes, const char* origin) {
     refused_before_start = 1;
     return;
   }
-  write_under_way = std::async(
-      std::launch::async, [name = std::string(own_name), copy = std::move(bytes), from = std::string(origin)] {
-        return write_copy(name.c_str(), copy, from.c_str());
-      });
+  write_under_way = std::async(std::launch::async,
+                               [name = std::string(own_name), copy = std::move(bytes), from = std::string(origin)] {
+                                 return write_copy(name.c_str(), copy, from.c_str());
+                               });
 }
 
 int recovery_write_idle() {

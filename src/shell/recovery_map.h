@@ -35,10 +35,10 @@ constexpr const char* NO_NAME_FREE = "NO RECOVERY NAME FREE: DEL IN F3 FREES.";
 // What a recovery copy on disk holds, as the restore list shows it.
 enum class CopyState { HOLDS_WORK, IN_USE, EMPTY, DAMAGED };
 struct RecoveryCopy {
-  const char* name;           // one of recovery_map_names
-  char origin[NAME_BYTES];    // the map it came from, "" when untitled
-  long long written;          // seconds since the epoch; 0 when no note says
-  int pid;                    // the run that owns it; 0 when no note says
+  const char* name;         // one of recovery_map_names
+  char origin[NAME_BYTES];  // the map it came from, "" when untitled
+  long long written;        // seconds since the epoch; 0 when no note says
+  int pid;                  // the run that owns it; 0 when no note says
   CopyState state;
 };
 // The copies present, in name order; this run's own copy is in use.

@@ -19,9 +19,9 @@
 #include "level/level.h"
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
-#include "shell/unsaved_work.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"
+#include "shell/unsaved_work.h"
 
 namespace grimlot::testing {
 
