@@ -117,7 +117,7 @@ void BM_RecoveryWriteLongestMap(benchmark::State& state) {
   testing::ScratchDir dir;
   start_recovery_map();
   for (auto _ : state) {
-    if (!write_recovery_map(encode_map(level))) {
+    if (!write_recovery_map(encode_map(level), "LONGEST.MAP")) {
       state.SkipWithError("the recovery copy was not written");
       break;
     }
@@ -134,7 +134,7 @@ void BM_RecoveryWriteStartOnThePass(benchmark::State& state) {
   testing::ScratchDir dir;
   start_recovery_map();
   for (auto _ : state) {
-    start_recovery_write(encode_map(level));
+    start_recovery_write(encode_map(level), "LONGEST.MAP");
     state.PauseTiming();
     finish_recovery_write();
     state.ResumeTiming();
