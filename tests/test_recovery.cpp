@@ -574,6 +574,15 @@ class RecoveryThreadsTest : public RecoveryMapTest {
   std::atomic<int> passes_run{0};
   KeptOnLostWindow kept{};
 
+  // The keeper leaves the work as a program about to end does: the next
+  // test starts as a new run.
+  void TearDown() override {
+    RecoveryMapTest::TearDown();
+    ::testing::internal::CaptureStdout();
+    start_keeping_unsaved_work();
+    ::testing::internal::GetCapturedStdout();
+  }
+
   // The keeper on a thread of its own once the editing thread has run a
   // few passes, as a window destroyed while the designer paints.
   std::thread keeper_after(int passes) {
