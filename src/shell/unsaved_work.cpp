@@ -38,8 +38,7 @@ struct UnsavedWork {
   std::vector<uint8_t> to_keep;  // the bytes a lost window keeps
   char origin[NAME_BYTES] = "";  // the map they came from, "" when untitled
   int unsaved = 0;               // to_keep differs from saved_map
-  int ended = 0;                 // the editing thread has kept the work on its way out
-  int end_status = 0;
+  int ended = 0;                 // the editing thread has kept the work on its way out, status 0
   // The keeper has kept the work and ends the program on its thread: this
   // one writes, removes and says nothing more.
   int lost = 0;
@@ -199,7 +198,6 @@ KeptAtEnd keep_unsaved_work() {
     return KeptAtEnd::NOT_KEPT;
   }
   work.ended = 1;
-  work.end_status = 0;
   return kept;
 }
 
@@ -218,7 +216,7 @@ void forget_recovery_failure() {
 
 KeptOnLostWindow keep_for_lost_window() {
   std::lock_guard<std::mutex> hold(work.lock);
-  if (work.ended) return {nullptr, 1, work.end_status};
+  if (work.ended) return {nullptr, 1, 0};
   if (!work.unsaved) return {nullptr, 0, WORK_LOST_STATUS};
   work.lost = 1;
   if (!write_recovery_map(work.to_keep, work.origin)) return {nullptr, 0, WORK_LOST_STATUS};
