@@ -11,7 +11,6 @@
 #include "level/map_file.h"
 #include "modes/map_commands.h"
 #include "shell/recovery_map.h"
-#include "shell/recovery_timer.h"
 #include "shell/unsaved_work.h"
 #include "support/fixtures.h"
 #include "support/level_samples.h"
@@ -118,7 +117,7 @@ void BM_RecoveryWriteLongestMap(benchmark::State& state) {
   testing::ScratchDir dir;
   start_recovery_map();
   for (auto _ : state) {
-    if (!write_recovery_map(encode_map(level))) {
+    if (!write_recovery_map(encode_map(level), "LONGEST.MAP")) {
       state.SkipWithError("the recovery copy was not written");
       break;
     }
@@ -135,7 +134,7 @@ void BM_RecoveryWriteStartOnThePass(benchmark::State& state) {
   testing::ScratchDir dir;
   start_recovery_map();
   for (auto _ : state) {
-    start_recovery_write(encode_map(level));
+    start_recovery_write(encode_map(level), "LONGEST.MAP");
     state.PauseTiming();
     finish_recovery_write();
     state.ResumeTiming();
@@ -144,16 +143,28 @@ void BM_RecoveryWriteStartOnThePass(benchmark::State& state) {
 }
 BENCHMARK(BM_RecoveryWriteStartOnThePass)->UseRealTime();
 
-// The recovery timer's poll on every pass while nothing changes: the
-// level compared with the one last seen.
+// The recovery poll on every pass while nothing changes: the level
+// compared with the one last seen.
 void BM_RecoveryPollWithoutChange(benchmark::State& state) {
   build_longest_level();
   testing::ScratchDir dir;
-  start_recovery_map();
-  restart_recovery_timer();
+  start_keeping_unsaved_work();
   for (auto _ : state) keep_recovery_copy_on_time();
 }
 BENCHMARK(BM_RecoveryPollWithoutChange);
+
+// The poll on a pass that painted a cell: the level encoded and put ready,
+// under the lock, for a lost window to keep.
+void BM_RecoveryPollWhilePainting(benchmark::State& state) {
+  build_longest_level();
+  testing::ScratchDir dir;
+  start_keeping_unsaved_work();
+  for (auto _ : state) {
+    level.tiles[0] = static_cast<uint8_t>(level.tiles[0] + 1);
+    keep_recovery_copy_on_time();
+  }
+}
+BENCHMARK(BM_RecoveryPollWhilePainting);
 
 }  // namespace
 }  // namespace grimlot

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -94,25 +95,34 @@ TEST(FileNames, ReadsFilesLargerThanOneChunk) {
   EXPECT_EQ(out, std::vector<uint8_t>(big.begin(), big.begin() + 40000));
 }
 
-// Sets the umask for as long as it lives.
-struct Umask {
-  mode_t before;
-  explicit Umask(mode_t mask) : before(umask(mask)) {}
-  ~Umask() { umask(before); }
-};
-
-TEST(FileNames, ANewFileIsMadeReadWriteLessTheUmask) {
-  const struct { mode_t umask, mode; } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}, {0277, 0400}};
+// The umask is read once, as a program starts: the map tool started under
+// each umask makes its new file with that umask applied.
+TEST(FileNames, ANewFileIsMadeReadWriteLessTheUmaskTheProgramStartedWith) {
+  const struct {
+    const char* umask;
+    mode_t mode;
+  } cases[] = {{"022", 0644}, {"077", 0600}, {"002", 0664}, {"0", 0666}, {"0277", 0400}};
   for (const auto& c : cases) {
     ScratchDir dir;
-    {
-      Umask mask(c.umask);
-      ASSERT_EQ(replace_file("NEW.MAP", {7, 8}), 1);
-    }
-    EXPECT_EQ(read_bytes("NEW.MAP"), (std::vector<uint8_t>{7, 8}));
-    EXPECT_EQ(mode_of("NEW.MAP"), c.mode) << std::oct << c.umask;
-    EXPECT_EQ(folder_entries(), (std::set<std::string>{"NEW.MAP"}));
+    const std::string tool = GRIMLOT_MAP_EXE;
+    const std::string command = "umask " + std::string(c.umask) + " && " + tool + " to-json " + GRIMLOT_SOURCE_DIR +
+                                "/tests/fuzz/corpus/map_reader/rich.map -o IN.JSON && " + tool +
+                                " from-json IN.JSON -o NEW.MAP";
+    ASSERT_EQ(std::system(command.c_str()), 0) << c.umask;
+    EXPECT_EQ(mode_of("NEW.MAP"), c.mode) << c.umask;
   }
+}
+
+// Making a file never changes the process's umask, which another thread
+// may be reading at the same moment.
+TEST(FileNames, MakingAFileLeavesTheUmaskAlone) {
+  ScratchDir dir;
+  const mode_t start = umask(027);
+  ASSERT_EQ(replace_file("NEW.MAP", {7, 8}), 1);
+  ASSERT_EQ(create_new_file("EMPTY.MAP"), 1);
+  EXPECT_EQ(umask(start), 027u);
+  EXPECT_EQ(mode_of("NEW.MAP"), 0666u & ~start);
+  EXPECT_EQ(folder_entries(), (std::set<std::string>{"NEW.MAP", "EMPTY.MAP"}));
 }
 
 TEST(FileNames, ReplaceWritesTheCaseInsensitiveMatchAndKeepsItsMode) {

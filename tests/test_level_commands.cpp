@@ -13,6 +13,7 @@
 #include "level/map_file.h"
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
+#include "shell/unsaved_work.h"
 #include "support/fixtures.h"
 #include "support/level_samples.h"
 
@@ -68,6 +69,7 @@ TEST_F(LevelCommandTest, ANewLevelOnlyBetween20AndTheLongestThatFits) {
   for (const Case& c : cases) {
     reset_world();
     make_rich_level(level);
+    note_level_replaced();  // as loaded
     scroll_x = 100;
     before = level;
     type_entry(c.typed);
@@ -88,6 +90,7 @@ TEST_F(LevelCommandTest, ANewLevelEmptiesEverythingButTheLevelsNames) {
   make_rich_level(level);
   std::snprintf(map_name, NAME_BYTES, "RICH.MAP");
   level.tiles[MAX_LEVEL_CELLS - 1] = 9;  // beyond the cells in use, cleared too
+  note_level_replaced();
   before = level;
   type_entry("30");
   new_level();
@@ -111,20 +114,22 @@ TEST_F(LevelCommandTest, ANewLevelEmptiesEverythingButTheLevelsNames) {
   EXPECT_STREQ(map_name, "") << "the new level has no file yet";
 }
 
-// After N the level is untitled: the title says so, and Shift+S asks for a
-// name instead of writing the empty level over the map loaded before.
+// After N the level is untitled: the title says so (nothing of it is
+// unsaved until it changes), and Shift+S asks for a name instead of writing
+// the empty level over the map loaded before.
 TEST_F(LevelCommandTest, AfterANewLevelShiftSAsksForANameAndTheTitleSaysUntitled) {
   ScratchDir dir;
   make_rich_level(level);
   const std::vector<uint8_t> loaded = encode_map(level);
   write_bytes("RICH.MAP", loaded);
   std::snprintf(map_name, NAME_BYTES, "RICH.MAP");
+  note_level_replaced();
   add_pass(PassInput{{KEY_N}});
   type_entry("30", 0);
   editing_pass();
   EXPECT_EQ(status(), "NEW LEVEL STARTED.");
   ASSERT_FALSE(window_titles().empty());
-  EXPECT_EQ(window_titles().back().rfind("*UNTITLED - GRIMLOT EDITOR", 0), 0u) << window_titles().back();
+  EXPECT_EQ(window_titles().back().rfind("UNTITLED - GRIMLOT EDITOR", 0), 0u) << window_titles().back();
 
   use_scripted_platform();
   add_pass(PassInput{{KEY_LSHIFT, KEY_S}});
@@ -140,6 +145,7 @@ TEST_F(LevelCommandTest, AfterANewLevelShiftSAsksForANameAndTheTitleSaysUntitled
 
 TEST_F(LevelCommandTest, ANewLevelKeepsTheRowsOfTheMapBeforeIt) {
   level.rows = 2;
+  note_level_replaced();
   type_entry("32768", 0);
   new_level();
   EXPECT_EQ(status(), "TOO BIG. MAX SIZE= 32767 BLOCKS.");

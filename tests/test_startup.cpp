@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -93,6 +94,21 @@ TEST_F(StartUpTest, NamesThatDifferOnlyInCaseAreFound) {
   EXPECT_EQ(started, 1) << out;
 }
 
+// The font's one range: no glyphs, one range, its flag, first and last
+// character; the last set to these four bytes.
+void change_datafile_font_range_end(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
+  std::vector<uint8_t> bytes = read_bytes("grimlot.dat");
+  const uint8_t range_start[] = {0, 0, 0, 1, 8};
+  const auto at = std::search(bytes.begin(), bytes.end(), std::begin(range_start), std::end(range_start));
+  ASSERT_NE(at, bytes.end());
+  const size_t last = static_cast<size_t>(at - bytes.begin()) + 5 + 4;
+  bytes[last] = b0;
+  bytes[last + 1] = b1;
+  bytes[last + 2] = b2;
+  bytes[last + 3] = b3;
+  write_bytes("grimlot.dat", bytes);
+}
+
 TEST_F(StartUpTest, AnAssetThatCannotBeUsedEndsStartUpWithOneLineNamingIt) {
   struct Case {
     const char* what;
@@ -115,6 +131,17 @@ TEST_F(StartUpTest, AnAssetThatCannotBeUsedEndsStartUpWithOneLineNamingIt) {
        [] {
          std::vector<uint8_t> bytes = read_bytes("grimlot.dat");
          bytes[8 + 4 + 12 + 11 + 4 + 3] += 1;  // the first object's stored size
+         write_bytes("grimlot.dat", bytes);
+       },
+       "Error: grimlot.dat is damaged.\n"},
+      {"a font range that ends far past Unicode", [] { change_datafile_font_range_end(0x7F, 0xFF, 0xFF, 0xF0); },
+       "Error: grimlot.dat is damaged.\n"},
+      {"a font range of more glyphs than its object holds",
+       [] { change_datafile_font_range_end(0x00, 0x00, 0x0F, 0xFF); }, "Error: grimlot.dat is damaged.\n"},
+      {"a bitmap wider than its object",
+       [] {
+         std::vector<uint8_t> bytes = read_bytes("grimlot.dat");
+         bytes[8 + 4 + 12 + 11 + 4 + 4 + 4 + 2] = 0xFF;  // the first bitmap's width, high byte
          write_bytes("grimlot.dat", bytes);
        },
        "Error: grimlot.dat is damaged.\n"},

@@ -1,5 +1,6 @@
 // Undo, redo, the unsaved state, the window title and the recovery map,
 // driven pass by pass through the scripted platform in a scratch folder.
+#include "shell/recovery_map.h"
 #include "shell/undo.h"
 
 #include <allegro.h>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,7 +50,7 @@ class UndoTest : public EditorTest {
 
   void SetUp() override {
     EditorTest::SetUp();
-    note_level_saved();
+    note_level_replaced();
   }
 
   // One editing pass with this input, then one with nothing held, so the
@@ -253,7 +255,7 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
     scroll_x = 4;
     current_trigger = 0;
     c.prepare();
-    note_level_saved();
+    note_level_replaced();
     const Bytes before = map_bytes();
     const Images images_before = images_now();
     const std::string name_before = map_name;
@@ -317,7 +319,7 @@ TEST_F(UndoTest, ACommandThatChangedNothingIsNoStep) {
     level.things[0] = Thing{1000, 0, 150, 5, 0, 0};
     scroll_x = 160;
     current_trigger = 0;
-    note_level_saved();
+    note_level_replaced();
     act(c.input, c.during, c.typed);
     EXPECT_EQ(status(), c.message);
     EXPECT_EQ(undo_steps(), 0);
@@ -610,12 +612,15 @@ TEST_F(RecoveryTest, WithoutChangesNothingIsWrittenAndNothingPrinted) {
 }
 
 TEST_F(RecoveryTest, TheNextStartNamesTheRecoveryMapAndLeavesItAlone) {
-  write_bytes("RECOVER.MAP", Bytes{1, 2, 3});
+  const Bytes copy = map_bytes();
+  write_bytes("RECOVER.MAP", copy);
+  const std::string note = "map DEMO1.MAP\nwritten " + std::to_string(std::time(nullptr)) + "\npid 0\n";
+  write_bytes("RECOVER.TXT", Bytes(note.begin(), note.end()));
   const Level before = level;
   run({held({}), held({KEY_ESC})});
-  EXPECT_EQ(status(), "RECOVER.MAP HOLDS UNSAVED WORK.");
+  EXPECT_EQ(status(), "F3 RESTORES DEMO1.MAP OF " + written_at(std::time(nullptr)) + ".");
   EXPECT_EQ(shown_frames().size(), 1u);
-  EXPECT_EQ(read_bytes("RECOVER.MAP"), (Bytes{1, 2, 3}));
+  EXPECT_EQ(read_bytes("RECOVER.MAP"), copy);
   EXPECT_TRUE(same_level(level, before));
 }
 

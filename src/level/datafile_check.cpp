@@ -14,6 +14,8 @@ constexpr long MAX_DATAFILE_BYTES = 64L << 20;
 constexpr long READ_CHUNK_BYTES = 16384;
 // Objects nest in FILE objects; deeper than this is taken for damage.
 constexpr int MAX_NESTING = 8;
+constexpr uint32_t OLD_FONT_GLYPHS = 224;
+constexpr uint32_t UNICODE_CHARACTERS = 0x110000;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -23,6 +25,59 @@ int take32(const Bytes& b, size_t* at, size_t end, uint32_t* out) {
   *out = static_cast<uint32_t>(b[*at]) << 24 | static_cast<uint32_t>(b[*at + 1]) << 16 |
          static_cast<uint32_t>(b[*at + 2]) << 8 | b[*at + 3];
   *at += 4;
+  return 1;
+}
+
+// Datafile numbers are big-endian; a 16-bit one read as Allegro's
+// pack_mgetw reads it.
+int take16(const Bytes& b, size_t* at, size_t end, uint32_t* out) {
+  if (end - *at < 2) return 0;
+  *out = static_cast<uint32_t>(b[*at]) << 8 | b[*at + 1];
+  *at += 2;
+  return 1;
+}
+
+// `count` bytes more, within [at, end).
+int skip(size_t* at, size_t end, uint64_t count) {
+  if (count > end - *at) return 0;
+  *at += static_cast<size_t>(count);
+  return 1;
+}
+
+// A bitmap as Allegro's loader reads it: its depth, width and height,
+// then every pixel.
+int bitmap_fits(const Bytes& b, size_t at, size_t end) {
+  uint32_t bits = 0, w = 0, h = 0;
+  if (!take16(b, &at, end, &bits) || !take16(b, &at, end, &w) || !take16(b, &at, end, &h)) return 0;
+  const int depth = static_cast<int16_t>(bits) < 0 ? -static_cast<int16_t>(bits) : static_cast<int16_t>(bits);
+  const int bytes_per_pixel = depth == 8 ? 1 : depth == 15 || depth == 16 ? 2 : depth == 24 ? 3 : depth == 32 ? 4 : 0;
+  return bytes_per_pixel > 0 && skip(&at, end, static_cast<uint64_t>(w) * h * bytes_per_pixel);
+}
+
+// A font as Allegro's loader reads it: the old fixed 8 x 8 and 8 x 16
+// layouts (224 glyphs of 8 or 16 bytes), or the newer one of ranges, each
+// a flag (1: one bit a pixel, else one byte), its first and last
+// character, and for each character its width, height and pixels. The
+// loader makes every glyph of a range at once, so a range may hold no
+// more characters than Unicode has.
+int font_fits(const Bytes& b, size_t at, size_t end) {
+  uint32_t layout = 0;
+  if (!take16(b, &at, end, &layout)) return 0;
+  if (layout == 8 || layout == 16) return skip(&at, end, uint64_t{OLD_FONT_GLYPHS} * layout);
+  uint32_t ranges = 0;
+  if (layout != 0 || !take16(b, &at, end, &ranges) || ranges == 0) return 0;
+  for (uint32_t r = 0; r < ranges; r++) {
+    if (at >= end) return 0;
+    const int mono = b[at++] == 1;
+    uint32_t first = 0, last = 0;
+    if (!take32(b, &at, end, &first) || !take32(b, &at, end, &last)) return 0;
+    if (last < first || last - first >= UNICODE_CHARACTERS) return 0;
+    for (uint64_t c = first; c <= last; c++) {
+      uint32_t w = 0, h = 0;
+      if (!take16(b, &at, end, &w) || !take16(b, &at, end, &h)) return 0;
+      if (!skip(&at, end, mono ? uint64_t{(w + 7) / 8} * h : uint64_t{w} * h)) return 0;
+    }
+  }
   return 1;
 }
 
@@ -50,6 +105,8 @@ int objects_fit(const Bytes& b, size_t at, size_t end, int depth) {
     if (unpacked >= 0 && static_cast<uint32_t>(unpacked) != stored) return 0;
     if (type == static_cast<uint32_t>(DAT_FILE) && unpacked >= 0 && !objects_fit(b, at, at + stored, depth + 1))
       return 0;
+    if (type == static_cast<uint32_t>(DAT_BITMAP) && unpacked >= 0 && !bitmap_fits(b, at, at + stored)) return 0;
+    if (type == static_cast<uint32_t>(DAT_FONT) && unpacked >= 0 && !font_fits(b, at, at + stored)) return 0;
     at += stored;
     c++;
   }

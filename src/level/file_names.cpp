@@ -64,14 +64,17 @@ ReadStatus read_up_to(const char* name, std::vector<uint8_t>& out, size_t max_by
   return status;
 }
 
-// Reading the umask sets it to 0 for a moment; a file made meanwhile on
-// another thread is still right, since every file made here is given a
-// mode that has the umask applied already.
-mode_t new_file_mode() {
+// Reading the umask sets it for a moment, so it is read once, as the
+// program starts and before any thread of its own runs; every file made
+// here is given a mode that has it applied already.
+mode_t read_umask() {
   const mode_t mask = umask(0);
   umask(mask);
-  return NEW_FILE_MODE & ~mask;
+  return mask;
 }
+const mode_t process_umask = read_umask();
+
+mode_t new_file_mode() { return NEW_FILE_MODE & ~process_umask; }
 
 int may_write(const struct stat& st) {
   std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
@@ -142,6 +145,12 @@ std::string find_file(const char* name) {
 }
 
 int file_exists(const char* name) { return !find_file(name).empty(); }
+
+int file_is_empty(const char* name) {
+  const std::string found = find_file(name);
+  struct stat st;
+  return !found.empty() && stat(found.c_str(), &st) == 0 && st.st_size == 0;
+}
 
 ReadStatus read_file_start(const char* name, std::vector<uint8_t>& out, size_t limit) {
   return read_up_to(name, out, limit);

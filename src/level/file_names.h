@@ -27,6 +27,8 @@ int is_bare_name(const char* name);
 // for, or "" when there is none.
 std::string find_file(const char* name);
 int file_exists(const char* name);
+// 1 when `name` stands for a regular file of no bytes.
+int file_is_empty(const char* name);
 
 enum class ReadStatus { OK, MISSING, UNREADABLE };
 // The first `limit` bytes of the file (all of a shorter one), for a reader
@@ -48,7 +50,7 @@ int create_new_file(const char* name);
 // leaves the old file whole. A write-protected file is refused; a link is
 // kept and the file it points to replaced; the replaced file keeps its
 // mode, owner and group as far as allowed; a new file is made 0666 less
-// the umask. 1 on success.
+// the umask the program started with. 1 on success.
 int replace_file(const char* name, const std::vector<uint8_t>& bytes);
 // The same for a path taken as it stands (the command-line tools' output
 // files): a temporary file beside it, renamed over it once written whole.

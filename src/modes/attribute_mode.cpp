@@ -127,7 +127,7 @@ void type_value() {
 // the designer changes it: Right leaves it, Left lowers it. 1 when A or Esc
 // ends the visit.
 int act_on_keys() {
-  if (quit_requested()) return 1;
+  if (keep_work_and_check_quit()) return 1;
   if (key_pressed_once(KEY_UP) && selected_row > 0) selected_row--;
   if (key_pressed_once(KEY_DOWN) && selected_row < ATTRIBUTE_COUNT - 1) selected_row++;
   int& value = working_values[selected_row];

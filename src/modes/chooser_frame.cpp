@@ -20,7 +20,7 @@ int left_button_down() { return platform->mouse_buttons() & LEFT_BUTTON; }
 // ended in a quit request.
 int release_waited_out() {
   while (left_button_down()) {
-    if (quit_requested()) return 1;
+    if (keep_work_and_check_quit()) return 1;
     platform->idle();
   }
   return 0;
@@ -64,7 +64,7 @@ int run_chooser(const Chooser& chooser) {
   int result = -1;
   for (;;) {
     if (key_pressed_once(KEY_ESC) || (chooser.also_cancels && key_pressed_once(chooser.also_cancels)) ||
-        quit_requested())
+        keep_work_and_check_quit())
       break;
     if (chooser.keys && (result = chooser.keys()) != STILL_CHOOSING) break;
     result = -1;

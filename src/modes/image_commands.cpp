@@ -34,27 +34,25 @@ constexpr ImageChange TILE_SET_CHANGE = {"TILE SET FILENAME:", "CHANGE TILE SET 
 constexpr ImageChange BACKGROUND_CHANGE = {"BACKGROUND FILENAME:", "CHANGE BACKGROUND CANCELLED.", "IMAGE",
                                            "BACKGROUND", load_background};
 
-// Asks for the new name straight into `name`, keeping the old one in
-// file_name_entry: a cancel, a missing file or an image that cannot be
-// used puts it back, so the name stays with the image in use.
+// Asks for the new name in an entry of its own: only a name whose image
+// is loaded reaches the level, so a cancel, a missing file or an image
+// that cannot be used leaves the name with the image in use.
 void change_image(const ImageChange& change, char* name) {
-  std::memcpy(file_name_entry, name, NAME_BYTES);
-  ask_name(change.question, name);
-  if (!name[0]) {
-    std::memcpy(name, file_name_entry, NAME_BYTES);
+  char typed[NAME_BYTES];
+  ask_name(change.question, typed);
+  if (!typed[0]) {
     status_message = change.cancelled;
     return;
   }
-  if (!file_exists(name)) {
-    set_status("%s %s NOT FOUND.", change.image_word, name);
-    std::memcpy(name, file_name_entry, NAME_BYTES);
+  if (!file_exists(typed)) {
+    set_status("%s %s NOT FOUND.", change.image_word, typed);
     return;
   }
-  if (change.load(name) != nullptr) {
-    set_status("%s %s CAN'T BE USED.", change.image_word, name);
-    std::memcpy(name, file_name_entry, NAME_BYTES);
+  if (change.load(typed) != nullptr) {
+    set_status("%s %s CAN'T BE USED.", change.image_word, typed);
     return;
   }
+  std::memcpy(name, typed, NAME_BYTES);
   set_status("LOADED %s %s.", change.loaded_word, name);
   show_status();
 }

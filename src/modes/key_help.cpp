@@ -152,7 +152,7 @@ void show_key_table(const KeyHelpTable& table) {
   int page = 0;
   for (;;) {
     if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_F1) || either_pressed_once(KEY_ENTER, KEY_ENTER_PAD) ||
-        quit_requested())
+        keep_work_and_check_quit())
       break;
     if (either_pressed_once(KEY_DOWN, KEY_PGDN)) page = std::min(page + 1, pages - 1);
     if (either_pressed_once(KEY_UP, KEY_PGUP)) page = std::max(page - 1, 0);

@@ -51,6 +51,7 @@ constexpr KeyHelpRow key_help_rows[] = {
     {"Files", "S", "save the map under a typed name", "save again under its own name (an untitled level asks for one)"},
     {"Files", "L", "load a map", ""},
     {"Files", "G", "go to the next scene", ""},
+    {"Files", "F3", "restore unsaved work an earlier run kept (Del there discards a copy)", ""},
     {"Level", "N", "start an empty, untitled level of a typed length (asks no confirmation)", ""},
     {"Level", "R",
      "resize the level to a typed length, keeping the columns both share (asks first if trigger points or things would "

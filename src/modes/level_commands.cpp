@@ -7,6 +7,7 @@
 #include "modes/trigger_list.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
+#include "shell/unsaved_work.h"
 
 namespace grimlot {
 namespace {
@@ -48,15 +49,19 @@ void new_level() {
     refuse_too_big();
     return;
   }
+  const Replacing replacing = keep_level_before_replacing("");
+  if (replacing == Replacing::REFUSED) return;
   level.length = n;
   clear_level();
   reset_trigger_points();
   set_start_attributes();
   // The new level has no file yet: a quick save asks for a name instead of
-  // writing over the map that was loaded.
+  // writing over the map that was loaded. Until it is changed, nothing of
+  // it is unsaved.
   std::memset(map_name, 0, NAME_BYTES);
+  note_level_replaced();
   scroll_x = 0;
-  status_message = "NEW LEVEL STARTED.";
+  if (replacing != Replacing::WORK_KEPT) status_message = "NEW LEVEL STARTED.";
   show_question();
 }
 
@@ -115,14 +120,15 @@ void jump_to_x() {
   }
 }
 
+// The name reaches the level only once typed and entered.
 void set_next_scene() {
-  std::memcpy(file_name_entry, level.next_scene_name, NAME_BYTES);
-  ask_name("NEXT SCENE FILENAME:", level.next_scene_name);
-  if (!level.next_scene_name[0]) {
-    std::memcpy(level.next_scene_name, file_name_entry, NAME_BYTES);
+  char typed[NAME_BYTES];
+  ask_name("NEXT SCENE FILENAME:", typed);
+  if (!typed[0]) {
     status_message = "CHANGE NEXT SCENE CANCELLED.";
     return;
   }
+  std::memcpy(level.next_scene_name, typed, NAME_BYTES);
   set_status("NEXT SCENE SET TO %s.", level.next_scene_name);
   show_status();
 }

@@ -18,27 +18,25 @@ namespace {
 // The map is read into here and checked before it replaces the level.
 Level scratch_level;
 const char* images_refused = nullptr;
+// The level replaced last had unsaved work, kept in a recovery map: the
+// status line says where, instead of the load.
+int work_kept = 0;
 
 // An image the map names that is not there keeps the previous one without
 // a word, as it always has; one that is there but damaged is told.
 int refused(const char* problem) { return problem && std::strcmp(problem, IMAGE_NOT_FOUND) != 0; }
 
 // Waits for Y or N without redrawing; N wins when both go down together.
-int overwrite_confirmed() {
-  set_status("%s EXISTS. OVERWRITE? Y/N", map_name);
+int overwrite_confirmed(const char* name) {
+  set_status("%s EXISTS. OVERWRITE? Y/N", name);
   prompt_redraw(0, 0, nullptr);
   for (;;) {
     const int yes = key_pressed_once(KEY_Y);
     const int no = key_pressed_once(KEY_N);
-    if (no || quit_requested()) return 0;
+    if (no || keep_work_and_check_quit()) return 0;
     if (yes) return 1;
     platform->idle();
   }
-}
-
-void cancel_save() {
-  status_message = "SAVE CANCELLED.";
-  std::memcpy(map_name, file_name_entry, NAME_BYTES);
 }
 
 }  // namespace
@@ -50,6 +48,9 @@ int read_map(const char* file_name) {
     case MapFileStatus::UNREADABLE: set_status("CAN'T READ %s.", file_name); return 0;
     case MapFileStatus::DAMAGED: set_status("MAP %s IS DAMAGED.", file_name); return 0;
   }
+  const Replacing replacing = keep_level_before_replacing(file_name);
+  if (replacing == Replacing::REFUSED) return 0;
+  work_kept = replacing == Replacing::WORK_KEPT;
   level = scratch_level;
   // An image that is missing or cannot be used keeps the previous one in
   // use, under the new name.
@@ -60,37 +61,32 @@ int read_map(const char* file_name) {
                    : background_refused                ? "BACKGROUND"
                                                        : nullptr;
   load_tile_modes_for(level.tile_set_name);
-  note_level_saved();
+  note_level_replaced();
   return 1;
 }
 
+// The name is typed into an entry of its own and becomes the map's name
+// only once the map is loaded: a level not replaced keeps its name, so a
+// quick save then writes where it always did, never under the name of a
+// missing or damaged file.
 void load_map() {
-  char before[NAME_BYTES];
-  std::memcpy(before, map_name, NAME_BYTES);
-  ask_name("LOAD FILENAME:", map_name);
-  if (!map_name[0]) {
-    std::memcpy(map_name, before, NAME_BYTES);
+  char typed[NAME_BYTES];
+  ask_name("LOAD FILENAME:", typed);
+  if (!typed[0]) {
     status_message = "LOAD CANCELLED.";
     return;
   }
-  open_named_map(before);
+  open_named_map(typed);
 }
 
-void open_named_map(const char* name_before) {
-  if (!file_exists(map_name)) {
-    set_status("FILE %s NOT FOUND.", map_name);
-  } else if (read_map(map_name)) {
-    if (images_refused)
-      set_status("LOADED %s. BAD %s.", map_name, images_refused);
-    else
-      set_status("LOADED MAP %s.", map_name);
-    show_status();
-    return;
+void open_named_map(const char* name) {
+  if (!file_exists(name)) {
+    set_status("FILE %s NOT FOUND.", name);
+  } else if (read_map(name)) {
+    std::memmove(map_name, name, NAME_BYTES);
+    if (!work_kept && images_refused) set_status("LOADED %s. BAD %s.", map_name, images_refused);
+    if (!work_kept && !images_refused) set_status("LOADED MAP %s.", map_name);
   }
-  // The level was not replaced, so it keeps its name: a quick save then
-  // writes where it always did, never under the name of a missing or
-  // damaged file.
-  std::memmove(map_name, name_before, NAME_BYTES);
   show_status();
 }
 
@@ -111,26 +107,25 @@ void go_to_next_scene() {
     return;
   }
   if (!read_map(next)) return;
-  if (images_refused)
-    set_status("NEXT SCENE %s: BAD %s.", next, images_refused);
-  else
-    set_status("NEXT SCENE %s LOADED.", next);
+  if (!work_kept && images_refused) set_status("NEXT SCENE %s: BAD %s.", next, images_refused);
+  if (!work_kept && !images_refused) set_status("NEXT SCENE %s LOADED.", next);
   std::memcpy(map_name, next, NAME_BYTES);
   scroll_x = 0;
 }
 
 void save_map(SaveName how) {
   if (how == ASK_NAME) {
-    std::memcpy(file_name_entry, map_name, NAME_BYTES);
-    ask_name("SAVE FILENAME:", map_name);
-    if (!map_name[0] || (file_exists(map_name) && !overwrite_confirmed())) {
-      cancel_save();
+    char typed[NAME_BYTES];
+    ask_name("SAVE FILENAME:", typed);
+    if (!typed[0] || (file_exists(typed) && !overwrite_confirmed(typed))) {
+      status_message = "SAVE CANCELLED.";
       return;
     }
+    // A save that fails keeps the typed name, so Shift+S can try it again.
+    std::memcpy(map_name, typed, NAME_BYTES);
   }
-  // A save that fails keeps the typed name, so Shift+S can try it again.
   if (replace_file(map_name, encode_map(level))) {
-    note_level_saved();
+    note_level_saved_as(map_name);
     set_status("MAP SAVED AS %s.", map_name);
   } else {
     set_status("CAN'T SAVE %s.", map_name);

@@ -8,9 +8,9 @@ namespace grimlot {
 // map was taken, 0 when refused (status_message then says why).
 int read_map(const char* file_name);
 void load_map();
-// The rest of L once the name is in map_name: the map read, or the level
-// kept under `name_before` with the status line saying why.
-void open_named_map(const char* name_before);
+// The rest of L once the name is typed: the map read and named `name`, or
+// the level kept under its own name with the status line saying why.
+void open_named_map(const char* name);
 // ASK_NAME asks for the file name first (S); UNDER_MAP_NAME saves again
 // under the map's own name (Shift+S).
 enum SaveName { ASK_NAME, UNDER_MAP_NAME };

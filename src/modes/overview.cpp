@@ -183,9 +183,9 @@ void show_overview() {
   int top = top_of_band(layout, view_band);
   int hover_x = -1;
   for (;;) {
-    if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_V) || quit_requested()) break;
+    if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_V) || keep_work_and_check_quit()) break;
     if (platform->mouse_buttons() & 1) {
-      while ((platform->mouse_buttons() & 1) && !quit_requested()) platform->idle();
+      while ((platform->mouse_buttons() & 1) && !keep_work_and_check_quit()) platform->idle();
       if (hover_x != -1) {
         scroll_x = view_centred_on(hover_x);
         break;

@@ -399,7 +399,7 @@ int needs_a_free_slot(Needs needs) { return needs == Needs::FREE_SLOT || needs =
 
 // Step 1 of a pass; 1 when I or Esc ends the visit.
 int act_on_keys() {
-  if (quit_requested()) return 1;
+  if (keep_work_and_check_quit()) return 1;
   const int end = key_pressed_once(KEY_I) | key_pressed_once(KEY_ESC);
   for (const ModeKey& k : mode_keys) {
     const int down = k.held ? key_down(k.scancode) : key_pressed_once(k.scancode);
@@ -482,11 +482,15 @@ void thing_editing_mode() {
 
 void place_thing(int index) {
   Thing& thing = level.things[index];
+  // A quit request leaves the thing where it was before placement began.
+  const Thing before = thing;
   freeze_caller_picture();
   put_at_view_centre(thing);
   set_mode_line("MOVE THING INTO PLACE USING NUMPAD KEYS.");
   for (int placed = 0; !placed;) {
-    placed = key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD) | quit_requested();
+    const int quit = keep_work_and_check_quit();
+    if (quit) thing = before;
+    placed = key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD) | quit;
     int moved = 0;
     if (key_pressed_once(KEY_5_PAD)) {
       put_at_view_centre(thing);

@@ -33,7 +33,7 @@ void mark_start_cell(int column, int row) {
 int pick_pattern_tile(int k, int column, int row) {
   set_status("PICK PATTERN TILE #%d", k + 1);
   while (!key_pressed_once(KEY_ENTER)) {
-    if (key_pressed_once(KEY_ESC) || quit_requested()) return CANCELLED;
+    if (key_pressed_once(KEY_ESC) || keep_work_and_check_quit()) return CANCELLED;
     select_tile_with_arrow_keys(key_down(KEY_LSHIFT));
     draw_level_view(scroll_x);
     mark_start_cell(column, row);

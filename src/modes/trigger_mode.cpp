@@ -346,7 +346,7 @@ void trigger_editing_mode() {
     if (key_pressed_once(KEY_F1)) show_key_table(TRIGGER_MODE_KEY_HELP);
     const int e = key_pressed_once(KEY_E);
     const int esc = key_pressed_once(KEY_ESC);
-    if (e || esc || quit_requested()) s.done = true;
+    if (e || esc || keep_work_and_check_quit()) s.done = true;
     draw_mode_frame(s);
   }
   status_message = "TRIGGER POINT EDITING MODE EXITED.";

@@ -36,6 +36,8 @@ constexpr int DESKTOP_HEIGHT_PERCENT = 90;
 // until the round is due, and the round still comes at least once a frame.
 constexpr unsigned long EVENT_THREAD_SLACK_NS = 3000000;
 
+constexpr std::chrono::milliseconds START_RETRY_WAIT{500};
+
 using PaceClock = std::chrono::steady_clock;
 constexpr PaceClock::duration FRAME_PERIOD =
     std::chrono::duration_cast<PaceClock::duration>(std::chrono::seconds(1)) / FRAMES_PER_SECOND;
@@ -62,20 +64,25 @@ BITMAP* band = nullptr;
 // editor's loops read.
 void note_close_button() { close_button_uses = close_button_uses + 1; }
 
+constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+
 // SIGTERM, SIGHUP and SIGINT end the editor: the handler only notes the
 // signal, and every waiting loop and the main loop leave through their
-// usual way out. The handler is used once; a second signal ends the
-// editor at once, should the first find it stuck.
-void note_quit_signal(int signal_number) { quit_signal_seen = signal_number; }
+// usual way out. The handler is used once: a second quit signal, of any of
+// the three kinds, ends the editor at once, should the first find it stuck.
+void note_quit_signal(int signal_number) {
+  quit_signal_seen = signal_number;
+  struct sigaction plain = {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  for (int s : QUIT_SIGNALS) sigaction(s, &plain, nullptr);
+}
 
 void install_quit_signals() {
   struct sigaction action = {};
   action.sa_handler = note_quit_signal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  for (int s : QUIT_SIGNALS) sigaction(s, &action, nullptr);
   // The last line on the way out must not end the editor when nobody reads it.
   signal(SIGPIPE, SIG_IGN);
 }
@@ -189,8 +196,16 @@ int init_allegro_with_slack() {
 #endif
 }
 
+// Right after an editor was killed, Allegro's start has been seen to fail
+// once on the same display; the designer restarting after a crash is told
+// why, and the start is tried once more after a moment.
 const char* allegro_start_library() {
-  if (init_allegro_with_slack() != 0) return "Could not initialise Allegro";
+  if (init_allegro_with_slack() != 0) {
+    std::fprintf(stderr, "grimlot-editor: Allegro could not start (%s); trying once more.\n",
+                 allegro_error[0] ? allegro_error : "no reason given");
+    std::this_thread::sleep_for(START_RETRY_WAIT);
+    if (init_allegro_with_slack() != 0) return "Could not initialise Allegro";
+  }
   set_color_conversion(COLORCONV_NONE);
   return nullptr;
 }

@@ -4,16 +4,26 @@
 
 namespace grimlot {
 
-// From the window's opening on, an X error ends the program at once with
-// one line on standard error and status 1. Xlib's own handlers call exit(),
-// whose atexit handler then hangs for good in allegro_exit.
+// From the window's opening on, a lost connection to the X server, or an
+// error that says the editor's window or its drawable is gone, ends the
+// program at once with one line on standard error and status 1. Any other X
+// error is told once on standard error and the editor goes on. Xlib's own
+// handlers call exit(), whose atexit handler then hangs for good in
+// allegro_exit.
 void end_on_lost_window();
 
-// Run before a lost window ends the program: it keeps the editor's work
-// and returns the name of the file that holds it, or nullptr when nothing
-// was kept. Xlib runs its error handlers as ordinary code, so the keeper
-// may write files.
-using LostWindowKeeper = const char* (*)();
+// What the keeper did: the file that holds the work (nullptr when nothing
+// was kept), or that the editor is ending already and has said so itself,
+// with the status it ends with.
+struct KeptOnLostWindow {
+  const char* kept_in;
+  int ended_already;
+  int status;
+};
+// Run before a lost window ends the program, on the thread that noticed
+// it. Xlib runs its error handlers as ordinary code, so the keeper may
+// write files.
+using LostWindowKeeper = KeptOnLostWindow (*)();
 void on_lost_window(LostWindowKeeper keeper);
 
 }  // namespace grimlot

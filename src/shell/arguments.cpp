@@ -120,9 +120,7 @@ int enter_map_folder(const Arguments& arguments) {
 
 void open_start_map(const Arguments& arguments) {
   if (!arguments.map_name[0]) return;
-  const char untitled[NAME_BYTES] = {};
-  std::memcpy(map_name, arguments.map_name, NAME_BYTES);
-  open_named_map(untitled);
+  open_named_map(arguments.map_name);
 }
 
 }  // namespace grimlot

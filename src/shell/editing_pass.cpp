@@ -14,8 +14,6 @@
 #include "shell/key_map.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"
-#include "shell/recovery_map.h"
-#include "shell/recovery_timer.h"
 #include "shell/side_panel.h"
 #include "shell/tile_gestures.h"
 #include "shell/undo.h"
@@ -115,11 +113,9 @@ void editing_pass() {
 int run_editor() {
   start_keeping_unsaved_work();
   start_quit_requests();
-  restart_recovery_timer();
-  note_level_saved();
   int status = 0;
   do {
-    while (!key_pressed_once(KEY_ESC) && !quit_requested()) editing_pass();
+    while (!key_pressed_once(KEY_ESC) && !keep_work_and_check_quit()) editing_pass();
   } while (!end_of_run(&status));
   return status;
 }

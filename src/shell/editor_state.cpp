@@ -19,7 +19,6 @@ uint8_t key_latch[KEY_SLOTS];
 const char* status_message = BANNER;
 char status_buffer[STATUS_BUFFER_BYTES];
 char map_name[NAME_BYTES];
-char file_name_entry[NAME_BYTES];
 char mode_line[MODE_LINE_BYTES];
 int pointer_colour = 2;
 Actor cursor_actor;
@@ -79,7 +78,6 @@ void reset_editor_state() {
   status_message = BANNER;
   std::memset(status_buffer, 0, sizeof status_buffer);
   std::memset(map_name, 0, sizeof map_name);
-  std::memset(file_name_entry, 0, sizeof file_name_entry);
   std::memset(mode_line, 0, sizeof mode_line);
   pointer_colour = 2;
   cursor_actor = Actor{};

@@ -41,7 +41,6 @@ extern uint8_t key_latch[KEY_SLOTS];
 extern const char* status_message;
 extern char status_buffer[STATUS_BUFFER_BYTES];
 extern char map_name[NAME_BYTES];
-extern char file_name_entry[NAME_BYTES];
 extern char mode_line[MODE_LINE_BYTES];
 extern int pointer_colour;
 extern Actor cursor_actor;

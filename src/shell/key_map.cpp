@@ -11,6 +11,7 @@
 #include "modes/map_commands.h"
 #include "modes/music.h"
 #include "modes/overview.h"
+#include "modes/restore_chooser.h"
 #include "modes/thing_mode.h"
 #include "modes/tile_chooser.h"
 #include "modes/tile_pattern.h"
@@ -70,6 +71,7 @@ constexpr KeyBinding key_map[] = {
     {KEY_N, new_level, nullptr, nullptr, {"NEW LEVEL", BRINGS_LEVEL}, "N"},
     {KEY_R, resize_level, nullptr, nullptr, {"RESIZE", KEEPS_LEVEL}, "R"},
     {KEY_G, go_to_next_scene, nullptr, nullptr, {"GO TO NEXT SCENE", BRINGS_LEVEL}, "G"},
+    {KEY_F3, restore_unsaved_work, nullptr, nullptr, {"RESTORE", BRINGS_LEVEL}, "F3"},
     {KEY_T, add_trigger_point, step_trigger_point, goto_trigger_point, {"NEW TRIGGER POINT", KEEPS_LEVEL}, "T"},
     {KEY_BACKSLASH, reset_trigger_points_asking, nullptr, nullptr, {"TRIGGER POINT RESET", KEEPS_LEVEL}, "\\"},
     {KEY_O, report_trigger_point_here, nullptr, nullptr, NO_STEP, "O"},

@@ -26,7 +26,7 @@ constexpr int CODE_QUIT = -1;  // no key: a quit request came
 // it is, whatever the caller makes of the empty answer.
 int read_code() {
   for (;;) {
-    if (quit_requested()) {
+    if (keep_work_and_check_quit()) {
       hold_level_for_quit();
       return CODE_QUIT;
     }
@@ -124,7 +124,7 @@ int confirm_yes_no(const char* question) {
   int answer = 0;
   for (;;) {
     if (key_pressed_once(KEY_Y)) answer = ANSWER_YES;
-    if (key_pressed_once(KEY_N) || quit_requested()) answer = ANSWER_NO;
+    if (key_pressed_once(KEY_N) || keep_work_and_check_quit()) answer = ANSWER_NO;
     prompt_redraw(0, 0, nullptr);
     if (answer) return answer;
     platform->idle();

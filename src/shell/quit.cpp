@@ -4,8 +4,6 @@
 
 #include "platform/platform.h"
 #include "shell/editor_state.h"
-#include "shell/recovery_map.h"
-#include "shell/recovery_timer.h"
 #include "shell/unsaved_work.h"
 
 namespace grimlot {
@@ -21,7 +19,7 @@ int request_pending() { return platform->quit_signal() != 0 || platform->close_r
 
 }  // namespace
 
-int quit_requested() {
+int keep_work_and_check_quit() {
   if (request_pending()) return 1;
   keep_recovery_copy_on_time();
   return 0;
@@ -31,14 +29,11 @@ int end_of_run(int* status) {
   *status = 0;
   if (keep_unsaved_work() != KeptAtEnd::NOT_KEPT) return 1;
   if (platform->quit_signal() || refusal_shown) {
-    if (recovery_name_tried()[0])
-      std::fprintf(stderr, "Error: Could not write %s; the unsaved changes are lost.\n", recovery_name_tried());
-    else
-      std::fprintf(stderr, "Error: No recovery map name is free; the unsaved changes are lost.\n");
+    tell_work_lost();
     *status = WORK_LOST_STATUS;
     return 1;
   }
-  recovery_failure_to_tell();  // the line below tells it
+  forget_recovery_failure();  // the line below tells it
   status_message = "CAN'T KEEP CHANGES. ESC AGAIN QUITS.";
   refusal_shown = 1;
   close_uses_answered = platform->close_requested();

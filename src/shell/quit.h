@@ -4,13 +4,14 @@
 
 namespace grimlot {
 
-// Called once per poll by the main loop and by every waiting loop (the
-// prompts and questions, the choosers, the key help, the pattern tool,
-// thing placement and the modes). It keeps the recovery copy on time, and
-// is 1 when a quit request has come: the loop then leaves at once and
-// changes nothing more, a prompt as cancelled, a question as answered no,
-// a chooser as cancelled and a mode as Esc leaves it.
-int quit_requested();
+// The poll of the main loop and of every waiting loop (the prompts and
+// questions, the choosers, the key help, the pattern tool, thing placement
+// and the modes), once per pass; it does two things. It keeps the work:
+// the recovery copy is written on time and made ready for a lost window.
+// And it is 1 when a quit request has come: the loop then leaves at once
+// and changes nothing more, a prompt as cancelled, a question as answered
+// no, a chooser as cancelled and a mode as Esc leaves it.
+int keep_work_and_check_quit();
 
 // Esc, the close button or a quit signal has ended the main loop. 1 when
 // the editor ends now, with `*status` its exit status (0 when nothing was

@@ -15,6 +15,7 @@
 #include "level/tileset.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/recovery_map.h"
 #include "shell/tile_gestures.h"
 #include "shell/undo.h"
 #include "shell/window_title.h"
@@ -99,6 +100,7 @@ int load_start_up_assets() {
 
 int start_editor(int scale) {
   if (const char* problem = platform->start_library()) return fail(problem);
+  install_crash_line();  // over Allegro's, before any file is read
   if (!load_start_up_assets()) return 0;
   if (const char* problem = platform->open_display(scale)) return fail(problem);
   saved_screen = create_bitmap_ex(8, FRAME_W, FRAME_H);

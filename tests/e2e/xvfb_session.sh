@@ -46,25 +46,12 @@ cd "$work"
 start_editor() {
   local chosen=${1:-$scale}
   shift $(($# > 0 ? 1 : 0))
-  local tries=2
   "$editor" ${chosen:+--scale "$chosen"} "$@" >"$work/editor.log" 2>&1 &
   editor_pid=$!
   window=""
   for _ in $(seq 100); do
     window=$(xdotool search --onlyvisible --name 'GRIMLOT EDITOR' 2>/dev/null | head -n 1) && [[ -n $window ]] && break
-    if ! kill -0 "$editor_pid" 2>/dev/null; then
-      # Once, right after an editor was killed, the next one could not
-      # start Allegro on the private X server. It is started once more; a
-      # second failure fails the script.
-      if ((--tries > 0)) && grep -q "Could not initialise Allegro" "$work/editor.log"; then
-        echo "note: Allegro could not start; starting the editor again"
-        sleep 0.5
-        "$editor" ${chosen:+--scale "$chosen"} "$@" >"$work/editor.log" 2>&1 &
-        editor_pid=$!
-        continue
-      fi
-      fail "the editor ended at start-up"
-    fi
+    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start-up: $(cat "$work/editor.log")"
     sleep 0.1
   done
   [[ -n $window ]] || fail "no editor window appeared"

@@ -21,6 +21,7 @@
 #include "level/tileset.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"
+#include "shell/unsaved_work.h"
 
 namespace grimlot::testing {
 
@@ -113,6 +114,8 @@ void reset_world() {
   if (!saved_screen) saved_screen = create_bitmap_ex(8, 320, 200);
   clear_to_color(double_buffer, 0);
   clear_to_color(saved_screen, 0);
+  // As at start-up, nothing of the level is unsaved.
+  note_level_replaced();
 }
 
 ScratchDir::ScratchDir() {
