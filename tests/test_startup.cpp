@@ -18,6 +18,7 @@
 #include "level/tileset.h"
 #include "platform/platform.h"
 #include "shell/arguments.h"
+#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"
 #include "shell/undo.h"
@@ -290,8 +291,14 @@ TEST_F(StartUpTest, AMapOnTheCommandLineOpensInItsFolderAsLOpensIt) {
     start(&started);
     ASSERT_EQ(started, 1) << c.path;
     add_passes(1, PassInput{});  // the status is shown at once, as after L
-    open_start_map(arguments);
+    PassInput esc;
+    esc.keys = {KEY_ESC};
+    add_pass(esc);
+    // The editor opens the map once it keeps unsaved work, as the program
+    // does, so that the empty level it started with is not taken for work.
+    EXPECT_EQ(run_editor(arguments.map_name), 0) << c.path;
     EXPECT_STREQ(status_message, c.status) << c.path;
+    EXPECT_FALSE(std::filesystem::exists("RECOVER.MAP")) << c.path << ": the level started with is not work";
     EXPECT_STREQ(map_name, c.map_name) << c.path;
     EXPECT_EQ(level_modified(), 0) << c.path;
     EXPECT_EQ(undo_steps(), 0) << c.path << ": the map opened is where the level starts";

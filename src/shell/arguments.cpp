@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "grimlot_version.h"
 #include "level/file_names.h"
@@ -118,9 +119,12 @@ int enter_map_folder(const Arguments& arguments) {
   return 0;
 }
 
-void open_start_map(const Arguments& arguments) {
-  if (!arguments.map_name[0]) return;
-  open_named_map(arguments.map_name);
+void open_start_map(const char* name) {
+  if (!name[0]) return;
+  // Start-up's word on unsaved work an earlier run left outranks the load's.
+  const std::string notice = status_message == BANNER ? "" : status_message;
+  open_named_map(name);
+  if (!notice.empty()) set_status("%s", notice.c_str());
 }
 
 }  // namespace grimlot

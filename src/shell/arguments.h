@@ -28,9 +28,10 @@ int read_arguments(int argc, const char* const* argv, Arguments* out);
 // the assets beside its maps: 0 after one line on standard error when the
 // folder cannot be entered.
 int enter_map_folder(const Arguments& arguments);
-// Once the editor has started: the map named, opened as L opens it (title
-// and status line as after L; a missing or damaged map leaves the empty,
-// untitled level and says why).
-void open_start_map(const Arguments& arguments);
+// Once the editor has started and keeps unsaved work: the map named (none
+// when blank), opened as L opens it (title and status line as after L; a
+// missing or damaged map leaves the empty, untitled level and says why),
+// unless start-up named copies of unsaved work, which the status line keeps.
+void open_start_map(const char* name);
 
 }  // namespace grimlot

@@ -1,5 +1,7 @@
 #include "shell/editing_pass.h"
 
+#include "shell/arguments.h"
+
 #include <algorithm>
 
 #include "draw/actors.h"
@@ -9,6 +11,7 @@
 #include "modes/thing_mode.h"
 #include "modes/trigger_marks.h"
 #include "platform/platform.h"
+#include "shell/arguments.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
 #include "shell/key_map.h"
@@ -108,10 +111,12 @@ void editing_pass() {
   flash_pointer_and_cursor();
 }
 
-// The level at start is what "unsaved" is measured against; whichever way
-// the editor ends, unsaved work goes to the recovery map.
-int run_editor() {
+// The level at start is what "unsaved" is measured against, so the map
+// named on the command line is opened only then; whichever way the editor
+// ends, unsaved work goes to the recovery map.
+int run_editor(const char* start_map) {
   start_keeping_unsaved_work();
+  open_start_map(start_map);
   start_quit_requests();
   int status = 0;
   do {

@@ -13,7 +13,6 @@ int main(int argc, char** argv) {
   if (asked != grimlot::ARGUMENTS_RUN) return 1;
   if (!grimlot::enter_map_folder(arguments)) return 1;
   if (!grimlot::start_editor(arguments.scale)) return 1;
-  grimlot::open_start_map(arguments);
-  return grimlot::run_editor();
+  return grimlot::run_editor(arguments.map_name);
 }
 END_OF_MAIN()
