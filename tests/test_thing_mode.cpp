@@ -119,16 +119,22 @@ TEST_F(ThingModeTest, AddADrumPlacedWithTheKeypadWithAPaletteAndContents) {
   for (const ShownFrame& frame : shown_frames()) EXPECT_EQ(frame.waited_for_retrace, 1);
 }
 
-TEST_F(ThingModeTest, AButtonStillHeldFromTheItemChooserPicksInThePaletteChooserAtOnce) {
+// The click on palette 29 is held on as the contents chooser opens, over
+// the contents row SANDWICH: that chooser waits for a press of its own.
+TEST_F(ThingModeTest, TheClickThatPicksAPaletteDoesNotAlsoPickTheContents) {
   add_pass(keys({KEY_N}));
-  click(on_item(5));  // GEM, at (80, 48): palette 1 lies under it in the palette grid
-  add_pass(on_item(5, 1));
-  add_pass(PassInput{{KEY_ENTER}, 80, 48, 1});
-  add_pass(on_item(5, 1));  // the palette chooser's first pass finds palette 5
-  add_pass(on_item(5, 1));  // and the held button takes it
+  click(on_item(3));  // DRUM
+  add_pass(on_item(3));
+  add_pass(PassInput{{KEY_ENTER}, 80, 36, 0});
+  click(on_palette(29));
+  add_passes(3, on_palette(29, 1));  // held while the contents chooser opens
+  add_pass(on_palette(29));
+  click(on_item(5));  // GEM
   run();
-  EXPECT_EQ(level.things[0].type, 5);
-  EXPECT_EQ(level.things[0].palette, 5);
+  ASSERT_EQ(level.thing_count, 1);
+  EXPECT_EQ(level.things[0].type, 3);
+  EXPECT_EQ(level.things[0].palette, 29);
+  EXPECT_EQ(level.things[0].contents, 5);
 }
 
 TEST_F(ThingModeTest, UpdateWithEveryChooserCancelledKeepsTheFieldsButPlacesAnew) {

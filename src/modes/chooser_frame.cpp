@@ -62,6 +62,7 @@ int run_chooser(const Chooser& chooser) {
   freeze_caller_picture();
   int pointed = -1;
   int result = -1;
+  int pressed_here = 0;
   for (;;) {
     if (key_pressed_once(KEY_ESC) || (chooser.also_cancels && key_pressed_once(chooser.also_cancels)) ||
         quit_requested())
@@ -70,11 +71,14 @@ int run_chooser(const Chooser& chooser) {
     result = -1;
     if (left_button_down()) {
       if (chooser.pick == PickOn::RELEASE && release_waited_out()) break;
-      if (pointed != -1) {
+      // A button already down when the chooser opened (the click that
+      // picked in the chooser before) is no press on this one.
+      if (pointed != -1 && pressed_here) {
         result = pointed;
         break;
       }
     }
+    if (!left_button_down()) pressed_here = 1;
     const int mx = platform->mouse_x();
     const int my = platform->mouse_y();
     restore_caller_picture();

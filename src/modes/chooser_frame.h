@@ -59,7 +59,8 @@ struct Chooser {
 // Freezes the caller's picture, runs passes paced by show_chooser_frame
 // until a pick, Esc or a quit request, and restores the picture. Returns
 // the entry picked, or -1. A click is judged against the entry under the
-// pointer in the last frame shown, so the first pass never picks.
+// pointer in the last frame shown, so the first pass never picks; only a
+// press that began while the chooser was open picks.
 int run_chooser(const Chooser& chooser);
 
 }  // namespace grimlot

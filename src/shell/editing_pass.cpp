@@ -63,6 +63,9 @@ void scroll_with_wheel() {
     scroll_x = static_cast<int>(std::min<long long>(moved, max_scroll()));
 }
 
+// Esc puts a held brush down first; with none it quits.
+int esc_quits() { return key_pressed_once(KEY_ESC) && !leave_brush_on_esc(); }
+
 void flash_pointer_and_cursor() {
   pointer_colour = pointer_colour == 2 ? 1 : 2;
   cursor_actor.palette = cursor_actor.palette == 0 ? FLASH_PALETTE : 0;
@@ -86,8 +89,7 @@ void compose_frame() {
 void editing_pass() {
   scroll_with_arrow_keys();
   scroll_with_wheel();
-  select_tile_with_arrow_keys(shift_held());
-  leave_brush_on_tile_keys();
+  if (!leave_brush_on_tile_keys()) select_tile_with_arrow_keys(shift_held());
   dispatch_command_keys();
   view_width = panel_hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL;
 
@@ -119,7 +121,7 @@ int run_editor() {
   note_level_saved();
   int status = 0;
   do {
-    while (!key_pressed_once(KEY_ESC) && !quit_requested()) editing_pass();
+    while (!esc_quits() && !quit_requested()) editing_pass();
   } while (!end_of_run(&status));
   return status;
 }

@@ -5,8 +5,8 @@ namespace grimlot {
 
 // One pass after the Esc test: input, commands, painting, frame.
 void editing_pass();
-// Runs passes until Esc goes down or a quit request comes, and keeps the
-// unsaved work; returns the exit status, 0 when nothing was lost.
+// Runs passes until Esc goes down with no brush held or a quit request
+// comes, and keeps the unsaved work; returns the exit status, 0 when nothing was lost.
 int run_editor();
 // The frame of a pass in double_buffer: the view, the pool's actors in
 // depth order, the trigger point marks when shown, the brush under the
