@@ -413,5 +413,53 @@ TEST_F(TileGestureTest, ARightDragHeldOverARedoThatShrinksTheLevelTakesOnlyItsCe
       EXPECT_EQ(brush_cell(held_brush(), r, c), cell(2 + r, left + c)) << r << "," << c;
 }
 
+// Ctrl+Shift+click on the longest level: every cell of the clicked tile,
+// and no other, takes the current tile; one step to undo.
+TEST_F(TileGestureTest, CtrlShiftClickReplacesTheClickedTileInTheWholeLevel) {
+  level.length = MAX_LEVEL_CELLS / VIEW_ROWS;
+  const int cells = VIEW_ROWS * level.length;
+  int expected = 0;
+  for (int i = 0; i < cells; i++) {
+    level.tiles[i] = static_cast<uint8_t>(i % 7 == 0 ? 19 : i % 5);
+    expected += level.tiles[i] == 19;
+  }
+  const std::vector<uint8_t> before(level.tiles, level.tiles + cells);
+  cell(0, 0) = 19;
+  current_tile = 58;
+  pass(over(0, 0, LEFT, {KEY_LCONTROL, KEY_LSHIFT}));
+  pass(over(3, 0, LEFT, {KEY_LCONTROL, KEY_LSHIFT}));  // held on, it paints nothing
+  pass(over(3, 0, 0));
+  for (int i = 0; i < cells; i++) ASSERT_EQ(level.tiles[i], before[i] == 19 ? 58 : before[i]) << i;
+  EXPECT_EQ(status(), "REPLACED " + std::to_string(expected) + " CELLS.");
+  EXPECT_EQ(undo_steps(), 1);
+  undo_last_change();
+  for (int i = 0; i < cells; i++) ASSERT_EQ(level.tiles[i], before[i]) << i;
+  EXPECT_EQ(status(), "UNDID REPLACE.");
+
+  // The clicked cell already holds the current tile: nothing to undo.
+  current_tile = 19;
+  pass(over(0, 0, LEFT, {KEY_RCONTROL, KEY_RSHIFT}));
+  pass(over(0, 0, 0));
+  EXPECT_EQ(status(), "REPLACED 0 CELLS.");
+  EXPECT_EQ(undo_steps(), 0);
+}
+
+// With a brush, the cells of the clicked tile take the brush repeated from
+// the clicked cell, as a fill lays it.
+TEST_F(TileGestureTest, CtrlShiftClickWithABrushReplacesWithItsPattern) {
+  cell(12, 0) = 7;
+  cell(12, 1) = 8;
+  take(0, 12, 1, 12);
+  for (int c = 0; c < 20; c++) cell(12, c) = 0;
+  for (int c : {2, 3, 6, 9}) cell(5, c) = 4;
+  pass(over(3, 5, LEFT, {KEY_LCONTROL, KEY_LSHIFT}));
+  pass(over(3, 5, 0));
+  EXPECT_EQ(cell(5, 2), 8);
+  EXPECT_EQ(cell(5, 3), 7);
+  EXPECT_EQ(cell(5, 6), 8);
+  EXPECT_EQ(cell(5, 9), 7);
+  EXPECT_EQ(status(), "REPLACED 4 CELLS.");
+}
+
 }  // namespace
 }  // namespace grimlot::testing

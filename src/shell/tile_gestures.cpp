@@ -11,6 +11,7 @@
 #include "level/cell_line.h"
 #include "level/fill.h"
 #include "level/level.h"
+#include "level/replace_tiles.h"
 #include "level/tileset.h"
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
@@ -69,6 +70,16 @@ void fill_from(int column, int row) {
   if (cells > 0) set_status("FILLED %d CELLS.", cells);
 }
 
+// Ctrl+Shift and the left button going down on a cell replace its tile in
+// the whole level: one step to undo, and none when nothing changed.
+void replace_from(int column, int row) {
+  if (!in_level(column, row)) return;
+  begin_change();
+  const int cells = replace_tile_everywhere(level, column, row, brush_in_hand());
+  end_change(REPLACE_STEP);
+  set_status("REPLACED %d CELLS.", cells);
+}
+
 // Lays what the stroke puts on one cell it crosses: the tile, or the stamp
 // of the stroke's grid that holds the cell. The grid starts where the
 // stroke began, so a drag lays the brush side by side without overlaps.
@@ -93,7 +104,10 @@ void paint_stroke_cell(int column, int row) {
 void follow_left_button(int column, int row, int held, int went_down) {
   if (went_down && ctrl_held()) {
     gestures.filling = 1;
-    fill_from(column, row);
+    if (shift_held())
+      replace_from(column, row);
+    else
+      fill_from(column, row);
   }
   if (!held) gestures.filling = 0;
   follow_paint_stroke(held && !gestures.filling);

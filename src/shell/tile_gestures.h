@@ -1,5 +1,6 @@
 // What the mouse does to the level in the editing pass: the left button
-// paints the current tile or stamps the brush, Ctrl with it fills, the
+// paints the current tile or stamps the brush, Ctrl with it fills, Ctrl and
+// Shift with it replace a tile in the whole level, the
 // right button picks a tile or, dragged, takes a brush.
 #pragma once
 

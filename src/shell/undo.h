@@ -26,6 +26,7 @@ struct UndoStep {
 // the key map.
 constexpr UndoStep PAINT_STEP{"PAINT", 0};
 constexpr UndoStep FILL_STEP{"FILL", 0};
+constexpr UndoStep REPLACE_STEP{"REPLACE", 0};
 // The step of a key whose commands change nothing of the level: undo and
 // redo themselves, the view, the help, saving.
 constexpr UndoStep NO_STEP{nullptr, 0};

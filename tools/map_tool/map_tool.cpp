@@ -21,6 +21,7 @@ constexpr const char* TOOL_HELP =
     "  diff A B              what changed between two maps\n"
     "  merge BASE OURS THEIRS  the three-way merge of maps (git's merge driver)\n"
     "  to-text MAP           the map as lines of text (git's diff textconv)\n"
+    "  replace-tiles MAP... --tiles FROM=TO[,...] [-o OUT]  replace tiles in maps\n"
     "\n"
     "grimlot-map COMMAND --help describes each command and its exit statuses.\n";
 
@@ -32,6 +33,7 @@ struct Command {
 constexpr Command commands[] = {
     {"check", run_check},         {"info", run_info}, {"render", run_render}, {"to-json", run_to_json},
     {"from-json", run_from_json}, {"diff", run_diff}, {"merge", run_merge},   {"to-text", run_to_text},
+    {"replace-tiles", run_replace_tiles},
 };
 
 }  // namespace
