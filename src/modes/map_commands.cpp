@@ -6,6 +6,7 @@
 #include "level/level.h"
 #include "level/map_file.h"
 #include "level/tileset.h"
+#include "modes/map_name_chooser.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
@@ -67,7 +68,7 @@ int read_map(const char* file_name) {
 void load_map() {
   char before[NAME_BYTES];
   std::memcpy(before, map_name, NAME_BYTES);
-  ask_name("LOAD FILENAME:", map_name);
+  ask_name("LOAD FILENAME:", map_name, complete_map_name);
   if (!map_name[0]) {
     std::memcpy(map_name, before, NAME_BYTES);
     status_message = "LOAD CANCELLED.";
@@ -118,7 +119,7 @@ void go_to_next_scene() {
 void save_map(SaveName how) {
   if (how == ASK_NAME) {
     std::memcpy(file_name_entry, map_name, NAME_BYTES);
-    ask_name("SAVE FILENAME:", map_name);
+    ask_name("SAVE FILENAME:", map_name, complete_map_name);
     if (!map_name[0] || (file_exists(map_name) && !overwrite_confirmed())) {
       cancel_save();
       return;

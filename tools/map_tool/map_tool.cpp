@@ -31,9 +31,9 @@ struct Command {
 };
 
 constexpr Command commands[] = {
-    {"check", run_check},         {"info", run_info}, {"render", run_render}, {"to-json", run_to_json},
-    {"from-json", run_from_json}, {"diff", run_diff}, {"merge", run_merge},   {"to-text", run_to_text},
-    {"replace-tiles", run_replace_tiles},
+    {"check", run_check},     {"info", run_info},           {"render", run_render},
+    {"to-json", run_to_json}, {"from-json", run_from_json}, {"diff", run_diff},
+    {"merge", run_merge},     {"to-text", run_to_text},     {"replace-tiles", run_replace_tiles},
 };
 
 }  // namespace
