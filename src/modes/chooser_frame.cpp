@@ -28,6 +28,21 @@ int release_waited_out() {
 
 }  // namespace
 
+PressWatch watch_presses() { return PressWatch{left_button_down()}; }
+
+int pressed_now(PressWatch* watch) {
+  const int down = left_button_down();
+  const int pressed = down && !watch->down_before;
+  watch->down_before = down;
+  return pressed;
+}
+
+int pointer_over_view() {
+  const int x = platform->mouse_x();
+  const int y = platform->mouse_y();
+  return x >= 0 && x < view_width && y >= 0 && y < FRAME_H;
+}
+
 void freeze_caller_picture() { blit(double_buffer, saved_screen, 0, 0, 0, 0, FRAME_W, FRAME_H); }
 
 void restore_caller_picture() { blit(saved_screen, double_buffer, 0, 0, 0, 0, FRAME_W, FRAME_H); }

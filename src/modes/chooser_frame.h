@@ -39,6 +39,17 @@ void draw_datafile_text_centre(int x, int y, const char* text);
 // processor busy.
 void show_chooser_frame(int mouse_x, int mouse_y);
 
+// The left button's presses seen by a loop that reads it once a pass: a
+// button already down when the loop began is no press of its own.
+struct PressWatch {
+  int down_before;
+};
+PressWatch watch_presses();
+// 1 in the pass in which the left button went down.
+int pressed_now(PressWatch* watch);
+// Whether the pointer lies over the level view.
+int pointer_over_view();
+
 // Whether a click picks as the button goes down or once it has come up.
 enum class PickOn { PRESS, RELEASE };
 
