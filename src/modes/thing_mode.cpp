@@ -98,7 +98,8 @@ void put_at_pointer(Thing& thing) {
   const int x = scroll_x + platform->mouse_x();
   const int z = platform->mouse_y() - thing.y;
   thing.x = static_cast<int16_t>(std::clamp(x, 0, std::min(level.length * BLOCK_SIZE - 1, MAX_THING_X)));
-  thing.z = static_cast<int16_t>(std::clamp(z, static_cast<int>(level.top_end_z), static_cast<int>(level.bottom_end_z)));
+  thing.z =
+      static_cast<int16_t>(std::clamp(z, static_cast<int>(level.top_end_z), static_cast<int>(level.bottom_end_z)));
 }
 
 enum class Axis { X, Y, Z };
@@ -121,8 +122,8 @@ struct KeypadStep {
 
 // Tested in this order, each on its own, so several can step in one pass.
 constexpr KeypadStep keypad_steps[] = {
-    {KEY_4_PAD, KEY_A, Axis::X, -1},     {KEY_6_PAD, KEY_D, Axis::X, +1},    {KEY_8_PAD, KEY_R, Axis::Z, -1},
-    {KEY_2_PAD, KEY_F, Axis::Z, +1},     {KEY_MINUS_PAD, KEY_U, Axis::Y, -1}, {KEY_PLUS_PAD, KEY_J, Axis::Y, +1},
+    {KEY_4_PAD, KEY_A, Axis::X, -1}, {KEY_6_PAD, KEY_D, Axis::X, +1},     {KEY_8_PAD, KEY_R, Axis::Z, -1},
+    {KEY_2_PAD, KEY_F, Axis::Z, +1}, {KEY_MINUS_PAD, KEY_U, Axis::Y, -1}, {KEY_PLUS_PAD, KEY_J, Axis::Y, +1},
 };
 
 // Where a step stops: the level's ends (and the largest x the map can hold),
