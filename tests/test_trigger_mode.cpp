@@ -324,6 +324,27 @@ TEST_F(TriggerModeTest, AClickPutsTheSelectedEnemyAtThePointer) {
   }
 }
 
+// Enter opens the enemy chooser; its pick is a press, and the button is
+// still down as the mode goes on: the entry keeps its place.
+TEST_F(TriggerModeTest, TheClickThatPicksAnEnemyDoesNotPlaceIt) {
+  number_the_entries(1);
+  rights(3);
+  int x = -1, y = -1;
+  for (int yy = 0; yy < FRAME_H && x < 0; yy++)
+    for (int xx = 0; xx < FRAME_W && x < 0; xx++)
+      if (enemy_pick(xx, yy) == 4) x = xx, y = yy;
+  ASSERT_GE(x, 0);
+  hold({KEY_ENTER});
+  add_pass(PassInput{{}, x, y, 0});
+  add_pass(PassInput{{}, x, y, 1});
+  add_passes(3, PassInput{{}, x, y, 1});
+  add_pass(PassInput{{}, x, y, 0});
+  run();
+  EXPECT_EQ(tp().enemies[0].kind, 4);
+  EXPECT_EQ(tp().enemies[0].x, 0);
+  EXPECT_EQ(tp().enemies[0].z, 150);
+}
+
 TEST_F(TriggerModeTest, EachKeypadKeyHasALaptopKey) {
   struct Case {
     int pad, laptop;

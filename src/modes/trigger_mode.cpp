@@ -364,6 +364,9 @@ void trigger_editing_mode() {
     const int e = key_pressed_once(KEY_E);
     const int esc = key_pressed_once(KEY_ESC);
     if (e || esc || quit_requested()) s.done = true;
+    // A chooser opened in this pass may have been left with the button
+    // still down from its pick: that press is no click in the view.
+    s.presses = watch_presses();
     draw_mode_frame(s);
   }
   status_message = "TRIGGER POINT EDITING MODE EXITED.";
