@@ -106,6 +106,7 @@ TEST_F(TileGestureTest, ASingleRightClickPicksTheTileAndPutsTheBrushDown) {
   pass(over(5, 4, 0));
   EXPECT_FALSE(brush_held());
   EXPECT_EQ(current_tile, cell(4, 5));
+  EXPECT_EQ(status(), "") << "no word of the brush any more";
 }
 
 // A 2 x 1 brush dragged along row 6 from column 3 to column 10 is stamped at

@@ -144,9 +144,11 @@ void keep_take_in_level() {
 // the two as the brush. Dragged beyond the level, it takes up to its edge.
 void follow_right_button(int column, int row, int held, int went_down) {
   if (went_down && in_level(column, row)) {
-    if (!gestures.brush_held) gestures.tile_before_brush = current_tile;
+    if (gestures.brush_held)
+      put_brush_down();
+    else
+      gestures.tile_before_brush = current_tile;
     current_tile = cell(row, column);
-    gestures.brush_held = 0;
     gestures.taking = 1;
     gestures.take_column = gestures.take_to_column = column;
     gestures.take_row = gestures.take_to_row = row;
