@@ -1,6 +1,6 @@
-// Fill and the level overview on the longest level (13 rows of 5041
-// blocks): a fill of the whole map beside a memset of the same cells, a
-// fill with a 3 x 2 brush, and opening the overview (its picture drawn,
+// Fill, replace and the level overview on the longest level (13 rows of
+// 5041 blocks): a fill of the whole map beside a memset of the same cells,
+// a fill with a 3 x 2 brush, a tile replaced in the whole map, and opening the overview (its picture drawn,
 // one frame shown through the scripted platform, which keeps a copy of it,
 // closed again).
 #include <allegro.h>
@@ -11,6 +11,7 @@
 #include "level/brush.h"
 #include "level/fill.h"
 #include "level/level.h"
+#include "level/replace_tiles.h"
 #include "modes/overview.h"
 #include "support/fixtures.h"
 
@@ -68,6 +69,21 @@ void BM_BrushFillWholeLongestLevel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BrushFillWholeLongestLevel)->Unit(benchmark::kMicrosecond);
+
+// Ctrl+Shift+click on the longest level: every third cell holds the
+// clicked tile, which turns into the other one and back in turn.
+void BM_ReplaceTileLongestLevel(benchmark::State& state) {
+  use_longest_level();
+  for (int i = 0; i < LONGEST_CELLS; i++) level.tiles[i] = static_cast<uint8_t>(i % 3 == 0 ? 19 : i % TILE_COUNT);
+  uint8_t tile = 58;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(replace_tile_everywhere(level, 0, 0, single_tile_brush(tile)));
+    tile = tile == 58 ? 19 : 58;
+    benchmark::ClobberMemory();
+  }
+  state.counters["cells"] = LONGEST_CELLS;
+}
+BENCHMARK(BM_ReplaceTileLongestLevel)->Unit(benchmark::kMicrosecond);
 
 // Every cell a different tile than its neighbours' pattern would give, so
 // the picture is drawn cell by cell; every trigger point and thing marked.

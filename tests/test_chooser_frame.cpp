@@ -32,7 +32,7 @@ TEST_F(ChooserFrameTest, RunChooserPicksOnPressOrReleaseAndCancelsOnEscTheOtherK
   };
   const Case cases[] = {
       {"press", PickOn::PRESS, {over, pressed}, ENTRY, 1, 0},
-      {"press held on entry: the second pass", PickOn::PRESS, {pressed, pressed}, ENTRY, 1, 0},
+      {"press held on entry: only a new press", PickOn::PRESS, {pressed, pressed, over, pressed}, ENTRY, 3, 0},
       {"press beside the entries", PickOn::PRESS, {{{}, 200, 10, 1}, {{KEY_ESC}, 200, 10, 1}}, -1, 1, 0},
       {"release", PickOn::RELEASE, {over, pressed, pressed, over}, ENTRY, 1, 2},
       {"quit while the button is held", PickOn::RELEASE, {over, pressed, quit_while_held}, -1, 1, 1},

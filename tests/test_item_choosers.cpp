@@ -64,8 +64,8 @@ TEST_F(ItemChooserTest, ThePaletteUnderThePointerIsPicked) {
   for (const Case& c : cases) EXPECT_EQ(pick_at(choose_palette, 3, c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
-TEST_F(ItemChooserTest, TheFirstPassNeverPicksButAHeldButtonPicksOnTheSecond) {
-  add_pass(pointer(100, 34, 1));
+TEST_F(ItemChooserTest, APressIsJudgedAgainstTheEntryShownUnderThePointer) {
+  add_pass(pointer(100, 34));
   add_pass(pointer(100, 40, 1));
   EXPECT_EQ(choose_item(ITEM_ROLE_CONTENTS), 3);
   EXPECT_EQ(shown_frames().size(), 1u);

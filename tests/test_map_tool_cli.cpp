@@ -928,5 +928,103 @@ TEST_F(MapToolCliTest, HelpForTheToolAndEveryCommand) {
   }
 }
 
+// A map with `from` tiles in known cells, and the same map with them
+// replaced by hand, as files.
+struct ReplaceSample {
+  Bytes before;
+  Bytes after;
+};
+
+ReplaceSample replace_sample(int seed) {
+  static Level lvl;
+  make_rich_level(lvl);
+  for (int i = 0; i < lvl.rows * lvl.length; i++) lvl.tiles[i] = static_cast<uint8_t>((i * 7 + seed) % 30);
+  ReplaceSample sample{encode_map(lvl), {}};
+  for (int i = 0; i < lvl.rows * lvl.length; i++)
+    if (lvl.tiles[i] == 19 || lvl.tiles[i] == 20) lvl.tiles[i] = static_cast<uint8_t>(lvl.tiles[i] + 39);
+  sample.after = encode_map(lvl);
+  return sample;
+}
+
+ino_t inode_of(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(MapToolCliTest, ReplaceTilesDoesABatchAndLeavesAMapWithNothingToReplaceUntouched) {
+  const ReplaceSample a = replace_sample(0);
+  const ReplaceSample b = replace_sample(5);
+  static Level plain;
+  make_rich_level(plain);
+  for (int i = 0; i < plain.rows * plain.length; i++) plain.tiles[i] = 3;
+  const Bytes none = encode_map(plain);
+  write_bytes("A.MAP", a.before);
+  write_bytes("B.MAP", b.before);
+  write_bytes("NONE.MAP", none);
+  const ino_t none_inode = inode_of("NONE.MAP");
+  const std::vector<std::string> before_files = files_here();
+  const ToolRun run = run_tool({"replace-tiles", "A.MAP", "b.map", "NONE.MAP", "--tiles", "19=58,20=59"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_bytes("A.MAP"), a.after);
+  EXPECT_EQ(read_bytes("B.MAP"), b.after);
+  EXPECT_EQ(read_bytes("NONE.MAP"), none);
+  EXPECT_EQ(inode_of("NONE.MAP"), none_inode) << "not even rewritten";
+  EXPECT_EQ(files_here(), before_files) << "nothing temporary left behind";
+  EXPECT_EQ(line_count(run.out), 3);
+  EXPECT_NE(run.out.find("NONE.MAP: nothing to replace, left as it was\n"), std::string::npos) << run.out;
+
+  // -o writes the result elsewhere and leaves the map as it was.
+  write_bytes("A.MAP", a.before);
+  const ToolRun copy = run_tool({"replace-tiles", "A.MAP", "--tiles", "20=59,19=58", "-o", "OUT.MAP"});
+  EXPECT_EQ(copy.status, 0) << copy.err;
+  EXPECT_EQ(read_bytes("A.MAP"), a.before);
+  EXPECT_EQ(read_bytes("OUT.MAP"), a.after);
+
+  // Swapping two tiles takes both at once.
+  const ToolRun swap = run_tool({"replace-tiles", "OUT.MAP", "--tiles", "58=19,59=20,19=58,20=59"});
+  EXPECT_EQ(swap.status, 0) << swap.err;
+  static Level swapped;
+  const Bytes out = read_bytes("OUT.MAP");
+  ASSERT_EQ(parse_map(out.data(), out.size(), swapped), MapDamage::NONE);
+  static Level original;
+  ASSERT_EQ(parse_map(a.after.data(), a.after.size(), original), MapDamage::NONE);
+  for (int i = 0; i < original.rows * original.length; i++) {
+    const int t = original.tiles[i];
+    const int expected = t == 19 || t == 20 ? t + 39 : t == 58 || t == 59 ? t - 39 : t;
+    ASSERT_EQ(swapped.tiles[i], expected) << i;
+  }
+}
+
+TEST_F(MapToolCliTest, ReplaceTilesExitStatusesAreThoseOfTheOtherCommands) {
+  const ReplaceSample a = replace_sample(0);
+  write_bytes("A.MAP", a.before);
+  write_bytes("BROKEN.MAP", cut(rich_file(), 100));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"replace-tiles", "BROKEN.MAP", "A.MAP", "--tiles", "19=58,20=59"}, 1},
+      {{"replace-tiles", "MISSING.MAP", "--tiles", "1=2"}, 2},
+      {{"replace-tiles", "A.MAP"}, 2},
+      {{"replace-tiles", "--tiles", "1=2"}, 2},
+      {{"replace-tiles", "A.MAP", "--tiles", "19=254"}, 2},
+      {{"replace-tiles", "A.MAP", "--tiles", "19"}, 2},
+      {{"replace-tiles", "A.MAP", "--tiles", "19=58,19=60"}, 2},
+      {{"replace-tiles", "A.MAP", "--tiles", "19=58,"}, 2},
+      {{"replace-tiles", "A.MAP", "A.MAP", "--tiles", "1=2", "-o", "OUT.MAP"}, 2},
+      {{"replace-tiles", "A.MAP", "--tiles", "1=2", "--fast"}, 2},
+      {{"replace-tiles", "--help"}, 0},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = run_tool(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back() << ": " << run.err;
+    if (c.status == 2 && c.args.size() > 2) EXPECT_FALSE(run.err.empty());
+  }
+  // The damaged map was skipped and the sound one still done; a usage
+  // error touched nothing.
+  EXPECT_EQ(read_bytes("A.MAP"), a.after);
+  EXPECT_FALSE(fs::exists("OUT.MAP"));
+}
+
 }  // namespace
 }  // namespace grimlot::testing

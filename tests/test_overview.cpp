@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -201,6 +202,25 @@ TEST_F(OverviewTest, LeavesTheCallersPictureAsItWas) {
   show_overview();
   for (int y = 0; y < FRAME_H; y++)
     for (int x = 0; x < FRAME_W; x++) ASSERT_EQ(double_buffer->line[y][x], before[y * FRAME_W + x]) << x << "," << y;
+}
+
+// The readout under the picture names the x the view will stand on after
+// a click there: centred on the pointed place, within the level's ends.
+TEST_F(OverviewTest, TheReadoutSaysWhereAClickPutsTheView) {
+  use_length(128);
+  char at_end[16];
+  std::snprintf(at_end, sizeof at_end, "X %d", max_scroll());  // the view stops short of the end
+  struct Case {
+    int column;
+    const char* readout;
+  } cases[] = {{0, "X 0"}, {50, "X 656"}, {127, at_end}};
+  for (const Case& c : cases) {
+    reset_world();
+    use_length(128);
+    open_overview_with({over_column(c.column, 0, 0, 0), PassInput{{KEY_ESC}}});
+    // Frame 1: the overview's pass with the pointer on the column.
+    EXPECT_TRUE(shows_datafile_text(shown_frames()[1], OVERVIEW_AREA_LEFT, 170, c.readout)) << c.readout;
+  }
 }
 
 }  // namespace

@@ -62,6 +62,11 @@ Bytes with_gap(const Bytes& pcx, const Bytes& gap) {
   return b;
 }
 
+Bytes appended(Bytes b, const Bytes& more) {
+  b.insert(b.end(), more.begin(), more.end());
+  return b;
+}
+
 PcxDamage check(const Bytes& b) { return check_pcx(b.data(), b.size()); }
 
 using PcxCheckTest = DemoAssetsTest;
@@ -107,8 +112,8 @@ TEST_F(PcxCheckTest, EveryDamagedImageIsRefusedByTheCheckAndTheLoaders) {
       {"cut inside the palette", resized(tiles, tiles.size() - 100), PcxDamage::NO_PALETTE, "IS DAMAGED"},
       {"the palette's last byte gone", resized(tiles, tiles.size() - 1), PcxDamage::NO_PALETTE, "IS DAMAGED"},
       {"the palette marker wrong", changed(tiles, palette_at, 11), PcxDamage::NO_PALETTE, "IS DAMAGED"},
-      {"a byte too many at the end", resized(tiles, tiles.size() + 1), PcxDamage::NO_PALETTE, "IS DAMAGED"},
-      {"a marker before the palette's", with_gap(small, {12, 0}), PcxDamage::NO_PALETTE, "IS DAMAGED"},
+      {"a marker with less than a palette after it", appended(resized(tiles, palette_at), {12, 1, 2}),
+       PcxDamage::NO_PALETTE, "IS DAMAGED"},
       {"a run across a row's end", make_pcx(4, 2, 4, {0xC5, 7, 1, 2, 3}), PcxDamage::RUN_ACROSS_ROW, "IS DAMAGED"},
       {"a run across the image's end", make_pcx(4, 2, 4, {0xC3, 7, 5, 0xC5, 1}), PcxDamage::RUN_ACROSS_ROW,
        "IS DAMAGED"},
@@ -138,6 +143,34 @@ TEST_F(PcxCheckTest, EveryDamagedImageIsRefusedByTheCheckAndTheLoaders) {
     EXPECT_EQ(Bytes(tile_set.tile_pixels, tile_set.tile_pixels + sizeof tile_set.tile_pixels), tiles_before) << c.what;
     EXPECT_EQ(background_image, background) << c.what;
   }
+}
+
+// load_pcx reads the first marker after the image data and the 256 colours
+// after it, and nothing more: bytes after the palette, or a marker with a
+// whole palette after it in front of another, are what it reads too.
+TEST_F(PcxCheckTest, AnImageWithBytesAfterItsPaletteIsTakenWithThatPalette) {
+  const Bytes tiles = read_bytes("KVBLOX1.PCX");
+  PALETTE expected;
+  ASSERT_EQ(load_tile_set("KVBLOX1.PCX", expected), nullptr);
+  const Bytes small = make_pcx(4, 2, 4, SMALL_DATA);
+  const struct Case {
+    const char* what;
+    Bytes file;
+  } cases[] = {
+      {"16 zero bytes after the palette", appended(tiles, Bytes(16, 0))},
+      {"one byte after the palette", appended(tiles, {12})},
+      {"a second palette after the first", appended(tiles, Bytes(tiles.end() - PALETTE_BLOCK, tiles.end()))},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(check(c.file), PcxDamage::NONE) << c.what;
+    write_bytes("TRAILING.PCX", c.file);
+    PALETTE palette;
+    ASSERT_EQ(load_tile_set("TRAILING.PCX", palette), nullptr) << c.what;
+    for (int i = 0; i < PAL_SIZE; i++)
+      ASSERT_TRUE(palette[i].r == expected[i].r && palette[i].g == expected[i].g && palette[i].b == expected[i].b)
+          << c.what << ", colour " << i;
+  }
+  EXPECT_EQ(check(with_gap(small, {12, 0})), PcxDamage::NONE) << "the loader's palette starts at the first marker";
 }
 
 }  // namespace

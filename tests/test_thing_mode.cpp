@@ -16,6 +16,7 @@
 #include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
+#include "shell/undo.h"
 #include "support/fixtures.h"
 
 namespace grimlot::testing {
@@ -119,16 +120,111 @@ TEST_F(ThingModeTest, AddADrumPlacedWithTheKeypadWithAPaletteAndContents) {
   for (const ShownFrame& frame : shown_frames()) EXPECT_EQ(frame.waited_for_retrace, 1);
 }
 
-TEST_F(ThingModeTest, AButtonStillHeldFromTheItemChooserPicksInThePaletteChooserAtOnce) {
+// The click on palette 29 is held on as the contents chooser opens, over
+// the contents row SANDWICH: that chooser waits for a press of its own.
+TEST_F(ThingModeTest, TheClickThatPicksAPaletteDoesNotAlsoPickTheContents) {
   add_pass(keys({KEY_N}));
-  click(on_item(5));  // GEM, at (80, 48): palette 1 lies under it in the palette grid
-  add_pass(on_item(5, 1));
-  add_pass(PassInput{{KEY_ENTER}, 80, 48, 1});
-  add_pass(on_item(5, 1));  // the palette chooser's first pass finds palette 5
-  add_pass(on_item(5, 1));  // and the held button takes it
+  click(on_item(3));  // DRUM
+  add_pass(on_item(3));
+  add_pass(PassInput{{KEY_ENTER}, 80, 36, 0});
+  click(on_palette(29));
+  add_passes(3, on_palette(29, 1));  // held while the contents chooser opens
+  add_pass(on_palette(29));
+  click(on_item(5));  // GEM
   run();
-  EXPECT_EQ(level.things[0].type, 5);
-  EXPECT_EQ(level.things[0].palette, 5);
+  ASSERT_EQ(level.thing_count, 1);
+  EXPECT_EQ(level.things[0].type, 3);
+  EXPECT_EQ(level.things[0].palette, 29);
+  EXPECT_EQ(level.things[0].contents, 5);
+}
+
+// Enter asks again for everything of thing 0: the type chooser is
+// cancelled, the placement gets `placing`, then Enter, and the palette
+// chooser is cancelled.
+void place_thing_0(const std::vector<PassInput>& placing) {
+  add_pass(keys({}));
+  add_pass(keys({KEY_ENTER}));
+  add_pass(keys({KEY_ESC}));
+  for (const PassInput& p : placing) add_pass(p);
+  add_pass(keys({KEY_ENTER_PAD}));
+  add_pass(keys({}));
+  add_pass(keys({KEY_ESC}));
+}
+
+// A click puts the thing being placed at the pointer: x across the view,
+// z below the pointer by its height (kept), within the level's ends, the
+// largest x a thing holds and the depth band. The screen stays as it was
+// until the click.
+TEST_F(ThingModeTest, AClickWhilePlacingPutsTheThingAtThePointerWithinItsBounds) {
+  struct Case {
+    const char* what;
+    int length;
+    int x;      // where the thing stood, and the view is centred on it
+    int raise;  // U presses before the click: y -1 each
+    int mouse_x, mouse_y;
+    int expected_x, expected_z;
+  } cases[] = {
+      {"in the band", 100, 900, 0, 100, 170, 756 + 100, 170},
+      {"raised, z below the pointer", 100, 900, 3, 100, 170, 756 + 100, 173},
+      {"above the band", 100, 900, 0, 10, 20, 766, 128},
+      {"below the band", 100, 900, 0, 10, 199, 766, 199},
+      {"past a short level's end", 10, 100, 0, 250, 150, 159, 150},
+      {"past the largest x", 5041, 32700, 0, 280, 150, 32767, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_world();
+    level.length = c.length;
+    give_things({thing_at(c.x)});
+    std::vector<PassInput> placing;
+    for (int i = 0; i < c.raise; i++) {
+      placing.push_back(keys({KEY_LSHIFT, KEY_U}));
+      placing.push_back(keys({KEY_LSHIFT}));
+    }
+    placing.push_back(pointer(c.mouse_x, c.mouse_y, 0));
+    placing.push_back(pointer(c.mouse_x, c.mouse_y, 1));
+    placing.push_back(pointer(c.mouse_x, c.mouse_y, 0));
+    place_thing_0(placing);
+    run();
+    const Thing& t = level.things[0];
+    EXPECT_EQ(t.x, c.expected_x);
+    EXPECT_EQ(t.y, -c.raise);
+    EXPECT_EQ(t.z, c.expected_z);
+  }
+}
+
+// I from the editing pass: each click while placing is a step of its own.
+TEST_F(ThingModeTest, EachPlacementByClickIsOneStepToUndo) {
+  give_things({thing_at(900)});
+  add_pass(keys({KEY_I}));
+  place_thing_0(
+      {pointer(100, 150, 0), pointer(100, 150, 1), pointer(120, 170, 0), pointer(120, 170, 1), pointer(120, 170, 0)});
+  add_pass(keys({KEY_I}));
+  add_pass(keys({}));
+  editing_pass();
+  EXPECT_EQ(level.things[0].x, 756 + 120);
+  EXPECT_EQ(level.things[0].z, 170);
+  EXPECT_EQ(undo_steps(), 3) << "the centring before the clicks, then one step a click";
+  undo_last_change();
+  EXPECT_STREQ(status_message, "UNDID THING PLACEMENT.");
+  EXPECT_EQ(level.things[0].x, 756 + 100);
+  EXPECT_EQ(level.things[0].z, 150);
+  undo_last_change();
+  EXPECT_EQ(level.things[0].x, 900);
+}
+
+TEST_F(ThingModeTest, PlacementFramesAreUnchangedUntilAClick) {
+  std::vector<std::vector<ShownFrame>> runs;
+  for (int mouse : {0, 1}) {
+    reset_world();
+    level.length = 100;
+    give_things({thing_at(900)});
+    place_thing_0({pointer(mouse ? 200 : 0, mouse ? 150 : 0, 0), pointer(mouse ? 210 : 0, mouse ? 160 : 0, 0)});
+    run();
+    runs.push_back(shown_frames());
+  }
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  for (size_t i = 0; i < runs[0].size(); i++) EXPECT_EQ(runs[0][i].pixels, runs[1][i].pixels) << "frame " << i;
 }
 
 TEST_F(ThingModeTest, UpdateWithEveryChooserCancelledKeepsTheFieldsButPlacesAnew) {

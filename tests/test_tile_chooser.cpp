@@ -205,18 +205,6 @@ TEST_F(TileChooserTest, AClickBesideTheGridOrAButtonHeldOnEntryIsWaitedOutAndIgn
   for (const ShownFrame& f : shown_frames()) EXPECT_TRUE(f.waited_for_retrace);
 }
 
-// The text as the datafile font draws it on the box colour at (x, y).
-bool shows_datafile_text(const ShownFrame& frame, int x, int y, const char* text) {
-  clear_to_color(double_buffer, CHOOSER_BOX_COLOUR);
-  draw_datafile_text(x, y, text);
-  const int w = text_length(static_cast<FONT*>(game_datafile[DATAFILE_FONT].dat), text);
-  const int h = text_height(static_cast<FONT*>(game_datafile[DATAFILE_FONT].dat));
-  for (int r = y; r < y + h; r++)
-    for (int c = x; c < x + w; c++)
-      if (frame.at(c, r) != double_buffer->line[r][c]) return false;
-  return true;
-}
-
 TEST_F(TileChooserTest, TheGridShowsEachTileAtItsSizeAndTheHoveredOneHighlightedWithItsMode) {
   const int last_rows = TILE_GRID_MAX_TOP_ROW;
   struct Case {

@@ -286,6 +286,91 @@ TEST_F(TriggerModeTest, KeypadMovesEveryPassWhileHeldAndOncePerPressWithShift) {
   EXPECT_EQ(tp().enemies[0].z, 150 - 1);
 }
 
+// A click in the view puts the selected entry at the pointer: x from the
+// trigger point as the wave is drawn, z below the pointer by its height;
+// the laptop keys move it as the keypad does. A click over the panel, or a
+// button already down when the mode opened, does nothing.
+TEST_F(TriggerModeTest, AClickPutsTheSelectedEnemyAtThePointer) {
+  struct Case {
+    const char* what;
+    int y;  // the entry's height, kept
+    int mouse_x, mouse_y;
+    int x, z;
+  } cases[] = {
+      {"on the floor", 0, 100, 170, 100, 170},
+      {"raised", -30, 287, 150, 287, 180},
+      {"at the view's left edge and top", 0, 0, 0, 0, 0},
+      {"over the panel", 0, 300, 100, 1, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_world();
+    SetUp();
+    number_the_entries(2);
+    tp().enemies[1].y = static_cast<int16_t>(c.y);
+    add_pass(PassInput{{}, c.mouse_x, c.mouse_y, 1});  // held from before: no click
+    add_pass(PassInput{{}, c.mouse_x, c.mouse_y, 0});
+    rights(3);
+    tap({KEY_DOWN});
+    add_pass(PassInput{{}, c.mouse_x, c.mouse_y, 1});
+    add_pass(PassInput{{}, c.mouse_x, c.mouse_y, 0});
+    run();
+    const EnemySlot& e = tp().enemies[1];
+    EXPECT_EQ(e.x, c.x);
+    EXPECT_EQ(e.y, c.y);
+    EXPECT_EQ(e.z, c.z);
+    EXPECT_EQ(tp().enemies[0].x, 0) << "the other entry stays";
+    EXPECT_EQ(tp().enemies[0].z, 150);
+  }
+}
+
+// Enter opens the enemy chooser; its pick is a press, and the button is
+// still down as the mode goes on: the entry keeps its place.
+TEST_F(TriggerModeTest, TheClickThatPicksAnEnemyDoesNotPlaceIt) {
+  number_the_entries(1);
+  rights(3);
+  int x = -1, y = -1;
+  for (int yy = 0; yy < FRAME_H && x < 0; yy++)
+    for (int xx = 0; xx < FRAME_W && x < 0; xx++)
+      if (enemy_pick(xx, yy) == 4) x = xx, y = yy;
+  ASSERT_GE(x, 0);
+  hold({KEY_ENTER});
+  add_pass(PassInput{{}, x, y, 0});
+  add_pass(PassInput{{}, x, y, 1});
+  add_passes(3, PassInput{{}, x, y, 1});
+  add_pass(PassInput{{}, x, y, 0});
+  run();
+  EXPECT_EQ(tp().enemies[0].kind, 4);
+  EXPECT_EQ(tp().enemies[0].x, 0);
+  EXPECT_EQ(tp().enemies[0].z, 150);
+}
+
+TEST_F(TriggerModeTest, EachKeypadKeyHasALaptopKey) {
+  struct Case {
+    int pad, laptop;
+  } cases[] = {{KEY_4_PAD, KEY_A},     {KEY_6_PAD, KEY_D},    {KEY_8_PAD, KEY_R}, {KEY_2_PAD, KEY_F},
+               {KEY_MINUS_PAD, KEY_U}, {KEY_PLUS_PAD, KEY_J}, {KEY_5_PAD, KEY_S}};
+  for (const Case& c : cases) {
+    EnemySlot by[2];
+    for (int k = 0; k < 2; k++) {
+      reset_world();
+      SetUp();
+      number_the_entries(1);
+      tp().enemies[0].y = -5;
+      rights(3);
+      for (int i = 0; i < 2; i++) hold({k ? c.laptop : c.pad});
+      hold({KEY_LSHIFT, k ? c.laptop : c.pad});
+      hold({});
+      run();
+      by[k] = tp().enemies[0];
+    }
+    EXPECT_TRUE(by[0].x != 0 || by[0].y != -5 || by[0].z != 150) << c.pad << " moved";
+    EXPECT_EQ(by[0].x, by[1].x) << c.laptop;
+    EXPECT_EQ(by[0].y, by[1].y) << c.laptop;
+    EXPECT_EQ(by[0].z, by[1].z) << c.laptop;
+  }
+}
+
 TEST_F(TriggerModeTest, TypedPositionsStayWithinTheMapFields) {
   struct Case {
     int key;

@@ -152,6 +152,27 @@ int file_is_empty(const char* name) {
   return !found.empty() && stat(found.c_str(), &st) == 0 && st.st_size == 0;
 }
 
+std::vector<std::string> typable_map_names(size_t chars) {
+  static constexpr char MAP_ENDING[] = ".MAP";
+  std::vector<std::string> names;
+  DIR* dir = opendir(".");
+  if (!dir) return names;
+  while (const dirent* entry = readdir(dir)) {
+    std::string name;
+    for (const char* c = entry->d_name; *c && name.size() <= chars; c++)
+      name += is_name_character(static_cast<unsigned char>(*c)) ? ascii_upper(static_cast<unsigned char>(*c)) : '\0';
+    const size_t ending = sizeof MAP_ENDING - 1;
+    if (name.size() > chars || name.size() <= ending || name.find('\0') != std::string::npos ||
+        name.compare(name.size() - ending, ending, MAP_ENDING) != 0 || !is_regular_file(entry->d_name))
+      continue;
+    names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
 ReadStatus read_file_start(const char* name, std::vector<uint8_t>& out, size_t limit) {
   return read_up_to(name, out, limit);
 }

@@ -30,6 +30,11 @@ int file_exists(const char* name);
 // 1 when `name` stands for a regular file of no bytes.
 int file_is_empty(const char* name);
 
+// The names the editor can type for the regular files in the working
+// directory whose names end in ".MAP" in any case: up to `chars` name
+// characters, up-cased, sorted, each once.
+std::vector<std::string> typable_map_names(size_t chars);
+
 enum class ReadStatus { OK, MISSING, UNREADABLE };
 // The first `limit` bytes of the file (all of a shorter one), for a reader
 // that ignores whatever follows them.

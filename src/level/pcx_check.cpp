@@ -64,12 +64,12 @@ PcxDamage check_pcx(const uint8_t* bytes, size_t size) {
   size_t data_end = 0;
   const PcxDamage rows = walk_rows(bytes, size, height, line, &data_end);
   if (rows != PcxDamage::NONE) return rows;
-  if (size - data_end < PCX_PALETTE_BLOCK_BYTES) return PcxDamage::NO_PALETTE;
-  // load_pcx takes the first marker after the image data for the palette's.
-  const size_t marker = size - PCX_PALETTE_BLOCK_BYTES;
-  for (size_t at = data_end; at < marker; at++)
-    if (bytes[at] == PCX_PALETTE_MARKER) return PcxDamage::NO_PALETTE;
-  return bytes[marker] == PCX_PALETTE_MARKER ? PcxDamage::NONE : PcxDamage::NO_PALETTE;
+  // load_pcx takes the first marker after the image data for the palette's
+  // and reads the 256 colours after it; what follows them it never reads.
+  for (size_t at = data_end; at < size; at++)
+    if (bytes[at] == PCX_PALETTE_MARKER)
+      return size - at >= PCX_PALETTE_BLOCK_BYTES ? PcxDamage::NONE : PcxDamage::NO_PALETTE;
+  return PcxDamage::NO_PALETTE;
 }
 
 PcxDamage check_pcx_file(const char* name, ReadStatus* read) {

@@ -11,7 +11,7 @@
 namespace grimlot {
 
 constexpr int PCX_HEADER_BYTES = 128;
-// The 256-colour palette block at the file's end: its marker byte, then
+// The 256-colour palette block after the image data: its marker byte, then
 // 256 colours of three bytes.
 constexpr int PCX_PALETTE_MARKER = 12;
 constexpr int PCX_PALETTE_BLOCK_BYTES = 1 + 256 * 3;
@@ -30,11 +30,12 @@ enum class PcxDamage {
   TOO_LARGE,       // more than PCX_MAX_IMAGE_BYTES decoded, or a longer file
   DATA_CUT_SHORT,  // the run-length data ends before the last row is filled
   RUN_ACROSS_ROW,  // a run goes on past the end of its row
-  NO_PALETTE,      // no palette block after the image data, marker 12 at its place
+  NO_PALETTE,      // no marker 12 after the image data with 256 colours after it
 };
 
 // What is wrong with the PCX image in `bytes`; NONE when load_pcx will
-// decode every row and the 256-colour palette from exactly these bytes.
+// decode every row and a whole 256-colour palette from these bytes (bytes
+// after the palette are never read).
 PcxDamage check_pcx(const uint8_t* bytes, size_t size);
 // check_pcx on the file `name` stands for (found as find_file finds it);
 // *read says whether it could be read at all (NONE when it could not).

@@ -28,6 +28,21 @@ int release_waited_out() {
 
 }  // namespace
 
+PressWatch watch_presses() { return PressWatch{left_button_down()}; }
+
+int pressed_now(PressWatch* watch) {
+  const int down = left_button_down();
+  const int pressed = down && !watch->down_before;
+  watch->down_before = down;
+  return pressed;
+}
+
+int pointer_over_view() {
+  const int x = platform->mouse_x();
+  const int y = platform->mouse_y();
+  return x >= 0 && x < view_width && y >= 0 && y < FRAME_H;
+}
+
 void freeze_caller_picture() { blit(double_buffer, saved_screen, 0, 0, 0, 0, FRAME_W, FRAME_H); }
 
 void restore_caller_picture() { blit(saved_screen, double_buffer, 0, 0, 0, 0, FRAME_W, FRAME_H); }
@@ -62,6 +77,7 @@ int run_chooser(const Chooser& chooser) {
   freeze_caller_picture();
   int pointed = -1;
   int result = -1;
+  int pressed_here = 0;
   for (;;) {
     if (key_pressed_once(KEY_ESC) || (chooser.also_cancels && key_pressed_once(chooser.also_cancels)) ||
         keep_work_and_check_quit())
@@ -70,11 +86,14 @@ int run_chooser(const Chooser& chooser) {
     result = -1;
     if (left_button_down()) {
       if (chooser.pick == PickOn::RELEASE && release_waited_out()) break;
-      if (pointed != -1) {
+      // A button already down when the chooser opened (the click that
+      // picked in the chooser before) is no press on this one.
+      if (pointed != -1 && pressed_here) {
         result = pointed;
         break;
       }
     }
+    if (!left_button_down()) pressed_here = 1;
     const int mx = platform->mouse_x();
     const int my = platform->mouse_y();
     restore_caller_picture();

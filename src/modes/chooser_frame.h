@@ -39,6 +39,17 @@ void draw_datafile_text_centre(int x, int y, const char* text);
 // processor busy.
 void show_chooser_frame(int mouse_x, int mouse_y);
 
+// The left button's presses seen by a loop that reads it once a pass: a
+// button already down when the loop began is no press of its own.
+struct PressWatch {
+  int down_before;
+};
+PressWatch watch_presses();
+// 1 in the pass in which the left button went down.
+int pressed_now(PressWatch* watch);
+// Whether the pointer lies over the level view.
+int pointer_over_view();
+
 // Whether a click picks as the button goes down or once it has come up.
 enum class PickOn { PRESS, RELEASE };
 
@@ -59,7 +70,8 @@ struct Chooser {
 // Freezes the caller's picture, runs passes paced by show_chooser_frame
 // until a pick, Esc or a quit request, and restores the picture. Returns
 // the entry picked, or -1. A click is judged against the entry under the
-// pointer in the last frame shown, so the first pass never picks.
+// pointer in the last frame shown, so the first pass never picks; only a
+// press that began while the chooser was open picks.
 int run_chooser(const Chooser& chooser);
 
 }  // namespace grimlot

@@ -15,6 +15,8 @@ constexpr int LIST_DROP = 20;         // first name below the box top
 constexpr int BOX_EXTRA_HEIGHT = 16;  // the box is this much taller than the list and two rows
 constexpr int PICK_MARGIN = 8;        // rows above the box bottom that pick nothing
 
+}  // namespace
+
 void draw_list(const ListChooser& chooser, const ListLayout& layout, int choice) {
   draw_chooser_box(layout.box_left, layout.box_top, layout.box_right, layout.box_bottom);
   if (choice >= 0) {
@@ -29,8 +31,6 @@ void draw_list(const ListChooser& chooser, const ListLayout& layout, int choice)
     draw_datafile_text(layout.list_x + (i / chooser.rows) * chooser.column_width,
                        layout.list_y + DATAFILE_ROW_HEIGHT * (i % chooser.rows), chooser.names[i]);
 }
-
-}  // namespace
 
 ListLayout list_layout(const ListChooser& c) {
   ListLayout l;

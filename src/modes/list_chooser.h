@@ -35,6 +35,10 @@ ListLayout list_layout(const ListChooser& chooser);
 // The index of the name under the pointer, or -1.
 int list_pick(const ListChooser& chooser, const ListLayout& layout, int mouse_x, int mouse_y);
 
+// One pass of the chooser over the caller's picture: the box, the title,
+// the names and the highlight of `choice` (-1: none).
+void draw_list(const ListChooser& chooser, const ListLayout& layout, int choice);
+
 // The index of the name clicked, or -1 on Esc. Leaves double_buffer as it
 // found it.
 int list_chooser(const ListChooser& chooser);

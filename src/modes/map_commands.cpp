@@ -6,6 +6,7 @@
 #include "level/level.h"
 #include "level/map_file.h"
 #include "level/tileset.h"
+#include "modes/map_name_chooser.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
@@ -71,7 +72,7 @@ int read_map(const char* file_name) {
 // missing or damaged file.
 void load_map() {
   char typed[NAME_BYTES];
-  ask_name("LOAD FILENAME:", typed);
+  ask_name("LOAD FILENAME:", typed, complete_map_name);
   if (!typed[0]) {
     status_message = "LOAD CANCELLED.";
     return;
@@ -116,7 +117,7 @@ void go_to_next_scene() {
 void save_map(SaveName how) {
   if (how == ASK_NAME) {
     char typed[NAME_BYTES];
-    ask_name("SAVE FILENAME:", typed);
+    ask_name("SAVE FILENAME:", typed, complete_map_name);
     if (!typed[0] || (file_exists(typed) && !overwrite_confirmed(typed))) {
       status_message = "SAVE CANCELLED.";
       return;

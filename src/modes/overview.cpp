@@ -108,7 +108,7 @@ void draw_overview(BITMAP* picture, const OverviewLayout& layout, int top, int h
                 static_cast<int>(level.length), static_cast<int>(level.length) * BLOCK_SIZE);
   draw_datafile_text_centre(FRAME_W / 2, TITLE_Y, text);
   if (hover_x != -1) {
-    std::snprintf(text, sizeof text, "X %d", hover_x);
+    std::snprintf(text, sizeof text, "X %d", view_centred_on(hover_x));  // where a click puts the view
     draw_datafile_text(OVERVIEW_AREA_LEFT, INFO_Y, text);
   }
   if (layout.bands * layout.band_pitch > OVERVIEW_AREA_H) {

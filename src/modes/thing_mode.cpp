@@ -21,6 +21,7 @@
 #include "shell/frame_drawing.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"
+#include "shell/undo.h"
 
 namespace grimlot {
 namespace {
@@ -90,6 +91,17 @@ void put_at_view_centre(Thing& thing) {
   thing.z = static_cast<int16_t>((level.top_end_z + level.bottom_end_z) / 2);
 }
 
+// A click in the view: the thing stands where the pointer is, as the
+// drawing places its sprite (x across, z down the screen less its height
+// y, which stays), within the bounds the keypad keeps.
+void put_at_pointer(Thing& thing) {
+  const int x = scroll_x + platform->mouse_x();
+  const int z = platform->mouse_y() - thing.y;
+  thing.x = static_cast<int16_t>(std::clamp(x, 0, std::min(level.length * BLOCK_SIZE - 1, MAX_THING_X)));
+  thing.z =
+      static_cast<int16_t>(std::clamp(z, static_cast<int>(level.top_end_z), static_cast<int>(level.bottom_end_z)));
+}
+
 enum class Axis { X, Y, Z };
 
 int16_t& coordinate(Thing& thing, Axis axis) {
@@ -103,14 +115,15 @@ int16_t& coordinate(Thing& thing, Axis axis) {
 
 struct KeypadStep {
   int scancode;
+  int laptop_scancode;  // the same step on a keyboard without a keypad
   Axis axis;
   int delta;  // -1 or +1
 };
 
 // Tested in this order, each on its own, so several can step in one pass.
 constexpr KeypadStep keypad_steps[] = {
-    {KEY_4_PAD, Axis::X, -1}, {KEY_6_PAD, Axis::X, +1},     {KEY_8_PAD, Axis::Z, -1},
-    {KEY_2_PAD, Axis::Z, +1}, {KEY_MINUS_PAD, Axis::Y, -1}, {KEY_PLUS_PAD, Axis::Y, +1},
+    {KEY_4_PAD, KEY_A, Axis::X, -1}, {KEY_6_PAD, KEY_D, Axis::X, +1},     {KEY_8_PAD, KEY_R, Axis::Z, -1},
+    {KEY_2_PAD, KEY_F, Axis::Z, +1}, {KEY_MINUS_PAD, KEY_U, Axis::Y, -1}, {KEY_PLUS_PAD, KEY_J, Axis::Y, +1},
 };
 
 // Where a step stops: the level's ends (and the largest x the map can hold),
@@ -132,7 +145,9 @@ int step_with_keypad(Thing* thing) {
   const int once_per_press = shift_held();
   int acted = 0;
   for (const KeypadStep& step : keypad_steps) {
-    if (!(once_per_press ? key_pressed_once(step.scancode) : key_down(step.scancode)) || !thing) continue;
+    const int stepped = once_per_press ? key_pressed_once(step.scancode) | key_pressed_once(step.laptop_scancode)
+                                       : key_down(step.scancode) || key_down(step.laptop_scancode);
+    if (!stepped || !thing) continue;
     acted = 1;
     int16_t& value = coordinate(*thing, step.axis);
     const int bound = step_bound(step.axis, step.delta);
@@ -390,6 +405,7 @@ constexpr ModeKey mode_keys[] = {
     {KEY_P, false, Needs::A_SELECTION, change_palette},
     {KEY_K, false, Needs::A_SELECTION, change_contents},
     {KEY_5_PAD, false, Needs::A_SELECTION, centre_selected},
+    {KEY_S, false, Needs::A_SELECTION, centre_selected},
     {KEY_F1, false, Needs::NOTHING, show_mode_keys},
 };
 // clang-format on
@@ -487,13 +503,20 @@ void place_thing(int index) {
   freeze_caller_picture();
   put_at_view_centre(thing);
   set_mode_line("MOVE THING INTO PLACE USING NUMPAD KEYS.");
+  PressWatch presses = watch_presses();
   for (int placed = 0; !placed;) {
     const int quit = keep_work_and_check_quit();
     if (quit) thing = before;
     placed = key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD) | quit;
     int moved = 0;
-    if (key_pressed_once(KEY_5_PAD)) {
+    if (key_pressed_once(KEY_5_PAD) | key_pressed_once(KEY_S)) {
       put_at_view_centre(thing);
+      moved = 1;
+    }
+    if (pressed_now(&presses) && pointer_over_view()) {
+      split_change(THING_EDITING_STEP);
+      put_at_pointer(thing);
+      split_change(THING_PLACEMENT_STEP);
       moved = 1;
     }
     moved |= step_with_keypad(&thing);

@@ -10,7 +10,8 @@ namespace grimlot {
 
 // The mode's keys, shown by F1 in the mode.
 constexpr KeyHelpRow thing_mode_key_rows[] = {
-    {"Things", "N", "add a thing: its type, its place (keypad, then Enter), its palette and a drum's contents", ""},
+    {"Things", "N",
+     "add a thing: its type, its place (keypad or a click, then Enter), its palette and a drum's contents", ""},
     {"Things", "C", "copy the selected thing", ""},
     {"Things", "Del", "delete the selected thing", ""},
     {"Things", "Enter", "ask again for everything of the selected thing", ""},
@@ -20,10 +21,11 @@ constexpr KeyHelpRow thing_mode_key_rows[] = {
     {"Select", "PgUp / PgDn", "a page of the list up / down", ""},
     {"Select", "Home / End", "the top / bottom of the list shown, then the first / last thing", ""},
     {"Select", "W", "describe the selected thing on the bottom line", ""},
-    {"Move", "Keypad 4 / 6", "move left / right while held", "one step a press"},
-    {"Move", "Keypad 8 / 2", "move back / forward while held", "one step a press"},
-    {"Move", "Keypad - / +", "move up / down while held (not below the floor)", "one step a press"},
-    {"Move", "Keypad 5", "put it at the view centre", ""},
+    {"Move", "Keypad 4 / 6, A / D", "move left / right while held", "one step a press"},
+    {"Move", "Keypad 8 / 2, R / F", "move back / forward while held", "one step a press"},
+    {"Move", "Keypad - / +, U / J", "move up / down while held (not below the floor)", "one step a press"},
+    {"Move", "Keypad 5, S", "put it at the view centre", ""},
+    {"Move", "Click", "while placing: put it at the pointer (one step to undo)", ""},
     {"Move", "Left / Right", "scroll 1 pixel", "scroll 10 pixels (left Shift)"},
     {"Other", "Click / Esc", "in the item and palette choosers: pick / cancel", ""},
     {"Other", "F1", "show these keys", ""},

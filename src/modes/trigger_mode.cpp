@@ -19,6 +19,7 @@
 #include "shell/frame_drawing.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"
+#include "shell/undo.h"
 
 namespace grimlot {
 namespace {
@@ -31,6 +32,8 @@ struct TriggerModeState {
   int blink_counter;
   bool show_things;
   bool done;
+  PressWatch presses;
+  int clicked;  // the left button went down over the view in this pass
 };
 
 constexpr int MAX_AT_ONCE_LIMIT = 6;
@@ -87,9 +90,13 @@ void write_enemy_line(const TriggerModeState& s) {
                 table_name(entrance_short_names, e.entrance, entrance));
 }
 
-// The six keypad moves act once per press while Shift is held, and on
-// every pass while the key is held otherwise.
-int keypad_move(int scancode) { return shift_held() ? key_pressed_once(scancode) : key_down(scancode); }
+// The six keypad moves, each also on a key a laptop has, act once per
+// press while Shift is held, and on every pass while the key is held
+// otherwise.
+int keypad_move(int scancode, int laptop_scancode) {
+  if (shift_held()) return key_pressed_once(scancode) | key_pressed_once(laptop_scancode);
+  return key_down(scancode) || key_down(laptop_scancode);
+}
 
 // The wave keeps its count: the last entry falls off the end.
 void insert_blank_entry(const TriggerModeState& s) {
@@ -133,13 +140,22 @@ void handle_enemy_row(TriggerModeState& s) {
   if (key_pressed_once(KEY_X)) e.x = fit16(ask_number("BAD GUY RELATIVE X:"));
   if (key_pressed_once(KEY_Y)) e.y = fit16(ask_number("BAD GUY Y:"));
   if (key_pressed_once(KEY_Z)) e.z = fit16(ask_number("BAD GUY Z:"));
-  if (keypad_move(KEY_4_PAD)) e.x = fit16(e.x - 1);
-  if (keypad_move(KEY_6_PAD)) e.x = fit16(e.x + 1);
-  if (keypad_move(KEY_8_PAD)) e.z = fit16(e.z - 1);
-  if (keypad_move(KEY_2_PAD)) e.z = fit16(e.z + 1);
-  if (keypad_move(KEY_MINUS_PAD)) e.y = fit16(e.y - 1);
-  if (keypad_move(KEY_PLUS_PAD) && e.y < 0) e.y++;
-  if (key_pressed_once(KEY_5_PAD)) {
+  if (keypad_move(KEY_4_PAD, KEY_A)) e.x = fit16(e.x - 1);
+  if (keypad_move(KEY_6_PAD, KEY_D)) e.x = fit16(e.x + 1);
+  if (keypad_move(KEY_8_PAD, KEY_R)) e.z = fit16(e.z - 1);
+  if (keypad_move(KEY_2_PAD, KEY_F)) e.z = fit16(e.z + 1);
+  if (keypad_move(KEY_MINUS_PAD, KEY_U)) e.y = fit16(e.y - 1);
+  if (keypad_move(KEY_PLUS_PAD, KEY_J) && e.y < 0) e.y++;
+  // A click in the view puts the entry where the pointer is, as the wave
+  // is drawn: x from the trigger point across, z down the screen less its
+  // height y, which stays.
+  if (s.clicked) {
+    split_change(TRIGGER_POINT_EDITING_STEP);
+    e.x = fit16(platform->mouse_x());
+    e.z = fit16(platform->mouse_y() - e.y);
+    split_change(ENEMY_PLACEMENT_STEP);
+  }
+  if (key_pressed_once(KEY_5_PAD) | key_pressed_once(KEY_S)) {
     e.x = KEYPAD_CENTRE_X;
     e.y = 0;
     e.z = static_cast<int16_t>((level.top_end_z + level.bottom_end_z) / 2);
@@ -333,8 +349,9 @@ void trigger_editing_mode() {
   // The mode draws the side panel, so its view is the narrow one.
   view_width = VIEW_WIDTH_WITH_PANEL;
   mode_line[0] = 0;
-  TriggerModeState s{STOP_SCROLL_ROW, 0, 0, true, false};
+  TriggerModeState s{STOP_SCROLL_ROW, 0, 0, true, false, watch_presses(), 0};
   while (!s.done) {
+    s.clicked = pressed_now(&s.presses) && pointer_over_view();
     const bool enemy_row = handle_rows(s);
     s.blink_counter = enemy_row ? (s.blink_counter + 1) % BLINK_PERIOD : 0;
     if (key_pressed_once(KEY_I)) {
@@ -347,6 +364,9 @@ void trigger_editing_mode() {
     const int e = key_pressed_once(KEY_E);
     const int esc = key_pressed_once(KEY_ESC);
     if (e || esc || keep_work_and_check_quit()) s.done = true;
+    // A chooser opened in this pass may have been left with the button
+    // still down from its pick: that press is no click in the view.
+    s.presses = watch_presses();
     draw_mode_frame(s);
   }
   status_message = "TRIGGER POINT EDITING MODE EXITED.";

@@ -64,6 +64,9 @@ void scroll_with_wheel() {
     scroll_x = static_cast<int>(std::min<long long>(moved, max_scroll()));
 }
 
+// Esc puts a held brush down first; with none it quits.
+int esc_quits() { return key_pressed_once(KEY_ESC) && !leave_brush_on_esc(); }
+
 void flash_pointer_and_cursor() {
   pointer_colour = pointer_colour == 2 ? 1 : 2;
   cursor_actor.palette = cursor_actor.palette == 0 ? FLASH_PALETTE : 0;
@@ -87,8 +90,7 @@ void compose_frame() {
 void editing_pass() {
   scroll_with_arrow_keys();
   scroll_with_wheel();
-  select_tile_with_arrow_keys(shift_held());
-  leave_brush_on_tile_keys();
+  if (!leave_brush_on_tile_keys()) select_tile_with_arrow_keys(shift_held());
   dispatch_command_keys();
   view_width = panel_hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL;
 
@@ -120,7 +122,7 @@ int run_editor(const char* start_map) {
   start_quit_requests();
   int status = 0;
   do {
-    while (!key_pressed_once(KEY_ESC) && !keep_work_and_check_quit()) editing_pass();
+    while (!esc_quits() && !keep_work_and_check_quit()) editing_pass();
   } while (!end_of_run(&status));
   return status;
 }

@@ -6,8 +6,8 @@ namespace grimlot {
 // One pass after the Esc test: input, commands, painting, frame.
 void editing_pass();
 // Opens `start_map` (none when blank) as L would, runs passes until Esc
-// goes down or a quit request comes, and keeps the unsaved work; returns
-// the exit status, 0 when nothing was lost.
+// goes down with no brush held or a quit request comes, and keeps the
+// unsaved work; returns the exit status, 0 when nothing was lost.
 int run_editor(const char* start_map = "");
 // The frame of a pass in double_buffer: the view, the pool's actors in
 // depth order, the trigger point marks when shown, the brush under the

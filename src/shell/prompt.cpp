@@ -20,6 +20,7 @@ namespace {
 
 constexpr int CODE_ENTER = 13;
 constexpr int CODE_BACKSPACE = 8;
+constexpr int CODE_TAB = 9;
 constexpr int CODE_QUIT = -1;  // no key: a quit request came
 
 // A quit request ends the prompt as cancelled, and the level is held as
@@ -61,7 +62,7 @@ void prompt_redraw(int x, int y, const char* entry) {
   platform->show_frame(double_buffer, AT_ONCE);
 }
 
-char* prompt_text(int x, int y, char* buffer) {
+char* prompt_text(int x, int y, char* buffer, NameCompletion complete) {
   platform->clear_key_buffer();
   std::memset(buffer, ' ', NAME_CHARS);
   buffer[NAME_CHARS] = 0;
@@ -71,6 +72,8 @@ char* prompt_text(int x, int y, char* buffer) {
   for (; c != CODE_ENTER && c != CODE_QUIT; c = read_code()) {
     if (c == CODE_BACKSPACE && n > 0)
       buffer[--n] = ' ';
+    else if (c == CODE_TAB && complete)
+      complete(buffer, &n);
     else if (is_name_character(c) && n < NAME_CHARS)
       buffer[n++] = ascii_upper(c);
     prompt_redraw(x, y, buffer);
@@ -111,10 +114,10 @@ int ask_number(const char* question) {
   return prompt_number(entry_x(question), STATUS_Y);
 }
 
-char* ask_name(const char* question, char* buffer) {
+char* ask_name(const char* question, char* buffer, NameCompletion complete) {
   status_message = question;
   show_question();
-  return prompt_text(entry_x(question), STATUS_Y, buffer);
+  return prompt_text(entry_x(question), STATUS_Y, buffer, complete);
 }
 
 // Polls the key states, redrawing every spin; it yields between spins so

@@ -14,16 +14,20 @@ extern char number_entry[NUMBER_ENTRY_BYTES];
 // Where a prompt's entry starts: one character cell after the question.
 int entry_x(const char* question);
 
+// What Tab does in a name prompt: it may change the name typed so far,
+// `buffer` holding `*length` characters padded with spaces to NAME_CHARS.
+using NameCompletion = void (*)(char* buffer, int* length);
+
 // A file name of up to 12 characters, upper-cased as typed, into `buffer`
-// (at least 13 bytes). Returns buffer.
-char* prompt_text(int x, int y, char* buffer);
+// (at least 13 bytes); Tab calls `complete` when given. Returns buffer.
+char* prompt_text(int x, int y, char* buffer, NameCompletion complete = nullptr);
 // A signed number of up to 5 digits; 0 when no digit was typed.
 int prompt_number(int x, int y);
 // The question on the status line over the level view, then its prompt
 // one cell after it: a number as prompt_number reads it, or a name typed
 // into `buffer` as prompt_text reads it.
 int ask_number(const char* question);
-char* ask_name(const char* question, char* buffer);
+char* ask_name(const char* question, char* buffer, NameCompletion complete = nullptr);
 // 1 for yes (Y), 2 for no (N).
 int confirm_yes_no(const char* question);
 void clear_panel();

@@ -197,6 +197,12 @@ void end_change(const UndoStep& step) {
   cancel_change();
 }
 
+void split_change(const UndoStep& so_far) {
+  if (!pending.open) return;
+  end_change(so_far);
+  begin_change();
+}
+
 void follow_paint_stroke(int button_held) {
   const int stroke_open = pending.open && pending.stroke;
   if (button_held && !stroke_open) {

@@ -19,6 +19,7 @@
 #include "level/level.h"
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
+#include "modes/chooser_frame.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"
 #include "shell/unsaved_work.h"
@@ -163,6 +164,17 @@ void DemoAssetsTest::SetUp() {
   const int made = demo::generate_demo_assets(".");
   ::testing::internal::GetCapturedStdout();
   ASSERT_TRUE(made);
+}
+
+bool shows_datafile_text(const ShownFrame& frame, int x, int y, const char* text) {
+  clear_to_color(double_buffer, CHOOSER_BOX_COLOUR);
+  draw_datafile_text(x, y, text);
+  const int w = text_length(static_cast<FONT*>(game_datafile[DATAFILE_FONT].dat), text);
+  const int h = text_height(static_cast<FONT*>(game_datafile[DATAFILE_FONT].dat));
+  for (int r = y; r < y + h; r++)
+    for (int c = x; c < x + w; c++)
+      if (frame.at(c, r) != double_buffer->line[r][c]) return false;
+  return true;
 }
 
 }  // namespace grimlot::testing

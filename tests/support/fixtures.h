@@ -56,6 +56,10 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void write_pcx(const char* name, int w, int h, int colour);
 std::vector<uint8_t> read_bytes(const std::string& path);
 
+// Whether the frame shows the text as the datafile font draws it on the
+// choosers' box colour at (x, y); draws into double_buffer.
+bool shows_datafile_text(const ShownFrame& frame, int x, int y, const char* text);
+
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override { reset_world(); }

@@ -1,0 +1,107 @@
+// grimlot-map replace-tiles: every cell of some tiles becomes another tile,
+// in a batch of maps, written back through the safe save.
+#include <cstdio>
+
+#include "level/map_file.h"
+#include "level/replace_tiles.h"
+#include "map_tool/map_tool.h"
+
+namespace grimlot::map_tool {
+namespace {
+
+constexpr const char* REPLACE_TILES_HELP =
+    "Usage: grimlot-map replace-tiles MAP... --tiles FROM=TO[,FROM=TO...] [-o OUT]\n"
+    "\n"
+    "Replaces every cell of tile FROM with tile TO in each MAP, all pairs at once\n"
+    "(so 19=58,58=19 swaps the two). Tiles are numbered 0 to 253. Each map that\n"
+    "changes is written back through a temporary file, so it is never left\n"
+    "half-written; a map with nothing to replace is left untouched. With -o, the\n"
+    "one MAP given is read and the result written to OUT instead. One line on\n"
+    "standard output tells what happened to each map; a map that cannot be read\n"
+    "or is damaged is skipped and the others go on.\n"
+    "\n"
+    "Exit status: 0 every map done, 1 a map is damaged, 2 a usage error, a map\n"
+    "that cannot be read or an output that cannot be written.\n";
+
+// "FROM=TO" pairs, comma-separated, each FROM once; "" when they are sound.
+std::string parse_tiles(const std::string& text, TileReplacement* replacement) {
+  *replacement = no_replacement();
+  int given[TILE_COUNT] = {};
+  size_t at = 0;
+  for (;;) {
+    const size_t comma = text.find(',', at);
+    const std::string pair = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    const size_t equals = pair.find('=');
+    int from = 0;
+    int to = 0;
+    if (equals == std::string::npos || !parse_int(pair.substr(0, equals), 0, TILE_COUNT - 1, &from) ||
+        !parse_int(pair.substr(equals + 1), 0, TILE_COUNT - 1, &to))
+      return "'" + pair + "' is not FROM=TO with tiles 0 to " + std::to_string(TILE_COUNT - 1);
+    if (given[from]++) return "tile " + std::to_string(from) + " is given twice";
+    replacement->to[from] = static_cast<uint8_t>(to);
+    if (comma == std::string::npos) return "";
+    at = comma + 1;
+  }
+}
+
+// Replaces in one map and writes it to `out`, or back into the map's own
+// file (as its name was matched) when `out` is empty; its exit status.
+int replace_in_map(const std::string& path, std::string out, const TileReplacement& replacement) {
+  static Level lvl;
+  const int read = read_command_map(path, lvl);
+  if (read != EXIT_OK) return read;
+  const int changed = replace_tiles(lvl, replacement);
+  const int in_place = out.empty();
+  if (in_place && changed == 0) {
+    std::printf("%s: nothing to replace, left as it was\n", path.c_str());
+    return EXIT_OK;
+  }
+  if (in_place) out = folder_of(path) + "/" + found_in_folder(folder_of(path), base_name_of(path).c_str());
+  if (!write_output(out, encode_map(lvl))) return EXIT_USAGE;
+  if (in_place)
+    std::printf("%s: %d cells replaced\n", path.c_str(), changed);
+  else
+    std::printf("%s: %d cells replaced, written to %s\n", path.c_str(), changed, out.c_str());
+  return EXIT_OK;
+}
+
+}  // namespace
+
+int run_replace_tiles(const std::vector<std::string>& args) {
+  if (wants_help(args)) {
+    std::fputs(REPLACE_TILES_HELP, stdout);
+    return EXIT_OK;
+  }
+  std::vector<std::string> maps;
+  std::string out;
+  std::string tiles;
+  for (size_t i = 0; i < args.size(); i++) {
+    if ((args[i] == "-o" || args[i] == "--tiles") && (i + 1 >= args.size() || args[i + 1].empty()))
+      return usage_error("replace-tiles", args[i] == "-o" ? "-o needs a file name" : "--tiles needs FROM=TO pairs");
+    if (args[i] == "-o")
+      out = args[++i];
+    else if (args[i] == "--tiles")
+      tiles = args[++i];
+    else if (args[i].size() > 1 && args[i][0] == '-')
+      return usage_error("replace-tiles", "unknown option '" + args[i] + "'");
+    else
+      maps.push_back(args[i]);
+  }
+  if (maps.empty()) return usage_error("replace-tiles", "no map given");
+  if (tiles.empty()) return usage_error("replace-tiles", "--tiles FROM=TO is required");
+  if (!out.empty() && maps.size() > 1) return usage_error("replace-tiles", "-o takes one map");
+  TileReplacement replacement;
+  const std::string problem = parse_tiles(tiles, &replacement);
+  if (!problem.empty()) return usage_error("replace-tiles", problem);
+  int unreadable = 0;
+  int damaged = 0;
+  for (const std::string& map : maps) {
+    const int status = replace_in_map(map, out, replacement);
+    unreadable |= status == EXIT_USAGE;
+    damaged |= status == EXIT_PROBLEM;
+  }
+  if (!finish_output() || unreadable) return EXIT_USAGE;
+  return damaged ? EXIT_PROBLEM : EXIT_OK;
+}
+
+}  // namespace grimlot::map_tool
