@@ -7,7 +7,7 @@
 #include "level/sprite_frames.h"
 #include "modes/thing_mode.h"
 #include "platform/platform.h"
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

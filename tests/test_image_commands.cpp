@@ -11,7 +11,7 @@
 
 #include "level/level.h"
 #include "level/tileset.h"
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

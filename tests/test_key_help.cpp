@@ -18,7 +18,7 @@
 #include "modes/chooser_frame.h"
 #include "modes/thing_mode.h"
 #include "modes/trigger_mode.h"
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
 #include "support/fixtures.h"

@@ -8,7 +8,7 @@
 #include "level/level.h"
 #include "modes/list_chooser.h"
 #include "modes/music.h"
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

@@ -23,7 +23,7 @@
 #include "modes/map_commands.h"
 #include "modes/trigger_list.h"
 #include "modes/trigger_mode.h"
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 #include "support/level_samples.h"

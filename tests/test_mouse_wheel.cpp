@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "level/level.h"
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

@@ -24,7 +24,7 @@
 #include "modes/trigger_list.h"
 #include "modes/trigger_mode.h"
 #include "platform/platform.h"
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"

@@ -13,7 +13,7 @@
 #include "level/tileset.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "support/fixtures.h"
 
 namespace grimlot::testing {

@@ -12,9 +12,9 @@
 #include "level/map_file.h"
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 #include "shell/editor_state.h"
-#include "shell/tile_gestures.h"
+#include "app/tile_gestures.h"
 #include "shell/undo.h"
 #include "support/fixtures.h"
 

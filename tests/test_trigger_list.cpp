@@ -9,7 +9,7 @@
 
 #include "level/level.h"
 #include "modes/trigger_list.h"
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

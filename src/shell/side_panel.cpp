@@ -6,7 +6,7 @@
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
 #include "shell/prompt.h"
-#include "shell/tile_gestures.h"
+#include "app/tile_gestures.h"
 
 namespace grimlot {
 namespace {

@@ -20,7 +20,7 @@
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
 #include "shell/editor_state.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 
 namespace grimlot::testing {
 

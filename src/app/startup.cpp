@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <allegro.h>
 
@@ -17,7 +17,7 @@
 #include "level/tileset.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
-#include "shell/tile_gestures.h"
+#include "app/tile_gestures.h"
 #include "shell/undo.h"
 #include "shell/window_title.h"
 

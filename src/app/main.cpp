@@ -2,8 +2,8 @@
 // assets in the working directory.
 #include <allegro.h>
 
-#include "shell/editing_pass.h"
-#include "shell/startup.h"
+#include "app/editing_pass.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
   int scale = 0;

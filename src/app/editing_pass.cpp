@@ -1,4 +1,4 @@
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 
 #include <algorithm>
 
@@ -11,13 +11,13 @@
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
-#include "shell/key_map.h"
+#include "app/key_map.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"
 #include "shell/recovery_map.h"
 #include "shell/recovery_timer.h"
 #include "shell/side_panel.h"
-#include "shell/tile_gestures.h"
+#include "app/tile_gestures.h"
 #include "shell/undo.h"
 #include "shell/unsaved_work.h"
 #include "shell/window_title.h"
