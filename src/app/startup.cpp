@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "app/tile_gestures.h"
+#include "shell/side_panel.h"
 #include "shell/undo.h"
 #include "shell/window_title.h"
 
@@ -79,6 +80,7 @@ void reset_editor() {
   clear_undo_history();
   reset_window_title();
   reset_tile_gestures();
+  set_current_picture({brush_held, draw_brush_panel});
 }
 
 int load_start_up_assets() {
