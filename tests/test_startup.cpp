@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "demo_assets/demo_assets.h"
 #include "level/level.h"
 #include "level/tileset.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
-#include "app/startup.h"
 #include "support/fixtures.h"
 
 namespace grimlot::testing {

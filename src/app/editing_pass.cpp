@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/key_map.h"
+#include "app/tile_gestures.h"
 #include "draw/actors.h"
 #include "draw/font.h"
 #include "draw/level_view.h"
@@ -11,13 +13,11 @@
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
-#include "app/key_map.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"
 #include "shell/recovery_map.h"
 #include "shell/recovery_timer.h"
 #include "shell/side_panel.h"
-#include "app/tile_gestures.h"
 #include "shell/undo.h"
 #include "shell/unsaved_work.h"
 #include "shell/window_title.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/tile_gestures.h"
 #include "draw/font.h"
 #include "level/datafile_check.h"
 #include "level/file_names.h"
@@ -17,7 +18,6 @@
 #include "level/tileset.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
-#include "app/tile_gestures.h"
 #include "shell/side_panel.h"
 #include "shell/undo.h"
 #include "shell/window_title.h"

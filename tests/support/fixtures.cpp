@@ -12,6 +12,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/startup.h"
 #include "demo_assets/datafile.h"
 #include "demo_assets/demo_assets.h"
 #include "demo_assets/sprites.h"
@@ -20,7 +21,6 @@
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
 #include "shell/editor_state.h"
-#include "app/startup.h"
 
 namespace grimlot::testing {
 
