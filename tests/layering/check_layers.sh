@@ -2,10 +2,11 @@
 # The rooms of src depend one way, in this order, each a folder and a
 # library that includes and links only the rooms before it:
 #   platform <- level <- draw <- shell <- modes <- app
-# Fails when a folder of src is not in the order, when a file includes a
-# header of a room after its own, when the includes between folders or
-# between files (a source and its header counting as one) close a cycle,
-# when a tool includes the editor or the platform (only the frame size,
+# Fails when a folder of src is not in the order or README.md's Layout
+# table names the rooms otherwise, when a file includes a header of a room
+# after its own, when the includes between folders or between files (a
+# source and its header counting as one) close a cycle, when a tool
+# includes the editor or the platform (only the frame size,
 # platform/frame.h, is shared), or when a tool's executable has a NEEDED
 # entry of its own for libX11 or defines editor-loop, mode or platform code.
 # Usage: check_layers.sh SOURCE_DIR [TOOL_EXECUTABLE...]
@@ -35,6 +36,12 @@ for folder in sorted(glob.glob("src/*/")):
     room = folder[len("src/"):-1]
     if room not in rank:
         print(f"src/{room} is not in the order {' <- '.join(order)}")
+
+# The README's Layout table names the same rooms in the same order.
+if os.path.exists("README.md"):
+    named = re.findall(r"^\| `src/([A-Za-z0-9_]+)` \|", open("README.md", encoding="utf-8").read(), re.M)
+    if named != order:
+        print(f"README.md's Layout table names the rooms {' <- '.join(named) or 'none'}, not {' <- '.join(order)}")
 
 files, folders = {}, {}
 for path in sorted(glob.glob("src/*/*.cpp") + glob.glob("src/*/*.h")):

@@ -64,6 +64,8 @@ expect "an include of a room after its own, no cycle" 1 "src/shell/prompt.cpp in
   src/shell/prompt.cpp:app/key_map.h
 expect "two files of one room including one another" 1 "an include cycle joins shell/prompt shell/undo" \
   src/shell/prompt.cpp:shell/undo.h src/shell/undo.h:shell/prompt.h
+expect "a README whose Layout table misses the rooms" 1 "README.md's Layout table names the rooms none" \
+  README.md:
 expect "a tool including the loop" 1 "tools/map_tool/render.cpp includes app/key_map.h" \
   tools/map_tool/render.cpp:app/key_map.h
 expect "a tool including the platform" 1 "the tools use no platform" \
