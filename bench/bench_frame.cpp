@@ -8,12 +8,12 @@
 #include <cstring>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "draw/actors.h"
 #include "draw/level_view.h"
 #include "level/level.h"
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
 #include "support/fixtures.h"

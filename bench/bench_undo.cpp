@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "app/key_map.h"
 #include "level/level.h"
 #include "level/tileset.h"
-#include "shell/key_map.h"
 #include "shell/undo.h"
 #include "support/fixtures.h"
 

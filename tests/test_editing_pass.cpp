@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "app/editing_pass.h"
 #include "level/level.h"
 #include "level/sprite_frames.h"
 #include "modes/thing_mode.h"
 #include "platform/platform.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

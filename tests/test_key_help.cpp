@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "draw/font.h"
 #include "level/level.h"
 #include "modes/attribute_mode.h"
 #include "modes/chooser_frame.h"
 #include "modes/thing_mode.h"
 #include "modes/trigger_mode.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
 #include "support/fixtures.h"

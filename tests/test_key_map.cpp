@@ -1,7 +1,7 @@
 // The key map against the key help: every key it runs has a row of the
 // help (and so of the README, which another test holds to the help), and
 // every row of the help is a key that something runs.
-#include "shell/key_map.h"
+#include "app/key_map.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "level/level.h"
 #include "level/map_file.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/unsaved_work.h"
 #include "support/fixtures.h"

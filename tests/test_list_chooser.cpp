@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "level/level.h"
 #include "modes/list_chooser.h"
 #include "modes/music.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

@@ -14,7 +14,7 @@
 
 #include "level/map_file.h"
 #include "modes/chooser_frame.h"
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
 #include "support/fixtures.h"

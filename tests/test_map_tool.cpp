@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "demo_assets/demo_assets.h"
 #include "draw/level_view.h"
 #include "level/map_file.h"
@@ -23,7 +24,6 @@
 #include "modes/map_commands.h"
 #include "modes/trigger_list.h"
 #include "modes/trigger_mode.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 #include "support/level_samples.h"

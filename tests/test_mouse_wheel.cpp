@@ -3,8 +3,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include "app/editing_pass.h"
 #include "level/level.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "draw/reduced_tiles.h"
 #include "level/level.h"
 #include "level/tileset.h"
 #include "modes/chooser_frame.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/undo.h"
 #include "support/fixtures.h"

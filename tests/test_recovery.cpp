@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "level/level.h"
 #include "level/level_delta.h"
 #include "level/map_file.h"
@@ -33,7 +34,6 @@
 #include "modes/trigger_list.h"
 #include "modes/trigger_mode.h"
 #include "platform/platform.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"

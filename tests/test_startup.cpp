@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "demo_assets/demo_assets.h"
 #include "grimlot_version.h"
 #include "level/level.h"
 #include "level/map_file.h"
 #include "level/tileset.h"
 #include "platform/platform.h"
-#include "shell/arguments.h"
-#include "shell/editing_pass.h"
+#include "app/arguments.h"
+#include "app/editing_pass.h"
 #include "shell/editor_state.h"
-#include "shell/startup.h"
 #include "shell/undo.h"
 #include "shell/unsaved_work.h"
 #include "support/fixtures.h"

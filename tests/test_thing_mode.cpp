@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "draw/font.h"
 #include "level/level.h"
 #include "level/map_file.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
 #include "shell/undo.h"

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "level/level.h"
 #include "level/tileset.h"
 #include "modes/chooser_frame.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/editing_pass.h"
+#include "app/tile_gestures.h"
 #include "level/level.h"
 #include "level/map_file.h"
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
-#include "shell/tile_gestures.h"
 #include "shell/undo.h"
 #include "support/fixtures.h"
 

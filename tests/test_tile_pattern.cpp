@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/editing_pass.h"
+#include "app/tile_gestures.h"
+#include "draw/font.h"
 #include "level/level.h"
 #include "level/tileset.h"
 #include "modes/chooser_frame.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 
@@ -107,6 +109,28 @@ TEST_F(TilePatternTest, TheStartCellIsFramedWhileTheTilesArePicked) {
   }
   EXPECT_NE(picking.at(41, 33), CHOOSER_HIGHLIGHT_COLOUR) << "only the frame, not the cell";
   EXPECT_NE(picking.at(39, 32), CHOOSER_HIGHLIGHT_COLOUR);
+}
+
+// The picking frames draw the editing pass's side panel: a brush held when
+// P goes down shows under "CURR" there just as the pass showed it.
+TEST_F(TilePatternTest, APickingFrameShowsTheHeldBrushInThePanelAsThePassDid) {
+  set_row({5, 6, 7});
+  const int y = ROW * BLOCK_SIZE + 4;
+  const int last_x = 2 * BLOCK_SIZE + 8;
+  for (const PassInput& input : {PassInput{{}, 8, y, 2}, PassInput{{}, last_x, y, 2}, PassInput{{}, last_x, y, 0}}) {
+    add_pass(input);
+    editing_pass();
+  }
+  ASSERT_TRUE(brush_held());
+  const ShownFrame in_pass = shown_frames().back();
+  type_length("1");
+  pick({1});
+  lay_tile_pattern(0, ROW);
+  const ShownFrame& picking = shown_frames().back();
+  int differing = 0;
+  for (int py = GLYPH_SIZE; py < STATUS_Y; py++)
+    for (int px = PANEL_X; px < FRAME_W; px++) differing += picking.at(px, py) != in_pass.at(px, py);
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(TilePatternTest, AOneTilePatternFillsTheRunAndNeverTheNextRow) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "level/level.h"
 #include "modes/trigger_list.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

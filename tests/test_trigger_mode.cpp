@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "level/level.h"
 #include "modes/chooser_frame.h"
 #include "modes/trigger_list.h"
 #include "modes/trigger_mode.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"
 

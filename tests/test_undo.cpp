@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "app/editing_pass.h"
+#include "app/key_map.h"
 #include "level/level.h"
 #include "level/level_delta.h"
 #include "level/map_file.h"
 #include "level/tileset.h"
 #include "modes/list_chooser.h"
 #include "modes/trigger_list.h"
-#include "shell/editing_pass.h"
 #include "shell/editor_state.h"
-#include "shell/key_map.h"
 #include "shell/unsaved_work.h"
 #include "shell/window_title.h"
 #include "support/file_size_limit.h"

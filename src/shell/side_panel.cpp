@@ -6,14 +6,17 @@
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
 #include "shell/prompt.h"
-#include "shell/tile_gestures.h"
 
 namespace grimlot {
 namespace {
 
 constexpr int SHIFT_TILE_STEP = 10;
 
+CurrentPicture current_picture = {nullptr, nullptr};
+
 }  // namespace
+
+void set_current_picture(CurrentPicture picture) { current_picture = picture; }
 
 // A held Up or Down steps the tile on the pass it goes down, then once
 // every 15 passes.
@@ -43,8 +46,8 @@ void draw_side_panel() {
   draw_text(0, 0, "X=");
   draw_number(16, 0, scroll_x);
   draw_text(PANEL_X, 0, "CURR");
-  if (brush_held()) {
-    draw_brush_panel();
+  if (current_picture.shown && current_picture.shown()) {
+    current_picture.draw();
     return;
   }
   draw_text(PANEL_X, 8, "TILE");

@@ -1,93 +1,112 @@
 #!/usr/bin/env bash
-# The rooms depend one way: platform <- level <- draw <- editor (shell and
-# modes). Fails when a file includes a header of a room above its own, when
-# a tool includes the editor or the platform (only the frame size,
+# The rooms of src depend one way, in this order, each a folder and a
+# library that includes and links only the rooms before it:
+#   platform <- level <- draw <- shell <- modes <- app
+# Fails when a folder of src is not in the order or README.md's Layout
+# table names the rooms otherwise, when a file includes a header of a room
+# after its own, when the includes between folders or between files (a
+# source and its header counting as one) close a cycle, when a tool
+# includes the editor or the platform (only the frame size,
 # platform/frame.h, is shared), or when a tool's executable has a NEEDED
 # entry of its own for libX11 or defines editor-loop, mode or platform code.
-# Usage: check_layers.sh SOURCE_DIR TOOL_EXECUTABLE...
+# Usage: check_layers.sh SOURCE_DIR [TOOL_EXECUTABLE...]
 set -uo pipefail
+shopt -s nullglob
 source_dir=$1
 shift
 failures=0
+ORDER="platform level draw shell modes app"
 
 fail() {
   echo "layering: $*" >&2
   failures=$((failures + 1))
 }
 
-rank() {
-  case $1 in
-    platform) echo 0 ;;
-    level) echo 1 ;;
-    draw) echo 2 ;;
-    shell | modes) echo 3 ;;
-    *) echo -1 ;;
-  esac
-}
-
 cd "$source_dir" || exit 2
-for room in platform level draw shell modes; do
-  own=$(rank "$room")
-  for file in src/"$room"/*.h src/"$room"/*.cpp; do
-    while IFS= read -r included; do
-      target=${included%%/*}
-      above=$(rank "$target")
-      if [ "$above" -gt "$own" ]; then fail "$file includes $included, a room above $room"; fi
-    done < <(sed -n 's/^#include "\([a-z_]*\/[a-z_]*\.h\)".*/\1/p' "$file")
-  done
-done
+echo "layering: checking the order ${ORDER// / <- }"
 
-# No include cycle between the files of the editor either: a source and
-# its header count as one.
-cycles=$(python3 - <<'PY'
-import glob, re, sys
-graph = {}
-for path in glob.glob("src/*/*.cpp") + glob.glob("src/*/*.h"):
+faults=$(ORDER=$ORDER python3 - <<'PY'
+import glob, os, re
+
+order = os.environ["ORDER"].split()
+rank = {room: n for n, room in enumerate(order)}
+include = re.compile(r'#include "([A-Za-z0-9_]+)/([A-Za-z0-9_]+)\.h"')
+
+for folder in sorted(glob.glob("src/*/")):
+    room = folder[len("src/"):-1]
+    if room not in rank:
+        print(f"src/{room} is not in the order {' <- '.join(order)}")
+
+# The README's Layout table names the same rooms in the same order.
+if os.path.exists("README.md"):
+    named = re.findall(r"^\| `src/([A-Za-z0-9_]+)` \|", open("README.md", encoding="utf-8").read(), re.M)
+    if named != order:
+        print(f"README.md's Layout table names the rooms {' <- '.join(named) or 'none'}, not {' <- '.join(order)}")
+
+files, folders = {}, {}
+for path in sorted(glob.glob("src/*/*.cpp") + glob.glob("src/*/*.h")):
+    room = path.split("/")[1]
     node = path[len("src/"):].rsplit(".", 1)[0]
-    for line in open(path):
-        m = re.match(r'#include "([a-z_]+/[a-z_]+)\.h"', line)
-        if m and m.group(1) != node:
-            graph.setdefault(node, set()).add(m.group(1))
-sys.setrecursionlimit(10000)
-index, low, stack, on_stack, count = {}, {}, [], set(), [0]
-def visit(v):
-    index[v] = low[v] = count[0]
-    count[0] += 1
-    stack.append(v)
-    on_stack.add(v)
-    for w in graph.get(v, ()):
-        if w not in index:
-            visit(w)
-            low[v] = min(low[v], low[w])
-        elif w in on_stack:
-            low[v] = min(low[v], index[w])
-    if low[v] == index[v]:
-        ring = []
-        while True:
-            w = stack.pop()
-            on_stack.discard(w)
-            ring.append(w)
-            if w == v:
-                break
-        if len(ring) > 1:
-            print(" ".join(sorted(ring)))
-for v in list(graph):
-    if v not in index:
-        visit(v)
+    for line in open(path, encoding="utf-8", errors="replace"):
+        m = include.match(line)
+        if not m:
+            continue
+        target_room, target = m.group(1), m.group(1) + "/" + m.group(2)
+        if room in rank and target_room in rank and rank[target_room] > rank[room]:
+            print(f"{path} includes {target}.h, a room after {room}")
+        if target != node:
+            files.setdefault(node, set()).add(target)
+        if target_room != room:
+            folders.setdefault(room, {}).setdefault(target_room, f"{path} includes {target}.h")
+
+def rings(graph):
+    """The strongly connected sets of more than one node (Tarjan)."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+    def visit(v):
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on_stack.add(v)
+        for w in graph.get(v, ()):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            ring = []
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                ring.append(w)
+                if w == v:
+                    break
+            if len(ring) > 1:
+                found.append(sorted(ring))
+    for v in sorted(graph):
+        if v not in index:
+            visit(v)
+    return found
+
+for ring in rings(folders):
+    members = set(ring)
+    edges = "; ".join(why for room in ring for target, why in sorted(folders[room].items()) if target in members)
+    print(f"an include cycle joins the folders {', '.join(ring)}: {edges}")
+for ring in rings(files):
+    print(f"an include cycle joins {' '.join(ring)}")
 PY
 )
-if [ -n "$cycles" ]; then
-  while IFS= read -r ring; do fail "an include cycle joins $ring"; done <<<"$cycles"
+if [ -n "$faults" ]; then
+  while IFS= read -r fault; do fail "$fault"; done <<<"$faults"
 fi
 
 for file in tools/*/*.h tools/*/*.cpp; do
   while IFS= read -r included; do
     case $included in
-      shell/* | modes/*) fail "$file includes $included: the tools use the level and the drawing only" ;;
+      shell/* | modes/* | app/*) fail "$file includes $included: the tools use the level and the drawing only" ;;
       platform/frame.h) ;;
       platform/*) fail "$file includes $included: the tools use no platform" ;;
     esac
-  done < <(sed -n 's/^#include "\([a-z_]*\/[a-z_]*\.h\)".*/\1/p' "$file")
+  done < <(sed -n 's/^#include "\([A-Za-z0-9_]*\/[A-Za-z0-9_]*\.h\)".*/\1/p' "$file")
 done
 
 for tool in "$@"; do
@@ -108,4 +127,4 @@ if [ "$failures" -gt 0 ]; then
   echo "layering: $failures fault(s)" >&2
   exit 1
 fi
-echo "layering: the rooms link downward and the tools carry no editor"
+echo "layering: the rooms include and link in order, no folders include one another, and the tools carry no editor"

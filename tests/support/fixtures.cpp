@@ -12,6 +12,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/startup.h"
 #include "demo_assets/datafile.h"
 #include "demo_assets/demo_assets.h"
 #include "demo_assets/sprites.h"
@@ -21,7 +22,6 @@
 #include "level/tileset.h"
 #include "modes/chooser_frame.h"
 #include "shell/editor_state.h"
-#include "shell/startup.h"
 #include "shell/unsaved_work.h"
 
 namespace grimlot::testing {

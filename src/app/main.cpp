@@ -2,9 +2,9 @@
 // editor, on the assets in the map's folder or the working directory.
 #include <allegro.h>
 
-#include "shell/arguments.h"
-#include "shell/editing_pass.h"
-#include "shell/startup.h"
+#include "app/arguments.h"
+#include "app/editing_pass.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
   grimlot::Arguments arguments;

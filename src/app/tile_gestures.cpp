@@ -1,4 +1,4 @@
-#include "shell/tile_gestures.h"
+#include "app/tile_gestures.h"
 
 #include <allegro.h>
 

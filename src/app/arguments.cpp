@@ -1,4 +1,4 @@
-#include "shell/arguments.h"
+#include "app/arguments.h"
 
 #include <unistd.h>
 

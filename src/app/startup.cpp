@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <allegro.h>
 
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/tile_gestures.h"
 #include "draw/font.h"
 #include "level/datafile_check.h"
 #include "level/file_names.h"
@@ -16,7 +17,7 @@
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/recovery_map.h"
-#include "shell/tile_gestures.h"
+#include "shell/side_panel.h"
 #include "shell/undo.h"
 #include "shell/window_title.h"
 
@@ -69,6 +70,7 @@ void reset_editor() {
   clear_undo_history();
   reset_window_title();
   reset_tile_gestures();
+  set_current_picture({brush_held, draw_brush_panel});
 }
 
 int load_start_up_assets() {

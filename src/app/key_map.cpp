@@ -1,4 +1,4 @@
-#include "shell/key_map.h"
+#include "app/key_map.h"
 
 #include <allegro.h>
 

@@ -1,9 +1,11 @@
-#include "shell/editing_pass.h"
+#include "app/editing_pass.h"
 
-#include "shell/arguments.h"
+#include "app/arguments.h"
 
 #include <algorithm>
 
+#include "app/key_map.h"
+#include "app/tile_gestures.h"
 #include "draw/actors.h"
 #include "draw/font.h"
 #include "draw/level_view.h"
@@ -11,14 +13,12 @@
 #include "modes/thing_mode.h"
 #include "modes/trigger_marks.h"
 #include "platform/platform.h"
-#include "shell/arguments.h"
+#include "app/arguments.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
-#include "shell/key_map.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"
 #include "shell/side_panel.h"
-#include "shell/tile_gestures.h"
 #include "shell/undo.h"
 #include "shell/unsaved_work.h"
 #include "shell/window_title.h"

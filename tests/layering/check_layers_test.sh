@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The layering check run on small scratch trees: one in order passes, and
+# each fault planted in it fails with its own message.
+# Usage: check_layers_test.sh CHECK_LAYERS_SCRIPT
+set -uo pipefail
+check=$1
+failures=0
+
+# The rooms in order, each including the one before it.
+IN_ORDER=(
+  src/platform/frame.h:
+  src/level/level.cpp:platform/frame.h
+  src/draw/view.cpp:level/level.h,platform/frame.h
+  src/shell/prompt.cpp:draw/view.h
+  src/modes/thing_mode.cpp:shell/prompt.h,draw/view.h
+  src/app/key_map.cpp:modes/thing_mode.h,shell/prompt.h
+  tools/map_tool/render.cpp:draw/view.h,platform/frame.h
+)
+
+# A tree of FILE:INCLUDE,INCLUDE... specs in a new scratch folder; prints
+# the folder.
+plant_tree() {
+  local tree spec file included
+  tree=$(mktemp -d)
+  for spec in "$@"; do
+    file=${spec%%:*}
+    mkdir -p "$tree/$(dirname "$file")"
+    : >"$tree/$file"
+    IFS=, read -ra included <<<"${spec#*:}"
+    for header in "${included[@]}"; do echo "#include \"$header\"" >>"$tree/$file"; done
+  done
+  echo "$tree"
+}
+
+# NAME, the status the check must end with, a text its output must hold,
+# then the specs planted on top of the tree in order.
+expect() {
+  local name=$1 status=$2 text=$3 tree output ended
+  shift 3
+  tree=$(plant_tree "${IN_ORDER[@]}" "$@")
+  output=$(bash "$check" "$tree" 2>&1)
+  ended=$?
+  rm -rf "$tree"
+  if [ "$ended" -ne "$status" ] || ! grep -qF -- "$text" <<<"$output"; then
+    echo "FAILED: $name: ended $ended (expected $status), output:" >&2
+    echo "$output" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+expect "rooms in order pass and the order is stated" 0 \
+  "checking the order platform <- level <- draw <- shell <- modes <- app"
+expect "two folders including one another" 1 \
+  "an include cycle joins the folders modes, shell" \
+  src/shell/side_panel.cpp:modes/thing_mode.h
+expect "a cycle through a folder outside the order" 1 \
+  "an include cycle joins the folders loop, shell" \
+  src/loop/editing_pass.cpp:shell/prompt.h src/shell/undo.cpp:loop/editing_pass.h
+expect "a folder outside the order" 1 "src/loop is not in the order" \
+  src/loop/editing_pass.cpp:shell/prompt.h
+expect "an include of a room after its own" 1 "src/level/level.cpp includes draw/view.h, a room after level" \
+  src/level/level.cpp:draw/view.h
+expect "an include of a room after its own, no cycle" 1 "src/shell/prompt.cpp includes app/key_map.h, a room after shell" \
+  src/shell/prompt.cpp:app/key_map.h
+expect "two files of one room including one another" 1 "an include cycle joins shell/prompt shell/undo" \
+  src/shell/prompt.cpp:shell/undo.h src/shell/undo.h:shell/prompt.h
+expect "a README whose Layout table misses the rooms" 1 "README.md's Layout table names the rooms none" \
+  README.md:
+expect "a tool including the loop" 1 "tools/map_tool/render.cpp includes app/key_map.h" \
+  tools/map_tool/render.cpp:app/key_map.h
+expect "a tool including the platform" 1 "the tools use no platform" \
+  tools/map_tool/render.cpp:platform/platform.h
+
+if [ "$failures" -gt 0 ]; then
+  echo "layering check: $failures case(s) failed" >&2
+  exit 1
+fi
+echo "layering check: every planted fault is refused"
