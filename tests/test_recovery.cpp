@@ -751,5 +751,27 @@ TEST_F(RecoveryMapTest, TheRestoreListRestoresDiscardsAndRefusesAsEachCopyAllows
   waitpid(live_pid, nullptr, 0);
 }
 
+// A run killed a moment ago stays a zombie until its parent reaps it: its
+// copy is work to restore, not a copy in use.
+TEST_F(RecoveryMapTest, ACopyOfAKilledRunNotYetReapedHoldsWork) {
+  const std::string editor_copy = dir.path + "/grimlot-editor";
+  ASSERT_EQ(std::system(("cp /bin/sleep '" + editor_copy + "'").c_str()), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl(editor_copy.c_str(), "grimlot-editor", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  const std::string comm = "/proc/" + std::to_string(pid) + "/comm";
+  for (int tries = 0; tries < 200 && read_bytes(comm).size() != std::strlen("grimlot-editor\n"); tries++) usleep(5000);
+  write_copy("RECOVER2.MAP", "DEMO1.MAP", pid);
+  ASSERT_EQ(list_recovery_copies().at(0).state, CopyState::IN_USE) << "alive, it is in use";
+  kill(pid, SIGKILL);
+  siginfo_t info;
+  ASSERT_EQ(waitid(P_PID, pid, &info, WEXITED | WNOWAIT), 0);  // ended, left unreaped
+  EXPECT_EQ(list_recovery_copies().at(0).state, CopyState::HOLDS_WORK);
+  waitpid(pid, nullptr, 0);
+}
+
 }  // namespace
 }  // namespace grimlot::testing

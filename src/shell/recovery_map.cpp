@@ -113,10 +113,19 @@ void read_note(const char* name, RecoveryCopy& c) {
   }
 }
 
-// The process exists and is an editor.
+// The process exists, has not ended (a killed run stays a zombie until its
+// parent reaps it) and is an editor.
 int editor_alive(int pid) {
   if (pid <= 0 || (kill(pid, 0) != 0 && errno != EPERM)) return 0;
   char path[40];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+  if (FILE* f = std::fopen(path, "r")) {
+    char stat[160] = "";
+    const int read = std::fgets(stat, sizeof stat, f) != nullptr;
+    std::fclose(f);
+    const char* state = read ? std::strrchr(stat, ')') : nullptr;
+    if (state && (state[1] == ' ') && (state[2] == 'Z' || state[2] == 'X')) return 0;
+  }
   std::snprintf(path, sizeof path, "/proc/%d/comm", pid);
   FILE* f = std::fopen(path, "r");
   if (!f) return 0;

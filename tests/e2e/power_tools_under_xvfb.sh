@@ -11,15 +11,6 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/xvfb_session.sh"
 start_editor
 
-click() {
-  point_at "$2" "$3"
-  sleep 0.2
-  xdotool mousedown "$1"
-  sleep 0.15
-  xdotool mouseup "$1"
-  sleep 0.2
-}
-
 press l
 type_name "demo1.map"
 sleep 0.3

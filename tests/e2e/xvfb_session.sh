@@ -78,6 +78,15 @@ shot() {
   convert "$work/window.png" -sample 320x200 "$1"
 }
 point_at() { xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)); }
+# A press and release of button $1 at frame pixel ($2, $3).
+click() {
+  point_at "$2" "$3"
+  sleep 0.2
+  xdotool mousedown "$1"
+  sleep 0.15
+  xdotool mouseup "$1"
+  sleep 0.2
+}
 # The number of pixels that differ between two images, within the small
 # tolerance of the screen's 6-bit colours.
 differing() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 || true; }
