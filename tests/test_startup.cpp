@@ -308,6 +308,24 @@ TEST_F(StartUpTest, AMapOnTheCommandLineOpensInItsFolderAsLOpensIt) {
       EXPECT_EQ(level.length, START_LENGTH) << c.path;
     }
   }
+
+  // Unsaved work an earlier run left beside the map: the status line names
+  // it rather than the load, which the title still shows.
+  write_bytes("RECOVER2.MAP", demo1_bytes);
+  const std::string note = "map DEMO1.MAP\nwritten 0\npid 0\n";
+  write_bytes("RECOVER2.TXT", std::vector<uint8_t>(note.begin(), note.end()));
+  int started = 0;
+  start(&started);
+  ASSERT_EQ(started, 1);
+  add_passes(1, PassInput{});
+  PassInput esc;
+  esc.keys = {KEY_ESC};
+  add_pass(esc);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(run_editor("DEMO1.MAP"), 0);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(status_message, "F3 RESTORES DEMO1.MAP OF ?.");
+  EXPECT_STREQ(map_name, "DEMO1.MAP");
 }
 
 // A folder that is not there ends start-up before the editor opens, with

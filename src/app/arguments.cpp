@@ -122,7 +122,7 @@ int enter_map_folder(const Arguments& arguments) {
 void open_start_map(const char* name) {
   if (!name[0]) return;
   // Start-up's word on unsaved work an earlier run left outranks the load's.
-  const std::string notice = status_message == BANNER ? "" : status_message;
+  const std::string notice = std::strcmp(status_message, BANNER) == 0 ? "" : status_message;
   open_named_map(name);
   if (!notice.empty()) set_status("%s", notice.c_str());
 }
