@@ -1,5 +1,6 @@
 #include "modes/map_commands.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "level/file_names.h"
@@ -84,7 +85,7 @@ void open_named_map(const char* name) {
   if (!file_exists(name)) {
     set_status("FILE %s NOT FOUND.", name);
   } else if (read_map(name)) {
-    std::memmove(map_name, name, NAME_BYTES);
+    std::snprintf(map_name, NAME_BYTES, "%s", name);
     if (!work_kept && images_refused) set_status("LOADED %s. BAD %s.", map_name, images_refused);
     if (!work_kept && !images_refused) set_status("LOADED MAP %s.", map_name);
   }
