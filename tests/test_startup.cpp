@@ -139,6 +139,13 @@ TEST_F(StartUpTest, AnAssetThatCannotBeUsedEndsStartUpWithOneLineNamingIt) {
        "Error: grimlot.dat is damaged.\n"},
       {"a font range of more glyphs than its object holds",
        [] { change_datafile_font_range_end(0x00, 0x00, 0x0F, 0xFF); }, "Error: grimlot.dat is damaged.\n"},
+      {"a bitmap packed on its own, which cannot be walked unpacked",
+       [] {
+         std::vector<uint8_t> bytes = read_bytes("grimlot.dat");
+         bytes[8 + 4 + 12 + 11 + 4 + 4] = 0xFF;  // the first object's unpacked size, now negative
+         write_bytes("grimlot.dat", bytes);
+       },
+       "Error: grimlot.dat is damaged.\n"},
       {"a bitmap wider than its object",
        [] {
          std::vector<uint8_t> bytes = read_bytes("grimlot.dat");

@@ -97,16 +97,16 @@ int objects_fit(const Bytes& b, size_t at, size_t end, int depth) {
       at += second;
       continue;
     }
-    // An object: its stored size, then its size unpacked (negative when
-    // the object is packed on its own), then the stored bytes.
+    // An object: its stored size, then its size unpacked, then the stored
+    // bytes. An object packed on its own (a negative unpacked size) is
+    // refused: its content cannot be walked without unpacking it, and
+    // Allegro's loader trusts whatever its unpacking gives.
     const uint32_t stored = first;
     const int32_t unpacked = static_cast<int32_t>(second);
-    if (stored > end - at) return 0;
-    if (unpacked >= 0 && static_cast<uint32_t>(unpacked) != stored) return 0;
-    if (type == static_cast<uint32_t>(DAT_FILE) && unpacked >= 0 && !objects_fit(b, at, at + stored, depth + 1))
-      return 0;
-    if (type == static_cast<uint32_t>(DAT_BITMAP) && unpacked >= 0 && !bitmap_fits(b, at, at + stored)) return 0;
-    if (type == static_cast<uint32_t>(DAT_FONT) && unpacked >= 0 && !font_fits(b, at, at + stored)) return 0;
+    if (stored > end - at || unpacked < 0 || static_cast<uint32_t>(unpacked) != stored) return 0;
+    if (type == static_cast<uint32_t>(DAT_FILE) && !objects_fit(b, at, at + stored, depth + 1)) return 0;
+    if (type == static_cast<uint32_t>(DAT_BITMAP) && !bitmap_fits(b, at, at + stored)) return 0;
+    if (type == static_cast<uint32_t>(DAT_FONT) && !font_fits(b, at, at + stored)) return 0;
     at += stored;
     c++;
   }
