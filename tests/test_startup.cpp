@@ -146,6 +146,13 @@ TEST_F(StartUpTest, AnAssetThatCannotBeUsedEndsStartUpWithOneLineNamingIt) {
          write_bytes("grimlot.dat", bytes);
        },
        "Error: grimlot.dat is damaged.\n"},
+      {"an object of a kind Allegro has no loader for",
+       [] {
+         std::vector<uint8_t> bytes = read_bytes("grimlot.dat");
+         for (size_t i = 0; i < 4; i++) bytes[8 + 4 + 12 + 11 + i] = 0xFF;  // the first object's type: DAT_END
+         write_bytes("grimlot.dat", bytes);
+       },
+       "Error: grimlot.dat is damaged.\n"},
       {"a bitmap wider than its object",
        [] {
          std::vector<uint8_t> bytes = read_bytes("grimlot.dat");

@@ -81,6 +81,16 @@ int font_fits(const Bytes& b, size_t at, size_t end) {
   return 1;
 }
 
+// The kinds of object the check walks, and raw data, which the loader
+// reads as bytes. Any other kind is refused: its content would reach a
+// loader of its own unchecked, and a kind no loader is registered for
+// (DAT_END among them) sends Allegro's loader through a null pointer.
+int walked_type(uint32_t type) {
+  for (const int known : {DAT_FILE, DAT_BITMAP, DAT_FONT, DAT_DATA})
+    if (type == static_cast<uint32_t>(known)) return 1;
+  return 0;
+}
+
 // The object count at `at`, then that many objects, each after its
 // properties, all within [at, end).
 int objects_fit(const Bytes& b, size_t at, size_t end, int depth) {
@@ -104,6 +114,7 @@ int objects_fit(const Bytes& b, size_t at, size_t end, int depth) {
     const uint32_t stored = first;
     const int32_t unpacked = static_cast<int32_t>(second);
     if (stored > end - at || unpacked < 0 || static_cast<uint32_t>(unpacked) != stored) return 0;
+    if (!walked_type(type)) return 0;
     if (type == static_cast<uint32_t>(DAT_FILE) && !objects_fit(b, at, at + stored, depth + 1)) return 0;
     if (type == static_cast<uint32_t>(DAT_BITMAP) && !bitmap_fits(b, at, at + stored)) return 0;
     if (type == static_cast<uint32_t>(DAT_FONT) && !font_fits(b, at, at + stored)) return 0;
