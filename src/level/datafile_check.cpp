@@ -44,22 +44,27 @@ int skip(size_t* at, size_t end, uint64_t count) {
   return 1;
 }
 
+// The bytes of a pixel at a colour depth Allegro can make a bitmap of; 0
+// for any other depth, where its loader fails half-way.
+int pixel_bytes(int depth) {
+  return depth == 8 ? 1 : depth == 15 || depth == 16 ? 2 : depth == 24 ? 3 : depth == 32 ? 4 : 0;
+}
+
 // A bitmap as Allegro's loader reads it: its depth, width and height,
 // then every pixel.
 int bitmap_fits(const Bytes& b, size_t at, size_t end) {
   uint32_t bits = 0, w = 0, h = 0;
   if (!take16(b, &at, end, &bits) || !take16(b, &at, end, &w) || !take16(b, &at, end, &h)) return 0;
   const int depth = static_cast<int16_t>(bits) < 0 ? -static_cast<int16_t>(bits) : static_cast<int16_t>(bits);
-  const int bytes_per_pixel = depth == 8 ? 1 : depth == 15 || depth == 16 ? 2 : depth == 24 ? 3 : depth == 32 ? 4 : 0;
+  const int bytes_per_pixel = pixel_bytes(depth);
   return bytes_per_pixel > 0 && skip(&at, end, static_cast<uint64_t>(w) * h * bytes_per_pixel);
 }
 
 // A font as Allegro's loader reads it: the old fixed 8 x 8 and 8 x 16
 // layouts (224 glyphs of 8 or 16 bytes), or the newer one of ranges, each
-// a flag (1: one bit a pixel, else one byte), its first and last
-// character, and for each character its width, height and pixels. The
-// loader makes every glyph of a range at once, so a range may hold no
-// more characters than Unicode has.
+// its depth, its first and last character, and for each character its
+// width, height and pixels. The loader makes every glyph of a range at
+// once, so a range may hold no more characters than Unicode has.
 int font_fits(const Bytes& b, size_t at, size_t end) {
   uint32_t layout = 0;
   if (!take16(b, &at, end, &layout)) return 0;
@@ -68,14 +73,18 @@ int font_fits(const Bytes& b, size_t at, size_t end) {
   if (layout != 0 || !take16(b, &at, end, &ranges) || ranges == 0) return 0;
   for (uint32_t r = 0; r < ranges; r++) {
     if (at >= end) return 0;
-    const int mono = b[at++] == 1;
+    // The range's depth: 1 (or 255) for one bit a pixel, else the colour
+    // depth of its glyphs' bitmaps.
+    const int depth = b[at++];
+    const int mono = depth == 1 || depth == 255;
+    if (!mono && pixel_bytes(depth) == 0) return 0;
     uint32_t first = 0, last = 0;
     if (!take32(b, &at, end, &first) || !take32(b, &at, end, &last)) return 0;
     if (last < first || last - first >= UNICODE_CHARACTERS) return 0;
     for (uint64_t c = first; c <= last; c++) {
       uint32_t w = 0, h = 0;
       if (!take16(b, &at, end, &w) || !take16(b, &at, end, &h)) return 0;
-      if (!skip(&at, end, mono ? uint64_t{(w + 7) / 8} * h : uint64_t{w} * h)) return 0;
+      if (!skip(&at, end, mono ? uint64_t{(w + 7) / 8} * h : uint64_t{w} * h * pixel_bytes(depth))) return 0;
     }
   }
   return 1;
