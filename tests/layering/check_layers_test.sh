@@ -17,23 +17,23 @@ IN_ORDER=(
   tools/map_tool/render.cpp:draw/view.h,platform/frame.h
 )
 
-# A tree of FILE:INCLUDE,INCLUDE... specs in a new scratch folder; prints
+# A tree of FILE:INCLUDE,INCLUDE... entries in a new scratch folder; prints
 # the folder.
 plant_tree() {
-  local tree spec file included
+  local tree entry file included
   tree=$(mktemp -d)
-  for spec in "$@"; do
-    file=${spec%%:*}
+  for entry in "$@"; do
+    file=${entry%%:*}
     mkdir -p "$tree/$(dirname "$file")"
     : >"$tree/$file"
-    IFS=, read -ra included <<<"${spec#*:}"
+    IFS=, read -ra included <<<"${entry#*:}"
     for header in "${included[@]}"; do echo "#include \"$header\"" >>"$tree/$file"; done
   done
   echo "$tree"
 }
 
 # NAME, the status the check must end with, a text its output must hold,
-# then the specs planted on top of the tree in order.
+# then the entries planted on top of the tree in order.
 expect() {
   local name=$1 status=$2 text=$3 tree output ended
   shift 3
