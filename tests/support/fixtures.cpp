@@ -125,6 +125,12 @@ ScratchDir::ScratchDir() {
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
   path = mkdtemp(buf.data());
+  std::string state_templ = (std::filesystem::temp_directory_path() / "grimlot-state-XXXXXX").string();
+  std::vector<char> state_buf(state_templ.begin(), state_templ.end());
+  state_buf.push_back('\0');
+  state_home = mkdtemp(state_buf.data());
+  if (const char* old = std::getenv("XDG_STATE_HOME")) previous_state_home = old;
+  setenv("XDG_STATE_HOME", state_home.c_str(), 1);
   std::filesystem::current_path(path);
 }
 
@@ -132,6 +138,11 @@ ScratchDir::~ScratchDir() {
   std::filesystem::current_path(previous);
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
+  std::filesystem::remove_all(state_home, ignored);
+  if (previous_state_home.empty())
+    unsetenv("XDG_STATE_HOME");
+  else
+    setenv("XDG_STATE_HOME", previous_state_home.c_str(), 1);
 }
 
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -45,9 +45,14 @@ void use_distinct_palette();
 
 // A fresh folder under the test's temporary directory; the working
 // directory moves there for the test and back in the destructor.
+// A scratch folder made the working directory, with a user's state folder
+// of its own elsewhere (XDG_STATE_HOME), so no test reads or writes the
+// real user's and the folder holds only what a test puts there.
 struct ScratchDir {
   std::string path;
+  std::string state_home;
   std::string previous;
+  std::string previous_state_home;
   ScratchDir();
   ~ScratchDir();
 };
