@@ -116,8 +116,11 @@ void BM_RecoveryWriteLongestMap(benchmark::State& state) {
   build_longest_level();
   testing::ScratchDir dir;
   start_recovery_map();
+  CopyNote note;
+  note.map_path = absolute_map_path("LONGEST.MAP");
+  note.run = this_run();
   for (auto _ : state) {
-    if (!write_recovery_map(encode_map(level), "LONGEST.MAP")) {
+    if (!write_recovery_map(encode_map(level), note)) {
       state.SkipWithError("the recovery copy was not written");
       break;
     }
@@ -133,8 +136,11 @@ void BM_RecoveryWriteStartOnThePass(benchmark::State& state) {
   build_longest_level();
   testing::ScratchDir dir;
   start_recovery_map();
+  CopyNote note;
+  note.map_path = absolute_map_path("LONGEST.MAP");
+  note.run = this_run();
   for (auto _ : state) {
-    start_recovery_write(encode_map(level), "LONGEST.MAP");
+    start_recovery_write(encode_map(level), note);
     state.PauseTiming();
     finish_recovery_write();
     state.ResumeTiming();

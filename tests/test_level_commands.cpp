@@ -69,7 +69,7 @@ TEST_F(LevelCommandTest, ANewLevelOnlyBetween20AndTheLongestThatFits) {
   for (const Case& c : cases) {
     reset_world();
     make_rich_level(level);
-    note_level_replaced();  // as loaded
+    note_level_replaced(map_name);  // as loaded
     scroll_x = 100;
     before = level;
     type_entry(c.typed);
@@ -90,7 +90,7 @@ TEST_F(LevelCommandTest, ANewLevelEmptiesEverythingButTheLevelsNames) {
   make_rich_level(level);
   std::snprintf(map_name, NAME_BYTES, "RICH.MAP");
   level.tiles[MAX_LEVEL_CELLS - 1] = 9;  // beyond the cells in use, cleared too
-  note_level_replaced();
+  note_level_replaced(map_name);
   before = level;
   type_entry("30");
   new_level();
@@ -123,7 +123,7 @@ TEST_F(LevelCommandTest, AfterANewLevelShiftSAsksForANameAndTheTitleSaysUntitled
   const std::vector<uint8_t> loaded = encode_map(level);
   write_bytes("RICH.MAP", loaded);
   std::snprintf(map_name, NAME_BYTES, "RICH.MAP");
-  note_level_replaced();
+  note_level_replaced(map_name);
   add_pass(PassInput{{KEY_N}});
   type_entry("30", 0);
   editing_pass();
@@ -145,7 +145,7 @@ TEST_F(LevelCommandTest, AfterANewLevelShiftSAsksForANameAndTheTitleSaysUntitled
 
 TEST_F(LevelCommandTest, ANewLevelKeepsTheRowsOfTheMapBeforeIt) {
   level.rows = 2;
-  note_level_replaced();
+  note_level_replaced(map_name);
   type_entry("32768", 0);
   new_level();
   EXPECT_EQ(status(), "TOO BIG. MAX SIZE= 32767 BLOCKS.");

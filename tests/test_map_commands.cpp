@@ -201,7 +201,7 @@ TEST_F(MapCommandTest, DamagedImagesNamedByAMapKeepThePreviousOnesAndAreNamed) {
       remember();
       if (by_next_scene) {
         std::snprintf(level.next_scene_name, NAME_BYTES, "RICH.MAP");
-        note_level_replaced();  // as loaded
+        note_level_replaced(map_name);  // as loaded
         add_pass(PassInput{});  // the Y of the last question goes up
         add_passes(2, PassInput{{KEY_Y}});
         go_to_next_scene();
@@ -418,7 +418,7 @@ TEST_F(MapCommandTest, NextSceneLoadsTheMapAndQuickSaveThenWritesIt) {
   write_bytes("NOW.MAP", {7});
   std::snprintf(level.next_scene_name, NAME_BYTES, "LEVEL12.MAP");
   std::snprintf(map_name, NAME_BYTES, "NOW.MAP");
-  note_level_replaced();  // as loaded
+  note_level_replaced(map_name);  // as loaded
   scroll_x = 50;
   add_pass(PassInput{{KEY_Y}});
   go_to_next_scene();
@@ -438,7 +438,7 @@ TEST_F(MapCommandTest, ADamagedNextSceneIsRefused) {
   write_bytes("LEVEL12.MAP", Bytes(100, 3));
   std::snprintf(level.next_scene_name, NAME_BYTES, "LEVEL12.MAP");
   std::snprintf(map_name, NAME_BYTES, "NOW.MAP");
-  note_level_replaced();  // as loaded
+  note_level_replaced(map_name);  // as loaded
   scroll_x = 50;
   remember();
   add_pass(PassInput{{KEY_Y}});

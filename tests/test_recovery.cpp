@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/editing_pass.h"
+#include "level/file_names.h"
 #include "level/level.h"
 #include "level/level_delta.h"
 #include "level/map_file.h"
@@ -40,6 +42,7 @@
 #include "shell/recovery_map.h"
 #include "shell/unsaved_work.h"
 #include "support/fixtures.h"
+#include "support/recovery_copies.h"
 
 namespace grimlot::testing {
 namespace {
@@ -127,7 +130,7 @@ class RecoveryMapTest : public EditorTest {
         if (c == i) level.tiles[i] = static_cast<uint8_t>(level.tiles[i] + 1);
       EXPECT_FALSE(keep_work_and_check_quit());
       finish_recovery_write();
-      written.push_back(exists("RECOVER.MAP"));
+      written.push_back(!copy_files().empty());
       if (i + 1 < times.size()) platform->idle();
     }
     return written;
@@ -137,96 +140,109 @@ class RecoveryMapTest : public EditorTest {
 TEST_F(RecoveryMapTest, TheCopyIsWrittenByTheClockNoLaterThanTheDelayAfterAChange) {
   const std::vector<int> written = poll_at({1000, 5000, 10999, 11000}, {0});
   EXPECT_EQ(written, (std::vector<int>{0, 0, 0, 1}));
-  EXPECT_EQ(read_bytes("RECOVER.MAP"), encode_map(level));
+  ASSERT_EQ(copy_files().size(), 1u);
+  EXPECT_EQ(read_bytes(copy_files()[0]), encode_map(level));
+  EXPECT_EQ(names_in("."), std::vector<std::string>{}) << "nothing is written beside the maps";
 }
 
 // Written once per change: a copy the designer's work has not changed since
 // is not written again, and a new change is written the delay after it.
 TEST_F(RecoveryMapTest, TheCopyIsNotWrittenAgainUntilSomethingChanges) {
   poll_at({0, RECOVERY_DELAY_MS}, {0});
-  ASSERT_TRUE(exists("RECOVER.MAP"));
-  write_bytes("RECOVER.MAP", Bytes{1});  // a marker a new write would replace
+  ASSERT_EQ(copy_files().size(), 1u);
+  const std::string copy = copy_files()[0];
+  write_bytes(copy, Bytes{1});  // a marker a new write would replace
   poll_at({30000, 60000}, {});
-  EXPECT_EQ(read_bytes("RECOVER.MAP"), Bytes{1});
+  EXPECT_EQ(read_bytes(copy), Bytes{1});
   poll_at({70000, 79999, 80000}, {0});
-  EXPECT_EQ(read_bytes("RECOVER.MAP"), encode_map(level));
+  EXPECT_EQ(read_bytes(copy), encode_map(level));
+  EXPECT_EQ(copy_files(), std::vector<std::string>{copy});
 }
 
 TEST_F(RecoveryMapTest, NothingChangedNothingWritten) {
   EXPECT_EQ(poll_at({0, 20000, 40000, 600000}, {}), (std::vector<int>{0, 0, 0, 0}));
-  for (const char* name : recovery_map_names) EXPECT_FALSE(exists(name)) << name;
+  EXPECT_EQ(copy_files(), std::vector<std::string>{});
 }
 
-// Other runs' copies are named at start-up, this run writes under the
-// first free name, and theirs stay as they were.
-TEST_F(RecoveryMapTest, ARunWritesUnderTheFirstFreeNameAndLeavesOtherRunsCopiesAlone) {
-  write_bytes("RECOVER.MAP", Bytes{1});
-  write_bytes("RECOVER2.MAP", Bytes{2});
-  write_bytes("RECOVER5.MAP", Bytes{5});
+// Other runs' copies are named at start-up and stay as they were; this
+// run writes a copy of its own, whose name and note say whose it is.
+TEST_F(RecoveryMapTest, ARunWritesACopyOfItsOwnAndLeavesOtherRunsCopiesAlone) {
+  const std::string damaged = leave_copy(Bytes{1}, dir.path + "/DEMO1.MAP", dead_run(), 100);
+  const std::string other = leave_copy(Bytes{2}, dir.path + "/DEMO2.MAP", dead_run(), 200);
   current_tile = PAINTED_TILE;
   run({held({}), paint(40, 20), held({}), held({KEY_ESC})});
+  std::vector<std::string> copies = copy_files();
+  ASSERT_EQ(copies.size(), 3u);
+  copies.erase(std::remove(copies.begin(), copies.end(), damaged), copies.end());
+  copies.erase(std::remove(copies.begin(), copies.end(), other), copies.end());
+  ASSERT_EQ(copies.size(), 1u);
+  const std::string own = copies[0];
+  const std::string own_name = own.substr(own.rfind('/') + 1);
+  EXPECT_EQ(own_name.rfind("UNTITLED-", 0), 0u) << own_name;
+  EXPECT_NE(own_name.find("-" + std::to_string(getpid()) + "-"), std::string::npos) << own_name;
   EXPECT_EQ(out,
-            "RECOVER.MAP is damaged; F3 lists it to discard.\n"
-            "RECOVER2.MAP is damaged; F3 lists it to discard.\n"
-            "RECOVER5.MAP is damaged; F3 lists it to discard.\n"
-            "Unsaved changes kept in RECOVER3.MAP.\n");
-  EXPECT_EQ(read_bytes("RECOVER3.MAP")[PAINTED_CELL], PAINTED_TILE);
-  EXPECT_EQ(read_bytes("RECOVER.MAP"), Bytes{1});
-  EXPECT_EQ(read_bytes("RECOVER2.MAP"), Bytes{2});
-  EXPECT_EQ(read_bytes("RECOVER5.MAP"), Bytes{5});
+            "A recovery copy of " + dir.path + "/DEMO2.MAP is damaged; F3 lists it to discard.\n" +
+                "A recovery copy of " + dir.path + "/DEMO1.MAP is damaged; F3 lists it to discard.\n" +
+                "Unsaved changes kept in " + own + ".\n");
+  EXPECT_EQ(read_bytes(own)[PAINTED_CELL], PAINTED_TILE);
+  EXPECT_EQ(read_bytes(damaged), Bytes{1});
+  EXPECT_EQ(read_bytes(other), Bytes{2});
+  const Bytes note = read_bytes(own.substr(0, own.size() - 4) + ".txt");
+  const std::string text(note.begin(), note.end());
+  EXPECT_NE(text.find("folder " + dir.path + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("pid " + std::to_string(getpid()) + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("start " + std::to_string(process_start(getpid())) + "\n"), std::string::npos) << text;
   EXPECT_EQ(exit_status, 0);
-}
-
-// A copy of a dead run, with its note: the map it came from, written now.
-void write_copy(const char* name, const char* origin, int pid = 0) {
-  write_bytes(name, encode_map(level));
-  std::string note_name = name;
-  note_name.replace(note_name.size() - 3, 3, "TXT");
-  const std::string note = std::string("map ") + origin + "\nwritten " + std::to_string(std::time(nullptr)) + "\npid " +
-                           std::to_string(pid) + "\n";
-  write_bytes(note_name, Bytes(note.begin(), note.end()));
+  EXPECT_EQ(names_in("."), std::vector<std::string>{}) << "nothing beside the maps";
 }
 
 TEST_F(RecoveryMapTest, StartUpNamesEachCopyWithItsMapAndTimeAndTheKeyThatRestores) {
   const std::string now = written_at(std::time(nullptr));
+  level.tiles[1 * level.length + 2] = PAINTED_TILE;
+  const Bytes work = encode_map(level);
   struct Case {
-    std::vector<const char*> present;
+    int copies;
     std::string status;
     std::string said;
   };
   const Case cases[] = {
-      {{"RECOVER4.MAP"},
-       "F3 RESTORES DEMO1.MAP OF " + now + ".",
-       "RECOVER4.MAP holds unsaved work on DEMO1.MAP, written " + now + "; F3 restores it.\n"},
-      {{"RECOVER.MAP", "RECOVER2.MAP"}, "2 COPIES OF UNSAVED WORK: F3 RESTORES.", ""},
-      {{recovery_map_names + 1, recovery_map_names + RECOVERY_MAP_NAMES}, "8 COPIES OF UNSAVED WORK: F3 RESTORES.", ""},
-      {{recovery_map_names, recovery_map_names + RECOVERY_MAP_NAMES}, NO_NAME_FREE, ""},
+      {1, "F3 RESTORES DEMO1.MAP OF " + now + ".",
+       "Unsaved work on " + dir.path + "/DEMO1.MAP, kept " + now + "; F3 restores it.\n"},
+      {2, "2 COPIES OF UNSAVED WORK: F3 RESTORES.", ""},
+      {12, "12 COPIES OF UNSAVED WORK: F3 RESTORES.", ""},
   };
   for (const Case& c : cases) {
-    for (const char* name : recovery_map_names) std::remove(name);
+    for (const std::string& path : names_in(recovery_dir())) std::remove((recovery_dir() + "/" + path).c_str());
     reset_world();
-    for (const char* name : c.present) write_copy(name, "DEMO1.MAP");
+    for (int n = 0; n < c.copies; n++) {
+      RunId run = dead_run();
+      run.start += n;
+      leave_copy(work, dir.path + "/DEMO1.MAP", run, std::time(nullptr));
+    }
     run({held({}), held({KEY_ESC})});
     EXPECT_EQ(std::string(status_message), c.status);
     EXPECT_LE(c.status.size(), static_cast<size_t>(FRAME_W / 8)) << "fits the status line";
     if (!c.said.empty()) {
       EXPECT_EQ(out, c.said);
     }
+    EXPECT_EQ(copy_files().size(), static_cast<size_t>(c.copies)) << "each copy stays";
   }
 }
 
-// With every name taken the run keeps no copy: Esc with unsaved work stays
-// open once, and no other run's copy is touched.
-TEST_F(RecoveryMapTest, WithEveryNameTakenNoCopyIsWrittenAndEscAsksTwice) {
-  for (const char* name : recovery_map_names) write_bytes(name, Bytes{9});
+// A state folder that cannot be made (a file where it would be): start-up
+// says so, and Esc with unsaved work stays open once.
+TEST_F(RecoveryMapTest, AStateFolderThatCannotBeMadeIsSaidAndEscAsksTwice) {
+  const std::string blocked = block_state_folder(dir);
   current_tile = PAINTED_TILE;
   ::testing::internal::CaptureStderr();
-  run({paint(40, 20), held({KEY_ESC}), held({}), held({KEY_ESC})});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Error: No recovery map name is free; the unsaved changes are lost.\n");
+  run({held({}), paint(40, 20), held({KEY_ESC}), held({}), held({KEY_ESC})});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out.rfind("Cannot keep recovery copies: " + blocked, 0), 0u) << out;
+  EXPECT_NE(err.find("the unsaved changes are lost"), std::string::npos) << err;
   EXPECT_EQ(exit_status, 1);
   EXPECT_EQ(std::string(status_message), "CAN'T KEEP CHANGES. ESC AGAIN QUITS.");
-  for (const char* name : recovery_map_names) EXPECT_EQ(read_bytes(name), Bytes{9});
+  EXPECT_EQ(read_bytes(blocked), Bytes{9});
+  EXPECT_EQ(names_in("."), std::vector<std::string>{});
 }
 
 // This run's copy goes once the level it holds is saved, or when the run
@@ -242,8 +258,8 @@ TEST_F(RecoveryMapTest, TheOwnCopyIsRemovedAfterASaveAndAfterAnExitWithNothingUn
       {"an undo back to the map", {held({KEY_LCONTROL, KEY_Z}), held({})}, nullptr},
   };
   for (const Case& c : cases) {
-    std::remove("RECOVER2.MAP");
-    write_bytes("RECOVER.MAP", Bytes{1});
+    for (const std::string& path : copy_files()) std::remove(path.c_str());
+    const std::string other = leave_copy(Bytes{1}, dir.path + "/X.MAP", dead_run(), 1);
     reset_world();
     current_tile = PAINTED_TILE;
     std::vector<PassInput> passes = {paint(40, 20, 0), held({}), held({}, RECOVERY_DELAY_MS), held({})};
@@ -258,9 +274,8 @@ TEST_F(RecoveryMapTest, TheOwnCopyIsRemovedAfterASaveAndAfterAnExitWithNothingUn
     }
     for (const PassInput& p : passes) add_pass(p);
     run_script();
-    EXPECT_EQ(out, "RECOVER.MAP is damaged; F3 lists it to discard.\n") << c.what;
-    EXPECT_FALSE(exists("RECOVER2.MAP")) << c.what;
-    EXPECT_EQ(read_bytes("RECOVER.MAP"), Bytes{1}) << c.what;
+    EXPECT_EQ(copy_files(), std::vector<std::string>{other}) << c.what;
+    EXPECT_EQ(read_bytes(other), Bytes{1}) << c.what;
     EXPECT_EQ(exit_status, 0) << c.what;
   }
   const Bytes saved = read_bytes("SAVED.MAP");
@@ -271,22 +286,22 @@ TEST_F(RecoveryMapTest, TheOwnCopyIsRemovedAfterASaveAndAfterAnExitWithNothingUn
 TEST_F(RecoveryMapTest, AQuitSignalKeepsTheLevelAsItStands) {
   current_tile = PAINTED_TILE;
   run({paint(40, 20, 0), held({}), held({}, RECOVERY_DELAY_MS), held({}), held({}), held({}, 20000), quit_signal()});
-  EXPECT_EQ(out, "Unsaved changes kept in RECOVER.MAP.\n");
-  EXPECT_EQ(read_bytes("RECOVER.MAP")[PAINTED_CELL], PAINTED_TILE);
+  ASSERT_EQ(copy_files().size(), 1u);
+  EXPECT_EQ(out, "Unsaved changes kept in " + copy_files()[0] + ".\n");
+  EXPECT_EQ(read_bytes(copy_files()[0])[PAINTED_CELL], PAINTED_TILE);
   EXPECT_EQ(exit_status, 0);
 }
 
-// A folder the editor may not write in: the failure is said once on the
-// status line, and the editor goes on.
+// A recovery folder the editor may not write in: the failure is said once
+// on the status line, and the editor goes on.
 TEST_F(RecoveryMapTest, AFailingWriteIsSaidOnceOnTheStatusLineAndTheEditorGoesOn) {
-  ASSERT_EQ(chmod(".", 0555), 0);
+  block_state_folder(dir);
   poll_at({0, RECOVERY_DELAY_MS, RECOVERY_DELAY_MS + 1}, {0});
-  EXPECT_EQ(std::string(status_message), "CAN'T WRITE RECOVER.MAP.");
+  EXPECT_EQ(std::string(status_message), "CAN'T MAKE THE RECOVERY FOLDER.");
   status_message = "MAP SAVED AS A.MAP.";
   poll_at({20000, 20000 + RECOVERY_DELAY_MS, 40000}, {0});
   EXPECT_EQ(std::string(status_message), "MAP SAVED AS A.MAP.") << "said once";
-  EXPECT_FALSE(exists("RECOVER.MAP"));
-  chmod(".", 0755);
+  EXPECT_EQ(names_in("."), std::vector<std::string>{}) << "nothing beside the maps instead";
 }
 
 // The close button with work that cannot be kept leaves the editor open;
@@ -300,14 +315,15 @@ TEST_F(RecoveryMapTest, ACloseRequestStaysOpenWhenTheWorkCannotBeKeptAQuitSignal
   const Case cases[] = {{"close button", close_button(), 3}, {"quit signal", quit_signal(), 1}};
   for (const Case& c : cases) {
     reset_world();
-    chmod(".", 0555);
+    block_state_folder(dir);
     current_tile = PAINTED_TILE;
     ::testing::internal::CaptureStderr();
     PassInput again = c.way_out;
     run({paint(40, 20), c.way_out, held({}), again});
     const std::string err = ::testing::internal::GetCapturedStderr();
-    chmod(".", 0755);
-    EXPECT_EQ(err, "Error: Could not write RECOVER.MAP; the unsaved changes are lost.\n") << c.what;
+    std::remove((dir.state_home + "/grimlot-editor").c_str());  // the next case's run may keep its work
+    EXPECT_EQ(err.rfind("Error: Could not make the recovery folder: ", 0), 0u) << c.what << err;
+    EXPECT_NE(err.find("; the unsaved changes are lost.\n"), std::string::npos) << c.what << err;
     EXPECT_EQ(exit_status, 1) << c.what;
     EXPECT_EQ(shown_frames().size(), c.frames) << c.what;
   }
@@ -370,15 +386,16 @@ TEST_F(RecoveryMapTest, EveryWaitingLoopLeavesAtOnceOnAQuitRequest) {
 
 // Each path a designer may take with unsaved work, and what is on disk
 // after the editor has ended on Esc: the work is always in some file, a
-// file saved or loaded is never removed, and a quit inside a name prompt
-// leaves nothing unsaved.
+// file saved or loaded is never removed, the map folder holds only the
+// designer's files, and a quit inside a name prompt leaves nothing unsaved.
 class WorkOnDiskTest : public RecoveryMapTest {
  protected:
   void SetUp() override {
     RecoveryMapTest::SetUp();
     std::snprintf(level.next_scene_name, NAME_BYTES, "A.MAP");
-    note_level_replaced();  // as loaded from A.MAP
     write_bytes("A.MAP", encode_map(level));
+    std::snprintf(map_name, NAME_BYTES, "A.MAP");
+    note_level_replaced(map_name);  // as loaded from A.MAP
     use_scripted_platform();
   }
   static void edit() {
@@ -408,6 +425,16 @@ class WorkOnDiskTest : public RecoveryMapTest {
     queue_text("DEM");
     add_passes(10, quit_signal());
   }
+  // The copies holding the painted cell.
+  static int painted_copies() {
+    int n = 0;
+    for (const std::string& path : copy_files()) {
+      if (!std::filesystem::is_regular_file(path)) continue;
+      const Bytes bytes = read_bytes(path);
+      n += bytes.size() > PAINTED_CELL && bytes[PAINTED_CELL] == PAINTED_TILE;
+    }
+    return n;
+  }
 };
 
 TEST_F(WorkOnDiskTest, EveryPathLeavesTheWorkInAFile) {
@@ -416,73 +443,43 @@ TEST_F(WorkOnDiskTest, EveryPathLeavesTheWorkInAFile) {
   struct Case {
     const char* what;
     std::function<void()> steps;
-    std::vector<const char*> painted;  // files that hold the painted cell
-    std::vector<const char*> absent;
-    const char* said;  // on the way out
+    int painted_copies;                    // copies that hold the painted cell at the end
+    std::vector<std::string> map_folder;  // all the map folder holds at the end
+    const char* said;                      // on the way out
   };
   const Case cases[] = {
-      {"S under this run's copy name",
-       [&] {
-         edit();
-         copy_by_clock();
-         type("RECOVER.MAP", {yes, yes});
-         save_map(ASK_NAME);
-         EXPECT_STREQ(status_message, "MAP SAVED AS RECOVER.MAP.");
-       },
-       {"RECOVER.MAP"},
-       {"RECOVER2.MAP"},
-       ""},
-      {"L under this run's copy name",
-       [&] {
-         edit();
-         copy_by_clock();
-         type("RECOVER.MAP");
-         load_map();
-         EXPECT_STREQ(status_message, "EARLIER WORK KEPT IN RECOVER.MAP.");
-       },
-       {"RECOVER.MAP"},
-       {"RECOVER2.MAP"},
-       ""},
       {"L within the delay of an edit",
        [&] {
          edit();
          type("A.MAP");
          load_map();
-         EXPECT_STREQ(status_message, "EARLIER WORK KEPT IN RECOVER.MAP.");
+         EXPECT_STREQ(status_message, "EARLIER WORK KEPT: F3 RESTORES IT.");
        },
-       {"RECOVER.MAP"},
-       {"RECOVER2.MAP"},
-       ""},
+       1, {"A.MAP"}, ""},
+      {"L after the copy was written",
+       [&] {
+         edit();
+         copy_by_clock();
+         type("A.MAP");
+         load_map();
+       },
+       1, {"A.MAP"}, ""},
       {"N within the delay of an edit",
        [&] {
          edit();
          type("30");
          new_level();
        },
-       {"RECOVER.MAP"},
-       {"RECOVER2.MAP"},
-       ""},
-      {"N after the copy was written",
-       [&] {
-         edit();
-         copy_by_clock();
-         type("30");
-         new_level();
-       },
-       {"RECOVER.MAP"},
-       {"RECOVER2.MAP"},
-       ""},
+       1, {"A.MAP"}, ""},
       {"G within the delay of an edit",
        [&] {
          edit();
          use_scripted_platform();
          add_passes(2, yes);
          go_to_next_scene();
-         EXPECT_STREQ(status_message, "EARLIER WORK KEPT IN RECOVER.MAP.");
+         EXPECT_STREQ(status_message, "EARLIER WORK KEPT: F3 RESTORES IT.");
        },
-       {"RECOVER.MAP"},
-       {"RECOVER2.MAP"},
-       ""},
+       1, {"A.MAP"}, ""},
       {"L, then an edit of the map loaded",
        [&] {
          edit();
@@ -490,9 +487,7 @@ TEST_F(WorkOnDiskTest, EveryPathLeavesTheWorkInAFile) {
          load_map();
          edit();
        },
-       {"RECOVER.MAP", "RECOVER2.MAP"},
-       {"RECOVER3.MAP"},
-       "Unsaved changes kept in RECOVER2.MAP.\n"},
+       2, {"A.MAP"}, "kept"},
       {"a save after the copy",
        [&] {
          edit();
@@ -500,71 +495,337 @@ TEST_F(WorkOnDiskTest, EveryPathLeavesTheWorkInAFile) {
          type("B.MAP");
          save_map(ASK_NAME);
        },
-       {"B.MAP"},
-       {"RECOVER.MAP"},
-       ""},
+       0, {"A.MAP", "B.MAP"}, ""},
       {"a quit in the C prompt",
        [] {
          quit_in_prompt();
          change_tile_set();
        },
-       {},
-       {"RECOVER.MAP"},
-       ""},
+       0, {"A.MAP"}, ""},
       {"a quit in the B prompt",
        [] {
          quit_in_prompt();
          change_background();
        },
-       {},
-       {"RECOVER.MAP"},
-       ""},
+       0, {"A.MAP"}, ""},
       {"a quit in the X prompt",
        [] {
          quit_in_prompt();
          set_next_scene();
        },
-       {},
-       {"RECOVER.MAP"},
-       ""},
+       0, {"A.MAP"}, ""},
       {"a quit in the L prompt",
        [] {
          quit_in_prompt();
          load_map();
        },
-       {},
-       {"RECOVER.MAP"},
-       ""},
+       0, {"A.MAP"}, ""},
       {"a quit in the S prompt",
        [] {
          quit_in_prompt();
          save_map(ASK_NAME);
        },
-       {},
-       {"RECOVER.MAP"},
-       ""},
+       0, {"A.MAP"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* name : {"RECOVER.MAP", "RECOVER2.MAP", "RECOVER3.MAP", "B.MAP"}) std::remove(name);
+    std::remove("B.MAP");
+    for (const std::string& path : names_in(recovery_dir())) std::remove((recovery_dir() + "/" + path).c_str());
     SetUp();
     const Level before = level;
     current_tile = PAINTED_TILE;
     c.steps();
     ::testing::internal::CaptureStdout();
     EXPECT_NE(keep_unsaved_work(), KeptAtEnd::NOT_KEPT);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.said);
-    for (const char* name : c.painted) {
-      const Bytes bytes = read_bytes(name);
-      ASSERT_GT(bytes.size(), PAINTED_CELL) << name;
-      EXPECT_EQ(bytes[PAINTED_CELL], PAINTED_TILE) << name;
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    if (std::string(c.said) == "kept") {
+      EXPECT_EQ(said.rfind("Unsaved changes kept in " + recovery_dir() + "/A.MAP-", 0), 0u) << said;
+    } else {
+      EXPECT_EQ(said, c.said);
     }
-    for (const char* name : c.absent) EXPECT_FALSE(exists(name)) << name;
+    EXPECT_EQ(painted_copies(), c.painted_copies);
+    EXPECT_EQ(names_in("."), c.map_folder);
     EXPECT_EQ(read_bytes("A.MAP"), a_map) << "the map loaded is untouched";
-    if (c.painted.empty()) {
+    if (c.painted_copies == 0 && std::string(c.what) != "a save after the copy") {
       EXPECT_TRUE(same_level(level, before)) << "a prompt left on a quit changes nothing";
     }
   }
+}
+
+// The paths where work could go to the wrong file or be lost, each ending
+// in a check of the files on disk.
+class RecoveryPathsTest : public WorkOnDiskTest {
+ protected:
+  Bytes work;  // the level with the painted cell, as an earlier run left it
+  void SetUp() override {
+    WorkOnDiskTest::SetUp();
+    static Level painted;
+    painted = level;
+    painted.tiles[1 * painted.length + 2] = PAINTED_TILE;
+    work = encode_map(painted);
+  }
+  // A key answered in an earlier step is up again, as between two presses.
+  static void release_keys() { std::memset(key_latch, 0, sizeof key_latch); }
+  // F3, then these keys each followed by a quiet pass.
+  static void restore_list(const std::vector<PassInput>& keys) {
+    release_keys();
+    use_scripted_platform();
+    add_pass(held({}));
+    for (const PassInput& p : keys) {
+      add_pass(p);
+      add_pass(held({}));
+    }
+    add_passes(4, held({}));
+    restore_unsaved_work();
+  }
+  static int painted_level() { return level.tiles[1 * level.length + 2] == PAINTED_TILE; }
+};
+
+// Restore, Ctrl+Z, Esc: the restore starts a new history, so undo cannot
+// bring back the level the copy replaced, and the copy keeps the work.
+TEST_F(RecoveryPathsTest, RestoreThenUndoThenEscKeepsTheRestoredWork) {
+  const std::string copy = leave_copy(work, dir.path + "/A.MAP", dead_run(), std::time(nullptr), see_map_file(dir.path + "/A.MAP"));
+  use_scripted_platform();
+  add_pass(held({}));
+  add_pass(held({KEY_F3}));
+  add_pass(held({}));
+  add_pass(held({KEY_ENTER}));
+  add_pass(held({}));
+  add_pass(held({KEY_LCONTROL, KEY_Z}));
+  add_pass(held({}));
+  add_pass(held({KEY_ESC}));
+  run_script();
+  EXPECT_EQ(std::string(status_message), "NOTHING TO UNDO.");
+  EXPECT_TRUE(painted_level());
+  EXPECT_EQ(painted_copies(), 1);
+  EXPECT_EQ(copy_files().size(), 1u);
+  EXPECT_FALSE(exists(copy.c_str())) << "the copy was taken under this run's name";
+  EXPECT_EQ(names_in("."), std::vector<std::string>{"A.MAP"});
+}
+
+// Two runs restoring one copy: the rename is the claim, so the second is
+// told it went elsewhere; once restored, the copy is in use for every run.
+TEST_F(RecoveryPathsTest, OfTwoRunsRestoringOneCopyOnlyOneWins) {
+  leave_copy(work, dir.path + "/A.MAP", dead_run(), std::time(nullptr), see_map_file(dir.path + "/A.MAP"));
+  const std::vector<RecoveryCopy> seen = list_unsaved_work();
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(seen[0].state, CopyState::HOLDS_WORK);
+  restore_list({held({KEY_ENTER})});
+  EXPECT_TRUE(painted_level());
+  EXPECT_STREQ(map_name, "A.MAP");
+  EXPECT_TRUE(level_modified());
+  // Another run that listed the copy before this one took it.
+  static Level other;
+  EXPECT_EQ(take_unsaved_copy(seen[0], other), Restored::TAKEN_ELSEWHERE);
+  // Another process lists the copy as in use.
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::vector<RecoveryCopy> there = list_recovery_copies();
+    _exit(there.size() == 1 && there[0].state == CopyState::IN_USE ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "in use for another run";
+  save_map(UNDER_MAP_NAME);
+  EXPECT_EQ(read_bytes("A.MAP"), work);
+  EXPECT_EQ(copy_files(), std::vector<std::string>{}) << "the save removes the copy this run restored";
+}
+
+// Two runs writing at once, each with a slow disk: every copy its own name.
+int slow_sync(int fd) {
+  usleep(200000);
+  return fsync(fd);
+}
+
+TEST_F(RecoveryPathsTest, TwoRunsWritingAtOnceOnASlowDiskKeepBothCopies) {
+  const FileSync before = set_file_sync(slow_sync);
+  const pid_t child = fork();
+  if (child == 0) {
+    start_recovery_map();
+    level.tiles[0] = 7;
+    keep_level_before_replacing();  // writes the child's work at once
+    _exit(0);
+  }
+  edit();
+  EXPECT_EQ(keep_level_before_replacing(), Replacing::WORK_KEPT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  set_file_sync(before);
+  std::vector<Bytes> copies;
+  for (const std::string& path : copy_files()) copies.push_back(read_bytes(path));
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(painted_copies(), 1);
+  EXPECT_TRUE((copies[0].at(0) == 7) != (copies[1].at(0) == 7)) << "the other run's work in its own copy";
+}
+
+// A link, a folder or an unreadable file where a copy or its note would
+// go: nothing is written through the link, another name is taken, and the
+// work is kept.
+TEST_F(RecoveryPathsTest, ALinkAFolderOrAnUnreadableFileInTheWayNeverTakesTheWork) {
+  edit();
+  copy_by_clock();
+  ASSERT_EQ(copy_files().size(), 1u);
+  const std::string own = copy_files()[0];
+  const std::string note = own.substr(0, own.size() - 4) + ".txt";
+  write_bytes("VICTIM.MAP", Bytes{5});
+  // Links where the copy and its note are: replaced, never followed.
+  std::remove(own.c_str());
+  std::remove(note.c_str());
+  ASSERT_EQ(symlink((dir.path + "/VICTIM.MAP").c_str(), own.c_str()), 0);
+  ASSERT_EQ(symlink((dir.path + "/VICTIM.MAP").c_str(), note.c_str()), 0);
+  level.tiles[0] = 3;
+  note_level_changed();
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(keep_unsaved_work(), KeptAtEnd::KEPT);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(read_bytes("VICTIM.MAP"), Bytes{5});
+  struct stat st;
+  ASSERT_EQ(lstat(own.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(read_bytes(own)[PAINTED_CELL], PAINTED_TILE);
+  // A folder where the copy is: the work goes to a new name.
+  std::remove(own.c_str());
+  ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
+  level.tiles[0] = 4;
+  note_level_changed();
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(keep_unsaved_work(), KeptAtEnd::KEPT);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(painted_copies(), 1);
+  // An unreadable copy of another run is listed as such, and Enter tries it.
+  const std::string locked = leave_copy(work, dir.path + "/A.MAP", dead_run(), 1);
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  if (access(locked.c_str(), R_OK) != 0) {  // root reads any file
+    const std::vector<RecoveryCopy> copies = list_unsaved_work();
+    const auto it = std::find_if(copies.begin(), copies.end(), [&](const RecoveryCopy& c) { return c.path == locked; });
+    ASSERT_NE(it, copies.end());
+    EXPECT_EQ(it->state, CopyState::UNREADABLE);
+  }
+  chmod(locked.c_str(), 0600);
+  EXPECT_EQ(names_in("."), (std::vector<std::string>{"A.MAP", "VICTIM.MAP"}));
+}
+
+// A pid reused by another process is not the run that wrote the copy: the
+// start time tells them apart, and a run killed but not yet reaped holds
+// work to restore.
+TEST_F(RecoveryPathsTest, APidReusedOrAKilledRunIsNoRunInUse) {
+  const pid_t child = fork();
+  if (child == 0) {
+    pause();
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  for (int tries = 0; tries < 200 && process_start(child) == 0; tries++) usleep(5000);
+  RunId live;
+  live.pid = child;
+  live.start = process_start(child);
+  RunId reused = live;
+  reused.start += 1;
+  const std::string in_use = leave_copy(work, dir.path + "/A.MAP", live, 10);
+  const std::string of_reused = leave_copy(work, dir.path + "/B.MAP", reused, 20);
+  auto state_of = [](const std::string& path) {
+    for (const RecoveryCopy& c : list_unsaved_work())
+      if (c.path == path) return c.state;
+    return CopyState::DAMAGED;
+  };
+  EXPECT_EQ(state_of(in_use), CopyState::IN_USE);
+  EXPECT_EQ(state_of(of_reused), CopyState::HOLDS_WORK);
+  kill(child, SIGKILL);
+  siginfo_t info;
+  ASSERT_EQ(waitid(P_PID, child, &info, WEXITED | WNOWAIT), 0);  // ended, left unreaped
+  EXPECT_EQ(state_of(in_use), CopyState::HOLDS_WORK);
+  waitpid(child, nullptr, 0);
+}
+
+// Two runs on one map: the second to open it is asked first, and a save
+// over a map another writer changed since it was read asks too.
+TEST_F(RecoveryPathsTest, TwoRunsOnOneMapAreAskedBeforeOneReplacesTheOther) {
+  // Another live run holds A.MAP.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    note_map_held(dir.path + "/A.MAP");
+    [[maybe_unused]] const ssize_t said = write(ready[1], "x", 1);
+    pause();
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(map_open_elsewhere("A.MAP"), child);
+  type("A.MAP", {held({KEY_N}), held({KEY_N}), held({KEY_N}), held({})});
+  load_map();
+  EXPECT_EQ(std::string(status_message), "A.MAP NOT OPENED.");
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(map_open_elsewhere("A.MAP"), 0) << "a run that ended holds nothing";
+
+  // The other writer saves A.MAP; this run's save asks, N keeps theirs.
+  edit();
+  write_bytes("A.MAP", work);
+  const Bytes theirs = read_bytes("A.MAP");
+  level.tiles[0] = 9;
+  release_keys();
+  use_scripted_platform();
+  add_passes(2, held({KEY_N}));
+  save_map(UNDER_MAP_NAME);
+  EXPECT_EQ(std::string(status_message), "SAVE CANCELLED.");
+  EXPECT_EQ(read_bytes("A.MAP"), theirs);
+  release_keys();
+  use_scripted_platform();
+  add_passes(2, held({KEY_Y}));
+  save_map(UNDER_MAP_NAME);
+  EXPECT_EQ(std::string(status_message), "MAP SAVED AS A.MAP.");
+  EXPECT_EQ(read_bytes("A.MAP"), encode_map(level));
+  // Saved by this run, it asks no more.
+  level.tiles[0] = 10;
+  use_scripted_platform();
+  add_pass(held({}));
+  save_map(UNDER_MAP_NAME);
+  EXPECT_EQ(std::string(status_message), "MAP SAVED AS A.MAP.");
+}
+
+// A copy older than the map's last save asks before it is restored, and N
+// leaves everything as it was.
+TEST_F(RecoveryPathsTest, RestoringOverANewerSaveAsksFirst) {
+  const MapFileSeen as_read = see_map_file(dir.path + "/A.MAP");
+  static Level saved_later;
+  saved_later = level;
+  saved_later.tiles[0] = 6;
+  const Bytes newer = encode_map(saved_later);
+  write_bytes("A.MAP", newer);  // saved again after the copy's run read it
+  const std::string copy = leave_copy(work, dir.path + "/A.MAP", dead_run(), std::time(nullptr), as_read);
+  restore_list({held({KEY_ENTER}), held({KEY_N})});
+  EXPECT_EQ(std::string(status_message), "RESTORE CANCELLED.");
+  EXPECT_FALSE(painted_level());
+  EXPECT_EQ(read_bytes(copy), work);
+  restore_list({held({KEY_ENTER}), held({KEY_Y})});
+  EXPECT_TRUE(painted_level());
+  EXPECT_EQ(read_bytes("A.MAP"), newer);
+  // The save that follows asks too: the map is not what the copy's run read.
+  release_keys();
+  use_scripted_platform();
+  add_passes(2, held({KEY_N}));
+  save_map(UNDER_MAP_NAME);
+  EXPECT_EQ(read_bytes("A.MAP"), newer);
+}
+
+// The earlier version's copies beside a map are listed, restored into the
+// state folder (and gone from the map folder), and never offered by L.
+TEST_F(RecoveryPathsTest, TheEarlierVersionsCopiesBesideTheMapsAreRestoredIntoTheStateFolder) {
+  leave_earlier_copy("RECOVER2.MAP", work, "A.MAP", std::time(nullptr));
+  const std::vector<RecoveryCopy> copies = list_unsaved_work();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(copies[0].earlier_version);
+  EXPECT_EQ(copies[0].note.map_path, dir.path + "/A.MAP");
+  EXPECT_EQ(copies[0].changes.cells, 1);
+  EXPECT_TRUE(is_earlier_recovery_copy("RECOVER2.MAP"));
+  EXPECT_FALSE(is_earlier_recovery_copy("A.MAP"));
+  restore_list({held({KEY_ENTER})});
+  EXPECT_TRUE(painted_level());
+  EXPECT_STREQ(map_name, "A.MAP");
+  EXPECT_EQ(names_in("."), std::vector<std::string>{"A.MAP"});
+  EXPECT_EQ(painted_copies(), 1);
 }
 
 // The lost window is noticed on Allegro's own thread while the editing
@@ -608,9 +869,10 @@ TEST_F(RecoveryThreadsTest, AWindowLostWhilePaintingKeepsThePaintedLevel) {
     passes_run = i + 1;
   }
   keeper.join();
-  EXPECT_STREQ(kept.kept_in, "RECOVER.MAP");
+  ASSERT_EQ(copy_files().size(), 1u);
+  EXPECT_EQ(std::string(kept.kept_in ? kept.kept_in : ""), copy_files()[0]);
   EXPECT_FALSE(kept.ended_already);
-  EXPECT_EQ(read_bytes("RECOVER.MAP")[PAINTED_CELL], PAINTED_TILE);
+  EXPECT_EQ(read_bytes(copy_files()[0])[PAINTED_CELL], PAINTED_TILE);
 }
 
 // A quit signal and a lost window at once: one of the two threads keeps
@@ -626,13 +888,13 @@ TEST_F(RecoveryThreadsTest, AQuitSignalAndALostWindowAtOnceKeepTheWorkOnce) {
   exit_status = run_editor();
   out = ::testing::internal::GetCapturedStdout();
   keeper.join();
-  const int said_by_editor = out == "Unsaved changes kept in RECOVER.MAP.\n";
+  ASSERT_EQ(copy_files().size(), 1u) << "one copy, written once";
+  const int said_by_editor = out == "Unsaved changes kept in " + copy_files()[0] + ".\n";
   const int said_by_keeper = kept.kept_in != nullptr;
   EXPECT_EQ(said_by_editor + said_by_keeper, 1) << out;
   EXPECT_TRUE(out.empty() || said_by_editor) << out;
   EXPECT_EQ(exit_status, 0);
-  EXPECT_EQ(read_bytes("RECOVER.MAP")[PAINTED_CELL], PAINTED_TILE);
-  EXPECT_FALSE(exists("RECOVER2.MAP"));
+  EXPECT_EQ(read_bytes(copy_files()[0])[PAINTED_CELL], PAINTED_TILE);
 }
 
 // Every fatal signal writes the crash line and ends the program by that
@@ -646,7 +908,7 @@ TEST(CrashLine, EveryFatalSignalWritesTheLineAndEndsByTheSignal) {
           install_crash_line();
           raise(s);
         },
-        ::testing::KilledBySignal(s), "grimlot-editor: crashed; this run kept no recovery map.")
+        ::testing::KilledBySignal(s), "grimlot-editor: crashed; this run kept no recovery copy.")
         << s;
   }
 }
@@ -654,73 +916,63 @@ TEST(CrashLine, EveryFatalSignalWritesTheLineAndEndsByTheSignal) {
 // F3's list: what each pick does with the copies of earlier runs, and
 // what is on disk afterwards.
 TEST_F(RecoveryMapTest, TheRestoreListRestoresDiscardsAndRefusesAsEachCopyAllows) {
-  const std::string editor_copy = dir.path + "/grimlot-editor";
-  ASSERT_EQ(std::system(("cp /bin/sleep '" + editor_copy + "'").c_str()), 0);
   const PassInput enter = held({KEY_ENTER});
   const PassInput del = held({KEY_DEL});
   const PassInput yes = held({KEY_Y});
+  const pid_t live = fork();
+  if (live == 0) {
+    pause();
+    _exit(0);
+  }
+  ASSERT_GT(live, 0);
+  for (int tries = 0; tries < 200 && process_start(live) == 0; tries++) usleep(5000);
+  RunId live_run;
+  live_run.pid = live;
+  live_run.start = process_start(live);
   struct Case {
     const char* what;
-    std::function<void()> copy;  // RECOVER2.MAP as an earlier run left it
+    std::function<std::string()> copy;  // the copy as an earlier run left it
     std::vector<PassInput> keys;
     const char* status;
-    int copy_left;  // RECOVER2.MAP still on disk
+    int copy_left;  // the copy still on disk, as it was
     int restored;   // the level is the copy, under its map's name, unsaved
   };
-  int live_pid = 0;
+  const std::string map = dir.path + "/DEMO1.MAP";
   const Case cases[] = {
-      {"restore",
-       [] { write_copy("RECOVER2.MAP", "DEMO1.MAP"); },
-       {enter},
-       "RESTORED DEMO1.MAP FROM RECOVER2.MAP.",
-       1,
-       1},
-      {"discard", [] { write_copy("RECOVER2.MAP", "DEMO1.MAP"); }, {del, yes, yes}, "RECOVER2.MAP DISCARDED.", 0, 0},
+      {"restore", [&] { return leave_copy(encode_map(level), map, dead_run(), 1); }, {enter}, nullptr, 0, 1},
+      {"discard",
+       [&] { return leave_copy(encode_map(level), map, dead_run(), 1); },
+       {del, yes, yes},
+       "COPY DISCARDED.",
+       0,
+       0},
       {"a discard answered no",
-       [] { write_copy("RECOVER2.MAP", "DEMO1.MAP"); },
+       [&] { return leave_copy(encode_map(level), map, dead_run(), 1); },
        {del, held({KEY_N}), held({KEY_ESC})},
        "RESTORE CANCELLED.",
        1,
        0},
       {"a live run's copy",
-       [&] { write_copy("RECOVER2.MAP", "DEMO1.MAP", live_pid); },
+       [&] { return leave_copy(encode_map(level), map, live_run, 1); },
        {enter, del, held({KEY_ESC})},
        "RESTORE CANCELLED.",
        1,
        0},
-      {"an empty copy", [] { write_bytes("RECOVER2.MAP", {}); }, {enter, held({KEY_ESC})}, "RESTORE CANCELLED.", 1, 0},
-      {"an empty copy discarded",
-       [] { write_bytes("RECOVER2.MAP", {}); },
-       {del, yes, yes},
-       "RECOVER2.MAP DISCARDED.",
-       0,
-       0},
       {"a damaged copy",
-       [] { write_bytes("RECOVER2.MAP", {9}); },
+       [&] { return leave_copy(Bytes{9}, map, dead_run(), 1); },
        {enter, held({KEY_ESC})},
        "RESTORE CANCELLED.",
        1,
        0},
   };
-  // A process the system names grimlot-editor, alive for the test.
-  live_pid = fork();
-  if (live_pid == 0) {
-    execl(editor_copy.c_str(), "grimlot-editor", "30", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(live_pid, 0);
-  const std::string comm = "/proc/" + std::to_string(live_pid) + "/comm";
-  for (int tries = 0; tries < 200 && read_bytes(comm) != Bytes{'g', 'r', 'i', 'm', 'l', 'o', 't', '-', 'e', 'd', 'i',
-                                                               't', 'o', 'r', '\n'};
-       tries++)
-    usleep(5000);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* name : {"RECOVER2.MAP", "RECOVER2.TXT", "DEMO1.MAP"}) std::remove(name);
+    for (const std::string& name : names_in(recovery_dir())) std::remove((recovery_dir() + "/" + name).c_str());
+    std::remove("DEMO1.MAP");
     reset_world();
     level.tiles[1 * level.length + 2] = PAINTED_TILE;
-    c.copy();
-    const Bytes copy = read_bytes("RECOVER2.MAP");
+    const std::string path = c.copy();
+    const Bytes copy = read_bytes(path);
     reset_world();
     ::testing::internal::CaptureStdout();
     start_keeping_unsaved_work();
@@ -733,44 +985,57 @@ TEST_F(RecoveryMapTest, TheRestoreListRestoresDiscardsAndRefusesAsEachCopyAllows
     }
     add_passes(4, held({}));
     restore_unsaved_work();
-    EXPECT_EQ(std::string(status_message), c.status);
-    EXPECT_EQ(exists("RECOVER2.MAP"), c.copy_left);
+    if (c.status) {
+      EXPECT_EQ(std::string(status_message), c.status);
+    }
+    EXPECT_EQ(exists(path.c_str()), c.copy_left);
     if (c.copy_left) {
-      EXPECT_EQ(read_bytes("RECOVER2.MAP"), copy) << "a copy that stays is untouched";
+      EXPECT_EQ(read_bytes(path), copy) << "a copy that stays is untouched";
     }
     EXPECT_EQ(level.tiles[1 * level.length + 2] == PAINTED_TILE, c.restored);
     EXPECT_EQ(level_modified(), c.restored);
+    EXPECT_EQ(names_in("."), std::vector<std::string>{});
     if (!c.restored) continue;
     EXPECT_STREQ(map_name, "DEMO1.MAP");
+    EXPECT_EQ(copy_files().size(), 1u) << "taken under this run's name";
     save_map(UNDER_MAP_NAME);
     EXPECT_EQ(read_bytes("DEMO1.MAP")[PAINTED_CELL], PAINTED_TILE);
-    EXPECT_FALSE(exists("RECOVER2.MAP")) << "the restored copy is this run's, and the save removes it";
-    EXPECT_FALSE(exists("RECOVER2.TXT"));
+    EXPECT_EQ(names_in(recovery_dir(), ".map"), std::vector<std::string>{}) << "the save removes the copy";
+    EXPECT_EQ(names_in(recovery_dir(), ".txt"), std::vector<std::string>{});
   }
-  kill(live_pid, SIGTERM);
-  waitpid(live_pid, nullptr, 0);
+  kill(live, SIGKILL);
+  waitpid(live, nullptr, 0);
 }
 
-// A run killed a moment ago stays a zombie until its parent reaps it: its
-// copy is work to restore, not a copy in use.
-TEST_F(RecoveryMapTest, ACopyOfAKilledRunNotYetReapedHoldsWork) {
-  const std::string editor_copy = dir.path + "/grimlot-editor";
-  ASSERT_EQ(std::system(("cp /bin/sleep '" + editor_copy + "'").c_str()), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execl(editor_copy.c_str(), "grimlot-editor", "30", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(pid, 0);
-  const std::string comm = "/proc/" + std::to_string(pid) + "/comm";
-  for (int tries = 0; tries < 200 && read_bytes(comm).size() != std::strlen("grimlot-editor\n"); tries++) usleep(5000);
-  write_copy("RECOVER2.MAP", "DEMO1.MAP", pid);
-  ASSERT_EQ(list_recovery_copies().at(0).state, CopyState::IN_USE) << "alive, it is in use";
-  kill(pid, SIGKILL);
-  siginfo_t info;
-  ASSERT_EQ(waitid(P_PID, pid, &info, WEXITED | WNOWAIT), 0);  // ended, left unreaped
-  EXPECT_EQ(list_recovery_copies().at(0).state, CopyState::HOLDS_WORK);
-  waitpid(pid, nullptr, 0);
+// What the list says of each copy: the date when it is not today, and what
+// it changes against its map on disk; a copy the map holds already is
+// neither announced nor restored.
+TEST_F(RecoveryMapTest, TheListSaysWhatEachCopyChangesAgainstItsMap) {
+  write_bytes("DEMO1.MAP", encode_map(level));
+  static Level changed;
+  changed = level;
+  changed.tiles[0] = 5;
+  changed.tiles[1] = 5;
+  changed.trigger_points[0].x = 160;
+  changed.music = 3;
+  changed.thing_count = 1;
+  changed.things[0] = Thing{100, 0, 150, 1, 0, 0};
+  leave_copy(encode_map(changed), dir.path + "/DEMO1.MAP", dead_run(), std::time(nullptr) - 3 * 86400);
+  RunId other = dead_run();
+  other.start++;
+  leave_copy(encode_map(level), dir.path + "/DEMO1.MAP", other, std::time(nullptr));
+  const std::vector<RecoveryCopy> copies = list_unsaved_work();
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[0].state, CopyState::SAVED) << "newest first";
+  EXPECT_EQ(copies[1].state, CopyState::HOLDS_WORK);
+  EXPECT_EQ(copies[1].changes.cells, 2);
+  EXPECT_EQ(copies[1].changes.trigger_points, 1);
+  EXPECT_EQ(copies[1].changes.things, 1);
+  EXPECT_EQ(copies[1].changes.attributes, 1);
+  EXPECT_EQ(written_at(copies[1].note.written).size(), std::string("12-16 18:33").size())
+      << written_at(copies[1].note.written);
+  EXPECT_EQ(written_at(-5), "?");
+  EXPECT_EQ(written_at(0x7fffffffffffffffLL), "?");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "shell/undo.h"
 #include "shell/unsaved_work.h"
 #include "support/fixtures.h"
+#include "support/recovery_copies.h"
 #include "support/level_samples.h"
 #include "support/scripted_platform.h"
 
@@ -312,7 +313,7 @@ TEST_F(StartUpTest, AMapOnTheCommandLineOpensInItsFolderAsLOpensIt) {
     // does, so that the empty level it started with is not taken for work.
     EXPECT_EQ(run_editor(arguments.map_name), 0) << c.path;
     EXPECT_STREQ(status_message, c.status) << c.path;
-    EXPECT_FALSE(std::filesystem::exists("RECOVER.MAP")) << c.path << ": the level started with is not work";
+    EXPECT_EQ(copy_files(), std::vector<std::string>{}) << c.path << ": the level started with is not work";
     EXPECT_STREQ(map_name, c.map_name) << c.path;
     EXPECT_EQ(level_modified(), 0) << c.path;
     EXPECT_EQ(undo_steps(), 0) << c.path << ": the map opened is where the level starts";
@@ -323,11 +324,11 @@ TEST_F(StartUpTest, AMapOnTheCommandLineOpensInItsFolderAsLOpensIt) {
     }
   }
 
-  // Unsaved work an earlier run left beside the map: the status line names
-  // it rather than the load, which the title still shows.
-  write_bytes("RECOVER2.MAP", demo1_bytes);
-  const std::string note = "map DEMO1.MAP\nwritten 0\npid 0\n";
-  write_bytes("RECOVER2.TXT", std::vector<uint8_t>(note.begin(), note.end()));
+  // Unsaved work an earlier run left of the map: the status line names it
+  // rather than the load, which the title still shows.
+  std::vector<uint8_t> work = demo1_bytes;
+  work[0] = work[0] == 1 ? 2 : 1;
+  leave_copy(work, folder + "/DEMO1.MAP", dead_run(), 0);
   int started = 0;
   start(&started);
   ASSERT_EQ(started, 1);

@@ -28,6 +28,7 @@
 #include "shell/window_title.h"
 #include "support/file_size_limit.h"
 #include "support/fixtures.h"
+#include "support/recovery_copies.h"
 #include "support/level_samples.h"
 
 namespace grimlot::testing {
@@ -50,7 +51,7 @@ class UndoTest : public EditorTest {
 
   void SetUp() override {
     EditorTest::SetUp();
-    note_level_replaced();
+    note_level_replaced(map_name);
   }
 
   // One editing pass with this input, then one with nothing held, so the
@@ -125,8 +126,7 @@ PassInput on_music(int i, int buttons) {
 // Each kind of step, made through the key map as the designer makes it:
 // Ctrl+Z gives back every byte a save would write before the step and the
 // images as they were, Ctrl+Y and Ctrl+Shift+Z those after it. The view
-// goes to where the change was made; after a step that replaced the whole
-// level, undo puts it back where it was in the level that returns.
+// goes to where the change was made.
 TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
   write_rich_map("RICH.MAP");
   Level next;
@@ -151,12 +151,6 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
          paint_stroke(9, {1, 2, 3});
        },
        [] { EXPECT_EQ(cell(2, 3), 9); }, 4, 4},
-      {"LOAD", [] {}, [this] { act(held({KEY_L}), {}, "rich.map"); }, [] { EXPECT_EQ(level.length, 25); }, 4, 0},
-      {"GO TO NEXT SCENE", [] {},
-       [&] {
-         act(held({KEY_G}), {held({KEY_Y}), held({KEY_Y})});
-       },
-       [] { EXPECT_EQ(level.length, 30); }, 4, 0},
       {"PATTERN",
        [] {
          for (int c = 0; c < 5; c++) cell(3, c) = 5;
@@ -171,13 +165,6 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
          EXPECT_EQ(cell(3, 4), 9);
        },
        4, 4},
-      {"NEW LEVEL",
-       [] {
-         cell(0, 0) = 7;
-         level.music = 3;
-         scroll_x = 100;
-       },
-       [this] { act(held({KEY_N}), {}, "30"); }, [] { EXPECT_EQ(level.length, 30); }, 100, 0},
       {"RESIZE",
        [] {
          cell(2, 90) = 8;
@@ -255,7 +242,7 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneToTheByte) {
     scroll_x = 4;
     current_trigger = 0;
     c.prepare();
-    note_level_replaced();
+    note_level_replaced(map_name);
     const Bytes before = map_bytes();
     const Images images_before = images_now();
     const std::string name_before = map_name;
@@ -319,7 +306,7 @@ TEST_F(UndoTest, ACommandThatChangedNothingIsNoStep) {
     level.things[0] = Thing{1000, 0, 150, 5, 0, 0};
     scroll_x = 160;
     current_trigger = 0;
-    note_level_replaced();
+    note_level_replaced(map_name);
     act(c.input, c.during, c.typed);
     EXPECT_EQ(status(), c.message);
     EXPECT_EQ(undo_steps(), 0);
@@ -327,30 +314,46 @@ TEST_F(UndoTest, ACommandThatChangedNothingIsNoStep) {
   }
 }
 
-TEST_F(UndoTest, UndoBringsBackTheImagesTheStepChanged) {
+// Another level in place starts a new history, as opening a file does:
+// undo never reaches back into the level it replaced (its work was kept in
+// a copy), and the history of the new level starts from it.
+TEST_F(UndoTest, ALoadANewLevelOrTheNextSceneStartsANewHistory) {
   write_rich_map("RICH.MAP");
-  write_pcx("TILES2.PCX", 256, 256, 77);
-  write_pcx("SKY_1-A.PCX", 400, 200, 88);
-  BITMAP* background = background_image;
-  const Bytes tiles = tile_pixels();
-  act(held({KEY_L}), {}, "RICH.MAP");
-  ASSERT_EQ(status(), "LOADED MAP RICH.MAP.");
-  BITMAP* loaded = background_image;
-  ASSERT_NE(loaded, background);
-
-  undo();
-  EXPECT_EQ(tile_pixels(), tiles);
-  EXPECT_EQ(background_image, background);
-  EXPECT_EQ(background_image->w, 640);
-  redo();
-  EXPECT_EQ(tile_set.tile_pixels[0], 77);
-  EXPECT_EQ(background_image, loaded);
-  EXPECT_EQ(background_image->line[0][0], 88);
-  // A new change drops the redo steps, and the images they alone kept.
-  undo();
-  paint_stroke(3, {1});
-  EXPECT_EQ(redo_steps(), 0);
-  EXPECT_EQ(background_image, background);
+  Level next;
+  make_rich_level(next);
+  next.length = 30;
+  std::snprintf(next.next_scene_name, NAME_BYTES, "END");
+  write_bytes("LEVEL12.MAP", encode_map(next));
+  struct Case {
+    const char* what;
+    std::function<void()> replace;
+    int length;
+  } cases[] = {
+      {"L", [this] { act(held({KEY_L}), {}, "rich.map"); }, 25},
+      {"G", [this] { act(held({KEY_G}), {held({KEY_Y}), held({KEY_Y})}); }, 30},
+      {"N", [this] { act(held({KEY_N}), {}, "30"); }, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_world();
+    std::snprintf(level.next_scene_name, NAME_BYTES, "LEVEL12.MAP");
+    note_level_replaced(map_name);
+    paint_stroke(9, {1, 2});
+    ASSERT_EQ(undo_steps(), 1);
+    c.replace();
+    ASSERT_EQ(level.length, c.length);
+    const Bytes replaced = map_bytes();
+    EXPECT_EQ(undo_steps(), 0);
+    EXPECT_EQ(redo_steps(), 0);
+    undo();
+    EXPECT_EQ(status(), "NOTHING TO UNDO.");
+    EXPECT_EQ(map_bytes(), replaced);
+    paint_stroke(8, {3});
+    undo();
+    EXPECT_EQ(map_bytes(), replaced) << "the new history starts at the level put in place";
+    EXPECT_EQ(copy_files().size(), 1u) << "the painted level was kept";
+    for (const std::string& path : copy_files()) std::remove(path.c_str());
+  }
 }
 
 // Tile sets and backgrounds changed one after another through C and B:
@@ -459,7 +462,7 @@ TEST_F(UndoTest, TheHistoryKeepsTheLast100StepsOfTheLongestLevelWithin32MB) {
       for (EnemySlot& e : level.trigger_points[t].enemies) e = EnemySlot{1, 2, 0, int16_t(s), int16_t(-s), 150};
     }
     for (int t = 0; t < THING_SLOTS; t++) level.things[t] = Thing{int16_t(t * 50 + s), 0, 150, 5, uint8_t(s), 0};
-    if (s > 0) end_change(key_step(KEY_N));
+    if (s > 0) end_change(key_step(KEY_R));
     states.push_back(map_bytes());
   }
   EXPECT_EQ(undo_steps(), UNDO_STEPS);
@@ -511,9 +514,9 @@ TEST_F(UndoTest, TheUnsavedStateFollowsLoadSaveChangeAndUndo) {
 
   act(held({KEY_L}), {}, "RICH.MAP");
   EXPECT_FALSE(level_modified());
-  undo();  // back to the level before the load
-  EXPECT_TRUE(level_modified());
-  EXPECT_STREQ(map_name, "SAVED.MAP");
+  undo();  // the load started a new history: nothing to undo
+  EXPECT_FALSE(level_modified());
+  EXPECT_STREQ(map_name, "RICH.MAP");
 }
 
 TEST_F(UndoTest, TheTitleNamesTheMapMarksUnsavedWorkAndHintsUntilAKey) {
@@ -592,14 +595,17 @@ TEST_F(RecoveryTest, EscOrACloseRequestKeepsUnsavedWorkInTheRecoveryMap) {
   close.close = 1;
   for (const PassInput& way_out : {esc, close}) {
     reset_world();
-    std::remove("RECOVER.MAP");
+    for (const std::string& path : copy_files()) std::remove(path.c_str());
     current_tile = 12;
     run({mouse(40, 20, 1), mouse(40, 20, 0), way_out});
-    EXPECT_EQ(out, "Unsaved changes kept in RECOVER.MAP.\n");
-    const Bytes kept = read_bytes("RECOVER.MAP");
+    const std::vector<std::string> copies = copy_files();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(out, "Unsaved changes kept in " + copies[0] + ".\n");
+    const Bytes kept = read_bytes(copies[0]);
     EXPECT_EQ(kept, map_bytes());
     EXPECT_EQ(kept[0 * (START_LENGTH + 1) + 2], 0);
     EXPECT_EQ(kept[1 * (START_LENGTH + 1) + 2], 12);  // row 1, column 2
+    EXPECT_EQ(names_in("."), std::vector<std::string>{}) << "nothing beside the maps";
   }
 }
 
@@ -607,40 +613,36 @@ TEST_F(RecoveryTest, WithoutChangesNothingIsWrittenAndNothingPrinted) {
   current_tile = 12;
   run({mouse(40, 20, 1), mouse(40, 20, 0), held({KEY_LCONTROL, KEY_Z}), held({}), held({KEY_ESC})});
   EXPECT_EQ(out, "");
-  struct stat st;
-  EXPECT_NE(stat("RECOVER.MAP", &st), 0);
+  EXPECT_EQ(copy_files(), std::vector<std::string>{});
 }
 
 TEST_F(RecoveryTest, TheNextStartNamesTheRecoveryMapAndLeavesItAlone) {
   const Bytes copy = map_bytes();
-  write_bytes("RECOVER.MAP", copy);
-  const std::string note = "map DEMO1.MAP\nwritten " + std::to_string(std::time(nullptr)) + "\npid 0\n";
-  write_bytes("RECOVER.TXT", Bytes(note.begin(), note.end()));
+  const std::string path = leave_copy(copy, dir.path + "/DEMO1.MAP", dead_run(), std::time(nullptr));
   const Level before = level;
   run({held({}), held({KEY_ESC})});
   EXPECT_EQ(status(), "F3 RESTORES DEMO1.MAP OF " + written_at(std::time(nullptr)) + ".");
   EXPECT_EQ(shown_frames().size(), 1u);
-  EXPECT_EQ(read_bytes("RECOVER.MAP"), copy);
+  EXPECT_EQ(read_bytes(path), copy);
   EXPECT_TRUE(same_level(level, before));
 }
 
 // A disk that takes nothing: Esc does not end the editor then but says so,
 // a second Esc ends it with the failure on standard error and status 1;
-// the earlier run's recovery map stays whole and no empty copy is left.
+// the earlier run's copy stays whole and no empty copy is left.
 TEST_F(RecoveryTest, AFailedRecoveryWriteKeepsTheEditorOpenUntilASecondEsc) {
-  write_bytes("RECOVER.MAP", Bytes{7});
+  const std::string earlier = leave_copy(Bytes{7}, dir.path + "/DEMO1.MAP", dead_run(), 1);
   FileSizeLimit full_disk(100);
   current_tile = 12;
   ::testing::internal::CaptureStderr();
   run({mouse(40, 20, 1), held({KEY_ESC}), held({}), held({}), held({KEY_ESC})});
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(exit_status, 1);
-  EXPECT_EQ(err, "Error: Could not write RECOVER2.MAP; the unsaved changes are lost.\n");
+  EXPECT_EQ(err.rfind("Error: Could not write the recovery copy " + recovery_dir() + "/UNTITLED-", 0), 0u) << err;
   EXPECT_EQ(shown_frames().size(), 4u) << "the editor went on after the first Esc";
   EXPECT_EQ(status(), "CAN'T KEEP CHANGES. ESC AGAIN QUITS.");
-  EXPECT_EQ(read_bytes("RECOVER.MAP"), Bytes{7});
-  struct stat st;
-  EXPECT_NE(stat("RECOVER2.MAP", &st), 0);
+  EXPECT_EQ(read_bytes(earlier), Bytes{7});
+  EXPECT_EQ(copy_files(), std::vector<std::string>{earlier});
 }
 
 }  // namespace

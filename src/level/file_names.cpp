@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,14 +34,14 @@ int same_ignoring_case(const char* a, const char* b) {
   return *a == *b;
 }
 
-// Reads up to `max_bytes` of the file `name` stands for into `out`; the
-// rest of a longer file is not read.
-ReadStatus read_up_to(const char* name, std::vector<uint8_t>& out, size_t max_bytes) {
+std::atomic<FileSync> file_sync{fsync};
+
+// Reads up to `max_bytes` of the file at `path` into `out`; the rest of a
+// longer file is not read.
+ReadStatus read_up_to(const std::string& path, std::vector<uint8_t>& out, size_t max_bytes, int flags) {
   out.clear();
-  const std::string found = find_file(name);
-  if (found.empty()) return ReadStatus::MISSING;
-  const int fd = open(found.c_str(), O_RDONLY);
-  if (fd < 0) return ReadStatus::UNREADABLE;
+  const int fd = open(path.c_str(), O_RDONLY | flags);
+  if (fd < 0) return errno == ENOENT ? ReadStatus::MISSING : ReadStatus::UNREADABLE;
   // One allocation for the whole file, not one more with every chunk.
   struct stat st;
   if (fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(std::min(max_bytes, static_cast<size_t>(st.st_size)));
@@ -174,7 +175,14 @@ std::vector<std::string> typable_map_names(size_t chars) {
 }
 
 ReadStatus read_file_start(const char* name, std::vector<uint8_t>& out, size_t limit) {
-  return read_up_to(name, out, limit);
+  out.clear();
+  const std::string found = find_file(name);
+  if (found.empty()) return ReadStatus::MISSING;
+  return read_up_to(found, out, limit, 0);
+}
+
+ReadStatus read_path_start(const std::string& path, std::vector<uint8_t>& out, size_t limit, int follow_links) {
+  return read_up_to(path, out, limit, follow_links ? 0 : O_NOFOLLOW);
 }
 
 int user_may_write(mode_t mode, uid_t owner, gid_t group, uid_t user, const std::vector<gid_t>& user_groups) {
@@ -221,11 +229,40 @@ int replace_path(const std::string& path, const std::vector<uint8_t>& bytes) {
   const int fd = mkstemp(temp_name.data());
   if (fd < 0) return 0;
   if (exists) keep_owner(fd, st);
-  int ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
+  int ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && file_sync.load()(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (ok && rename(temp_name.c_str(), target.c_str()) == 0) return 1;
   unlink(temp_name.c_str());
   return 0;
 }
+
+int place_private_file(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes,
+                       int exclusive) {
+  if (!is_bare_name(name.c_str())) {
+    errno = EINVAL;
+    return 0;
+  }
+  std::string temp_name = folder + "/" + SAVE_TEMP_TEMPLATE;
+  const int fd = mkstemp(temp_name.data());  // mode 0600
+  if (fd < 0) return 0;
+  int ok = write_all(fd, bytes) && file_sync.load()(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  const std::string target = folder + "/" + name;
+  // A hard link makes the name only where none is; rename replaces.
+  if (ok) ok = exclusive ? link(temp_name.c_str(), target.c_str()) == 0 : rename(temp_name.c_str(), target.c_str()) == 0;
+  const int saved_errno = errno;
+  unlink(temp_name.c_str());
+  if (ok) {
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+      file_sync.load()(dir);
+      close(dir);
+    }
+  }
+  errno = saved_errno;
+  return ok;
+}
+
+FileSync set_file_sync(FileSync sync) { return file_sync.exchange(sync); }
 
 }  // namespace grimlot

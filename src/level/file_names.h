@@ -40,6 +40,11 @@ enum class ReadStatus { OK, MISSING, UNREADABLE };
 // that ignores whatever follows them.
 ReadStatus read_file_start(const char* name, std::vector<uint8_t>& out, size_t limit);
 
+// The first `limit` bytes of the file at `path`, taken as it stands (no
+// search by case); a link is not followed when `follow_links` is 0, so a
+// file of the user's state folder is never read through one.
+ReadStatus read_path_start(const std::string& path, std::vector<uint8_t>& out, size_t limit, int follow_links);
+
 // Whether the permission bits that apply to `user` (the owner's, the
 // group's or the others', chosen as the system chooses them) allow writing.
 // Root is held to them too, so a write-protected map stays protected.
@@ -60,5 +65,19 @@ int replace_file(const char* name, const std::vector<uint8_t>& bytes);
 // The same for a path taken as it stands (the command-line tools' output
 // files): a temporary file beside it, renamed over it once written whole.
 int replace_path(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Puts `bytes` in `folder` under `name` as a private file (mode 0600):
+// written whole to a temporary file in that folder, synced, then renamed
+// into place, and the folder synced, so a crash leaves the old file or the
+// new one. The rename replaces whatever holds the name (a link too, never
+// the file it points to). `exclusive` 1: a name already held is refused
+// (EEXIST), so two writers never both make it. 1 when in place.
+int place_private_file(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes,
+                       int exclusive);
+
+// How written files are synced before they are renamed into place; a test
+// puts a slow disk in, the default is fsync. Returns the previous one.
+using FileSync = int (*)(int fd);
+FileSync set_file_sync(FileSync sync);
 
 }  // namespace grimlot

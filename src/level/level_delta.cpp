@@ -1,5 +1,6 @@
 #include "level/level_delta.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace grimlot {
@@ -41,6 +42,27 @@ int same_level(const Level& a, const Level& b) {
   for (int t = 0; t < THING_SLOTS; t++)
     if (!same_thing(a.things[t], b.things[t])) return 0;
   return 1;
+}
+
+LevelChanges count_level_changes(const Level& a, const Level& b) {
+  LevelChanges c;
+  const int rows = std::max(a.rows, b.rows);
+  const int length = std::max(a.length, b.length);
+  for (int r = 0; r < rows; r++)
+    for (int x = 0; x < length; x++) {
+      const int in_a = r < a.rows && x < a.length;
+      const int in_b = r < b.rows && x < b.length;
+      if (in_a != in_b || (in_a && a.tiles[r * a.length + x] != b.tiles[r * b.length + x])) c.cells++;
+    }
+  for (int t = 0; t < TRIGGER_POINT_SLOTS; t++)
+    c.trigger_points += !same_trigger_point(a.trigger_points[t], b.trigger_points[t]);
+  for (int t = 0; t < THING_SLOTS; t++) c.things += !same_thing(a.things[t], b.things[t]);
+  for (const AttributeField& f : attribute_fields) c.attributes += a.*f.field != b.*f.field;
+  c.attributes += std::memcmp(a.tile_set_name, b.tile_set_name, NAME_BYTES) != 0;
+  c.attributes += std::memcmp(a.next_scene_name, b.next_scene_name, NAME_BYTES) != 0;
+  c.attributes += std::memcmp(a.background_name, b.background_name, NAME_BYTES) != 0;
+  c.attributes += a.music != b.music;
+  return c;
 }
 
 LevelDelta make_level_delta(const Level& before, const Level& after) {

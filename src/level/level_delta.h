@@ -25,6 +25,18 @@ struct LevelDelta {
 // beyond the cells in use, is the same.
 int same_level(const Level& a, const Level& b);
 
+// How far one level lies from another, in the designer's words: cells
+// whose tiles differ (a cell that only one level has counts too), trigger
+// point and thing slots that differ, and the attributes with the three
+// names and the music that differ.
+struct LevelChanges {
+  int cells = 0;
+  int trigger_points = 0;
+  int things = 0;
+  int attributes = 0;
+};
+LevelChanges count_level_changes(const Level& a, const Level& b);
+
 LevelDelta make_level_delta(const Level& before, const Level& after);
 // Writes the delta's bytes of one side (`to_after` 1: the later state, 0:
 // the earlier) into `lvl`.

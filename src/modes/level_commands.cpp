@@ -49,7 +49,7 @@ void new_level() {
     refuse_too_big();
     return;
   }
-  const Replacing replacing = keep_level_before_replacing("");
+  const Replacing replacing = keep_level_before_replacing();
   if (replacing == Replacing::REFUSED) return;
   level.length = n;
   clear_level();
@@ -59,7 +59,7 @@ void new_level() {
   // writing over the map that was loaded. Until it is changed, nothing of
   // it is unsaved.
   std::memset(map_name, 0, NAME_BYTES);
-  note_level_replaced();
+  note_level_replaced(map_name);
   scroll_x = 0;
   if (replacing != Replacing::WORK_KEPT) status_message = "NEW LEVEL STARTED.";
   show_question();

@@ -41,6 +41,19 @@ int overwrite_confirmed(const char* name) {
   }
 }
 
+// Another run that has the map open is asked about first, as two editors
+// saving one map would each replace the other's work.
+int open_here_too(const char* file_name) {
+  const long long pid = map_open_elsewhere(file_name);
+  if (!pid) return 1;
+  char question[QUESTION_BYTES];
+  std::snprintf(question, sizeof question, "%s IS OPEN IN ANOTHER EDITOR (PID %lld). OPEN IT HERE TOO? (Y/N)",
+                file_name, pid);
+  if (ask_yes_no(question) == ANSWER_YES) return 1;
+  set_status("%s NOT OPENED.", file_name);
+  return 0;
+}
+
 }  // namespace
 
 int read_map(const char* file_name) {
@@ -50,10 +63,17 @@ int read_map(const char* file_name) {
     case MapFileStatus::UNREADABLE: set_status("CAN'T READ %s.", file_name); return 0;
     case MapFileStatus::DAMAGED: set_status("MAP %s IS DAMAGED.", file_name); return 0;
   }
-  const Replacing replacing = keep_level_before_replacing(file_name);
+  if (!open_here_too(file_name)) return 0;
+  const Replacing replacing = keep_level_before_replacing();
   if (replacing == Replacing::REFUSED) return 0;
   work_kept = replacing == Replacing::WORK_KEPT;
-  level = scratch_level;
+  put_level_in_place(scratch_level);
+  note_level_replaced(file_name);
+  return 1;
+}
+
+void put_level_in_place(const Level& new_level) {
+  level = new_level;
   // An image that is missing or cannot be used keeps the previous one in
   // use, under the new name.
   const int tiles_refused = refused(load_tile_set(level.tile_set_name, level_palette));
@@ -63,8 +83,6 @@ int read_map(const char* file_name) {
                    : background_refused                ? "BACKGROUND"
                                                        : nullptr;
   load_tile_modes_for(level.tile_set_name);
-  note_level_replaced();
-  return 1;
 }
 
 // The name is typed into an entry of its own and becomes the map's name
@@ -125,6 +143,14 @@ void save_map(SaveName how) {
     }
     // A save that fails keeps the typed name, so Shift+S can try it again.
     std::memcpy(map_name, typed, NAME_BYTES);
+  } else if (map_changed_on_disk(map_name)) {
+    char question[QUESTION_BYTES];
+    std::snprintf(question, sizeof question, "%s CHANGED ON DISK SINCE LOADED. SAVE OVER IT? (Y/N)", map_name);
+    if (ask_yes_no(question) != ANSWER_YES) {
+      status_message = "SAVE CANCELLED.";
+      show_status();
+      return;
+    }
   }
   if (replace_file(map_name, encode_map(level))) {
     note_level_saved_as(map_name);

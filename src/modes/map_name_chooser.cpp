@@ -13,6 +13,7 @@
 #include "modes/list_chooser.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/recovery_map.h"
 #include "shell/prompt.h"
 
 namespace grimlot {
@@ -77,7 +78,9 @@ ListLayout map_list_layout() { return list_layout(map_list("", nullptr, 0)); }
 
 void complete_map_name(char* buffer, int* length) {
   const std::string typed(buffer, *length);
-  const std::vector<std::string> all = typable_map_names(NAME_CHARS);
+  std::vector<std::string> all = typable_map_names(NAME_CHARS);
+  all.erase(std::remove_if(all.begin(), all.end(), [](const std::string& n) { return is_earlier_recovery_copy(n.c_str()); }),
+            all.end());
   std::vector<std::string> matching;
   for (const std::string& name : all)
     if (name.compare(0, typed.size(), typed) == 0) matching.push_back(name);

@@ -1,12 +1,16 @@
 #include "modes/restore_chooser.h"
 
 #include <allegro.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "draw/font.h"
+#include "level/file_names.h"
 #include "level/level.h"
 #include "modes/map_commands.h"
 #include "platform/platform.h"
@@ -14,7 +18,6 @@
 #include "shell/frame_drawing.h"
 #include "shell/prompt.h"
 #include "shell/quit.h"
-#include "shell/recovery_map.h"
 #include "shell/unsaved_work.h"
 
 namespace grimlot {
@@ -23,73 +26,115 @@ namespace {
 constexpr int TITLE_Y = 8;
 constexpr int FIRST_ROW_Y = 24;
 constexpr int ROW_HEIGHT = 12;
+constexpr int ROWS_SHOWN = 10;
+constexpr int FOLDER_Y = 148;
+constexpr int CHANGES_Y = 160;
 constexpr int FOOTER_Y = 176;
-constexpr int ROW_BYTES = 48;
+constexpr int ROW_BYTES = 64;
+constexpr size_t NAME_SHOWN = 12;
 constexpr const char* TITLE = "UNSAVED WORK OF EARLIER RUNS";
 constexpr const char* FOOTER = "ENTER RESTORES  DEL DISCARDS  ESC LEAVES";
 
-// What a row says of a copy's state, and what Enter says of a copy that
-// cannot be restored.
-constexpr const char* STATE_WORDS[] = {"", "IN USE", "EMPTY", "DAMAGED"};
+// What a row says of a copy's state, in the order of CopyState.
+constexpr const char* STATE_WORDS[] = {"", "SAVED", "IN USE", "UNREADABLE", "DAMAGED"};
 const char* state_word(CopyState s) { return STATE_WORDS[static_cast<int>(s)]; }
 
-// RECOVER.MAP is copy 1, RECOVER2.MAP copy 2 and so on.
-int copy_number(const RecoveryCopy& c) {
-  int n = 0;
-  while (n < RECOVERY_MAP_NAMES - 1 && recovery_map_names[n] != c.name) n++;
-  return n + 1;
+// A text cut to `width` columns: its start, or "..." and its end for a path.
+std::string fit(const std::string& text, size_t width, int keep_end) {
+  if (text.size() <= width) return text;
+  return keep_end ? "..." + text.substr(text.size() - (width - 3)) : text.substr(0, width);
 }
 
-// ">2 DEMO1.MAP     18:33       IN USE": the copy's number, its map,
-// when it was written and its state, in 40 columns.
-void draw_copies(const std::vector<RecoveryCopy>& copies, int selected) {
+// ">DEMO1.MAP     12-16 18:33 IN USE": the copy's map, when it was written
+// and its state; under the list, the selected copy's folder and what it
+// changes against its map on disk.
+void draw_copies(const std::vector<RecoveryCopy>& copies, int selected, int first) {
   clear_to_color(double_buffer, 0);
   draw_text(0, TITLE_Y, TITLE);
-  for (size_t i = 0; i < copies.size(); i++) {
+  const int last = std::min(static_cast<int>(copies.size()), first + ROWS_SHOWN);
+  for (int i = first; i < last; i++) {
     const RecoveryCopy& c = copies[i];
     char row[ROW_BYTES];
-    std::snprintf(row, sizeof row, "%c%d %-12s %-11s %s", static_cast<int>(i) == selected ? '>' : ' ', copy_number(c),
-                  c.origin[0] ? c.origin : "UNTITLED", written_at(c.written).c_str(), state_word(c.state));
-    draw_text(0, FIRST_ROW_Y + ROW_HEIGHT * static_cast<int>(i), row);
+    std::snprintf(row, sizeof row, "%c%-12s %-11s %s", i == selected ? '>' : ' ',
+                  fit(shown_map_name(c.note), NAME_SHOWN, 0).c_str(), written_at(c.note.written).c_str(),
+                  state_word(c.state));
+    draw_text(0, FIRST_ROW_Y + ROW_HEIGHT * (i - first), row);
   }
+  const RecoveryCopy& c = copies[selected];
+  draw_text(0, FOLDER_Y, fit(c.note.folder, STATUS_COLUMNS, 1).c_str());
+  char changes[ROW_BYTES];
+  if (c.state == CopyState::UNREADABLE || c.state == CopyState::DAMAGED || c.state == CopyState::IN_USE)
+    std::snprintf(changes, sizeof changes, "%s", c.earlier_version ? "KEPT BESIDE THE MAPS" : "");
+  else if (!c.map_on_disk)
+    std::snprintf(changes, sizeof changes, "NO MAP ON DISK TO COMPARE WITH");
+  else
+    std::snprintf(changes, sizeof changes, "CHANGES %d CELLS %d TRIG %d THINGS %d ATTR", c.changes.cells,
+                  c.changes.trigger_points, c.changes.things, c.changes.attributes);
+  draw_text(0, CHANGES_Y, changes);
   draw_text(0, FOOTER_Y, FOOTER);
   draw_text(0, STATUS_Y, status_message);
   platform->show_frame(double_buffer, WAIT_FOR_RETRACE);
 }
 
+// A copy of a map in another folder is restored there: the game's assets
+// and the map it is saved back to lie in that folder.
+int enter_folder_of(const RecoveryCopy& c) {
+  return c.note.folder.empty() || c.note.folder == working_folder() || chdir(c.note.folder.c_str()) == 0;
+}
+
 // The copy as the level, under the map name it came from.
 void restore(const RecoveryCopy& c) {
-  if (!read_map(c.name)) return;
-  std::memcpy(map_name, c.origin, NAME_BYTES);
-  note_level_restored(c.name);
+  if (const long long saved = map_saved_after_copy(c)) {
+    char question[QUESTION_BYTES];
+    std::snprintf(question, sizeof question, "%s WAS SAVED %s, AFTER THIS COPY OF %s. RESTORE IT? (Y/N)",
+                  shown_map_name(c.note).c_str(), written_at(saved).c_str(), written_at(c.note.written).c_str());
+    if (ask_yes_no(question, OVER_FRAME) != ANSWER_YES) {
+      status_message = "RESTORE CANCELLED.";
+      return;
+    }
+  }
+  static Level restored;
+  switch (take_unsaved_copy(c, restored)) {
+    case Restored::REFUSED: return;  // the status line says why
+    case Restored::TAKEN_ELSEWHERE: status_message = "THAT COPY WAS RESTORED ELSEWHERE."; return;
+    case Restored::FAILED: status_message = "CAN'T READ THAT COPY."; return;
+    case Restored::YES: break;
+  }
+  // Where its folder is gone, the work comes back untitled, to be saved
+  // under a new name.
+  const std::string name = shown_map_name(c.note);
+  const int named =
+      enter_folder_of(c) && !c.note.map_path.empty() && name.size() < NAME_BYTES && is_bare_name(name.c_str());
+  put_level_in_place(restored);
+  std::snprintf(map_name, NAME_BYTES, "%s", named ? name.c_str() : "");
+  RecoveryCopy as_restored = c;
+  if (!named) as_restored.note.map_path.clear();
+  note_level_restored(as_restored);
   scroll_x = 0;
-  set_status("RESTORED %s FROM %s.", c.origin[0] ? c.origin : "UNTITLED", c.name);
+  set_status("RESTORED %s OF %s.", named ? map_name : "UNTITLED", written_at(c.note.written).c_str());
 }
 
 void discard(const RecoveryCopy& c) {
-  char question[STATUS_BUFFER_BYTES];
-  std::snprintf(question, sizeof question, "DISCARD %s", c.name);
-  if (confirm_yes_no(question) != ANSWER_YES) {
+  char question[QUESTION_BYTES];
+  std::snprintf(question, sizeof question, "DISCARD THIS COPY OF %s? (Y/N)", shown_map_name(c.note).c_str());
+  if (ask_yes_no(question, OVER_FRAME) != ANSWER_YES) {
     status_message = "DISCARD CANCELLED.";
     return;
   }
-  if (discard_recovery_copy(c.name))
-    set_status("%s DISCARDED.", c.name);
-  else
-    set_status("CAN'T DISCARD %s.", c.name);
+  status_message = discard_unsaved_work(c) ? "COPY DISCARDED." : "CAN'T DISCARD THAT COPY.";
 }
 
 }  // namespace
 
 void restore_unsaved_work() {
-  std::vector<RecoveryCopy> copies = list_recovery_copies();
+  std::vector<RecoveryCopy> copies = list_unsaved_work();
   if (copies.empty()) {
     status_message = "NO UNSAVED WORK TO RESTORE.";
     return;
   }
   status_message = "";
-  for (int selected = 0;;) {
-    draw_copies(copies, selected);
+  for (int selected = 0, first = 0;;) {
+    draw_copies(copies, selected, first);
     if (keep_work_and_check_quit()) return;
     if (key_pressed_once(KEY_ESC)) {
       status_message = "RESTORE CANCELLED.";
@@ -98,21 +143,26 @@ void restore_unsaved_work() {
     const int last = static_cast<int>(copies.size()) - 1;
     if (key_pressed_once(KEY_UP) && selected > 0) selected--;
     if (key_pressed_once(KEY_DOWN) && selected < last) selected++;
+    first = std::clamp(first, selected - ROWS_SHOWN + 1, selected);
     const RecoveryCopy& c = copies[selected];
     const int enter = key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD);
     const int del = key_pressed_once(KEY_DEL);
     if ((enter || del) && c.state == CopyState::IN_USE) {
-      set_status("%s IS IN USE BY AN EDITOR.", c.name);
-    } else if (enter && c.state != CopyState::HOLDS_WORK) {
-      set_status("%s IS %s.", c.name, state_word(c.state));
+      status_message = "THAT COPY IS IN USE BY A RUNNING EDITOR.";
+    } else if (enter && c.state == CopyState::DAMAGED) {
+      status_message = "THAT COPY IS DAMAGED: DEL DISCARDS IT.";
+    } else if (enter && c.state == CopyState::SAVED) {
+      status_message = "ITS MAP HOLDS THAT WORK ALREADY.";
     } else if (enter) {
+      // An unreadable copy is tried again: its mode may have been mended.
       restore(c);
       return;
     } else if (del) {
       discard(c);
-      copies = list_recovery_copies();
+      copies = list_unsaved_work();
       if (copies.empty()) return;
-      if (selected > static_cast<int>(copies.size()) - 1) selected = static_cast<int>(copies.size()) - 1;
+      selected = std::min(selected, static_cast<int>(copies.size()) - 1);
+      first = std::min(first, selected);
     }
   }
 }

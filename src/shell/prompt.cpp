@@ -1,5 +1,6 @@
 #include "shell/prompt.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "draw/actors.h"
@@ -123,12 +124,44 @@ char* ask_name(const char* question, char* buffer, NameCompletion complete) {
 // Polls the key states, redrawing every spin; it yields between spins so
 // that waiting for the answer does not keep a processor busy.
 int confirm_yes_no(const char* question) {
-  set_status("%s: ARE YOU SURE? (Y/N)", question);
+  char text[QUESTION_BYTES];
+  std::snprintf(text, sizeof text, "%s: ARE YOU SURE? (Y/N)", question);
+  return ask_yes_no(text);
+}
+
+int ask_yes_no(const char* question, QuestionOver over) {
+  // A question wider than the screen goes on two lines, broken at the last
+  // blank that fits, over the level view; the status line then shows it.
+  char lines[2][STATUS_COLUMNS + 1] = {};
+  const size_t length = std::strlen(question);
+  size_t cut = length;
+  if (length > STATUS_COLUMNS) {
+    cut = STATUS_COLUMNS;
+    while (cut > 0 && question[cut] != ' ') cut--;
+    if (cut == 0) cut = STATUS_COLUMNS;
+  }
+  std::snprintf(lines[0], sizeof lines[0], "%.*s", static_cast<int>(cut), question);
+  std::snprintf(lines[1], sizeof lines[1], "%s", question + cut + (question[cut] == ' '));
+  const int two_lines = lines[1][0] != 0;
+  set_status("%s", lines[two_lines]);
+  if (over == OVER_FRAME) blit(double_buffer, saved_screen, 0, 0, 0, 0, FRAME_W, FRAME_H);
   int answer = 0;
   for (;;) {
     if (key_pressed_once(KEY_Y)) answer = ANSWER_YES;
     if (key_pressed_once(KEY_N) || keep_work_and_check_quit()) answer = ANSWER_NO;
-    prompt_redraw(0, 0, nullptr);
+    if (over == OVER_FRAME) {
+      blit(saved_screen, double_buffer, 0, 0, 0, 0, FRAME_W, FRAME_H);
+      rectfill(double_buffer, 0, STATUS_Y, FRAME_W - 1, FRAME_H - 1, 0);
+    } else {
+      draw_level_view(scroll_x);
+      draw_actor_pool();
+    }
+    if (two_lines) {
+      rectfill(double_buffer, 0, STATUS_Y - GLYPH_SIZE, FRAME_W - 1, STATUS_Y - 1, 0);
+      draw_text(0, STATUS_Y - GLYPH_SIZE, lines[0]);
+    }
+    draw_text(0, STATUS_Y, status_message);
+    platform->show_frame(double_buffer, AT_ONCE);
     if (answer) return answer;
     platform->idle();
   }

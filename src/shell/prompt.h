@@ -1,6 +1,8 @@
 // The prompt line: every question the editor asks is asked on the status line.
 #pragma once
 
+#include <cstddef>
+
 namespace grimlot {
 
 constexpr int NAME_CHARS = 12;
@@ -28,8 +30,16 @@ int prompt_number(int x, int y);
 // into `buffer` as prompt_text reads it.
 int ask_number(const char* question);
 char* ask_name(const char* question, char* buffer, NameCompletion complete = nullptr);
-// 1 for yes (Y), 2 for no (N).
+constexpr size_t STATUS_COLUMNS = 40;  // characters across the screen
+constexpr int QUESTION_BYTES = 2 * STATUS_COLUMNS + 1;
+// "QUESTION: ARE YOU SURE? (Y/N)"; 1 for yes (Y), 2 for no (N).
 int confirm_yes_no(const char* question);
+// The question as it stands, up to two lines of the screen wide, over the
+// level view or over the frame in double_buffer (a list that asks keeps
+// showing); 1 for yes (Y), 2 for no (N). The status line is left holding
+// its last line.
+enum QuestionOver { OVER_LEVEL_VIEW, OVER_FRAME };
+int ask_yes_no(const char* question, QuestionOver over = OVER_LEVEL_VIEW);
 void clear_panel();
 
 // Level view, actors and status line, shown at once (no retrace wait).

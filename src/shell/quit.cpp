@@ -9,8 +9,6 @@
 namespace grimlot {
 namespace {
 
-constexpr int WORK_LOST_STATUS = 1;
-
 // Close button uses the editor has already answered by staying open.
 int close_uses_answered = 0;
 int refusal_shown = 0;
@@ -26,7 +24,7 @@ int keep_work_and_check_quit() {
 }
 
 int end_of_run(int* status) {
-  *status = 0;
+  *status = WORK_KEPT_STATUS;
   if (keep_unsaved_work() != KeptAtEnd::NOT_KEPT) return 1;
   if (platform->quit_signal() || refusal_shown) {
     tell_work_lost();

@@ -26,7 +26,6 @@ using TileImagesRef = std::shared_ptr<const TileImages>;
 
 struct Step {
   const char* name;
-  int new_level;
   LevelDelta level;
   TileImagesRef tiles_before;  // both empty when the step left the tile set alone
   TileImagesRef tiles_after;
@@ -122,7 +121,6 @@ void record_step(const UndoStep& step) {
   drop_redo_steps();
   Step s{};
   s.name = step.name;
-  s.new_level = step.new_level;
   s.level = make_level_delta(pending.level, level);
   if (tiles_changed) {
     s.tiles_before = pending.tiles;
@@ -169,8 +167,7 @@ void restore(const Step& s, int to_after) {
   }
   if (s.background_changed) background_image = to_after ? s.background_after : s.background_before;
   if (s.map_name_changed) std::memcpy(map_name, to_after ? s.map_name_after : s.map_name_before, NAME_BYTES);
-  const int view = to_after || !s.new_level ? s.scroll_after : s.scroll_before;
-  scroll_x = std::min(view, max_scroll());
+  scroll_x = std::min(s.scroll_after, max_scroll());
   note_level_changed();
 }
 
@@ -193,6 +190,12 @@ void begin_change() {
 void end_change(const UndoStep& step) {
   if (!pending.open) return;
   const UndoStep& made = pending.stroke ? PAINT_STEP : step;
+  // Another level in place starts a new history, as opening a file does:
+  // no undo reaches back into the level it replaced, whose work was kept.
+  if (made.new_level && !same_level(pending.level, level)) {
+    clear_undo_history();
+    return;
+  }
   if (made.name) record_step(made);
   cancel_change();
 }

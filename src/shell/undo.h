@@ -10,15 +10,15 @@ namespace grimlot {
 
 constexpr int UNDO_STEPS = 100;
 constexpr size_t UNDO_MEMORY_BYTES = 32u << 20;
-// What the status line calls a step ("UNDID LOAD.") and how undoing it
-// places the view. A step is undone and redone with the view where it
-// ended, where the designer made the change (a mode visit may have moved
-// the view to it); undoing a step that brought a new level puts the view
-// back where it was in the level that returns. It has no default, so no
-// entry of the key map can leave its step unnamed.
+// What the status line calls a step ("UNDID PAINT.") and whether it puts
+// another level in place. A step is undone and redone with the view where
+// it ended, where the designer made the change (a mode visit may have
+// moved the view to it). A step that brings another level (a load, a new
+// level, a restore) is never recorded: it starts a new history. It has no
+// default, so no entry of the key map can leave its step unnamed.
 struct UndoStep {
   const char* name;  // nullptr: the command changes nothing the history keeps
-  int new_level;     // 1: the step puts a whole other level in place
+  int new_level;     // 1: the step puts a whole other level in place and starts a new history
   constexpr UndoStep(const char* step_name, int brings_new_level) : name(step_name), new_level(brings_new_level) {}
 };
 

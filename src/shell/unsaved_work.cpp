@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <utility>
 
@@ -16,16 +17,19 @@ namespace grimlot {
 namespace {
 
 constexpr long long NO_CHANGE = -1;
-constexpr int WORK_LOST_STATUS = 1;
 
 // Everything known about the work and its copy. The editing thread owns
 // it; the fields under `lock` are also read by the lost-window keeper,
-// and every call into the recovery map is made under it, so the two
-// threads never claim a name or write at once.
+// and every call into the recovery copies is made under it, so the two
+// threads never list, claim or write at once.
 struct UnsavedWork {
-  // The bytes of the map last loaded or saved, as the writer produces them.
+  // The bytes the map file held when last loaded or saved, as the writer
+  // produces them; a restored level has none, and is unsaved whatever it holds.
   std::vector<uint8_t> saved_map;
-  int modified = 0;
+  int map_holds_level = 1;
+  // The map file as this run last read or saved it, by its absolute path.
+  std::string map_path;
+  MapFileSeen map_seen;
   // A prompt cancelled by a quit request: the level before its caller acted.
   std::vector<uint8_t> held_level;
   int holding = 0;
@@ -36,8 +40,8 @@ struct UnsavedWork {
 
   std::mutex lock;
   std::vector<uint8_t> to_keep;  // the bytes a lost window keeps
-  char origin[NAME_BYTES] = "";  // the map they came from, "" when untitled
-  int unsaved = 0;               // to_keep differs from saved_map
+  CopyNote note;                 // what the copy's note says of them
+  int unsaved = 0;               // to_keep is not what the map file holds
   int ended = 0;                 // the editing thread has kept the work on its way out, status 0
   // The keeper has kept the work and ends the program on its thread: this
   // one writes, removes and says nothing more.
@@ -49,21 +53,29 @@ UnsavedWork work;
 // After any event: what a lost window would keep, as the level stands.
 void put_ready_to_keep() {
   std::vector<uint8_t> bytes = level_to_keep();
-  const int unsaved = bytes != work.saved_map;
+  const int unsaved = !work.map_holds_level || bytes != work.saved_map;
   std::lock_guard<std::mutex> hold(work.lock);
   work.to_keep = std::move(bytes);
   work.unsaved = unsaved;
-  std::memcpy(work.origin, map_name, NAME_BYTES);
+  work.note.map_path = work.map_path;
+  work.note.folder = working_folder();
+  work.note.map_as_read = work.map_seen;
+  work.note.run = this_run();
+  work.note.written = std::time(nullptr);
 }
 
-// The level as it is now is what the map file holds.
-void measure_from_here() {
+// The level as it is now is what the map file `name` holds ("" untitled).
+void measure_from_here(const char* name) {
   work.saved_map = encode_map(level);
-  work.modified = 0;
+  work.map_holds_level = 1;
+  work.map_path = absolute_map_path(name);
+  work.map_seen = see_map_file(work.map_path);
   work.holding = 0;
   work.seen = level;
   work.changed_at = NO_CHANGE;
   put_ready_to_keep();
+  std::lock_guard<std::mutex> hold(work.lock);
+  note_map_held(work.map_path);
 }
 
 // A failed write is told once, until a write succeeds again.
@@ -101,60 +113,113 @@ void start_keeping_unsaved_work() {
     work.ended = 0;
     work.lost = 0;
   }
-  measure_from_here();
+  measure_from_here(map_name);
   on_lost_window(keep_for_lost_window);
 }
 
-void note_level_changed() {
-  work.modified = encode_map(level) != work.saved_map;
-  put_ready_to_keep();
-}
+void note_level_changed() { put_ready_to_keep(); }
 
 void note_level_saved_as(const char* name) {
   {
     std::lock_guard<std::mutex> hold(work.lock);
     if (work.lost) return;
-    if (std::strcmp(own_recovery_map(), name) == 0)
-      let_go_of_own_recovery_map();
-    else
-      remove_own_recovery_map();
+    remove_own_recovery_map();
   }
-  measure_from_here();
+  measure_from_here(name);
 }
 
-Replacing keep_level_before_replacing(const char* by_file) {
-  std::vector<uint8_t> bytes = level_to_keep();
+Replacing keep_level_before_replacing() {
+  put_ready_to_keep();
   std::lock_guard<std::mutex> hold(work.lock);
   if (work.lost) return Replacing::REFUSED;
-  if (bytes == work.saved_map) {
-    if (std::strcmp(own_recovery_map(), by_file) == 0)
-      let_go_of_own_recovery_map();
-    else
-      remove_own_recovery_map();
+  if (!work.unsaved) {
+    remove_own_recovery_map();
     return Replacing::NOTHING_TO_KEEP;
   }
-  if (!write_recovery_map(bytes, work.origin)) {
+  if (!write_recovery_map(work.to_keep, work.note)) {
     recovery_failure_to_tell();  // the line below tells it
     status_message = "CAN'T KEEP CHANGES. LEVEL NOT REPLACED.";
     return Replacing::REFUSED;
   }
-  set_status("EARLIER WORK KEPT IN %s.", own_recovery_map());
+  status_message = "EARLIER WORK KEPT: F3 RESTORES IT.";
   let_go_of_own_recovery_map();
   return Replacing::WORK_KEPT;
 }
 
-void note_level_replaced() { measure_from_here(); }
+void note_level_replaced(const char* name) { measure_from_here(name); }
 
-void note_level_restored(const char* copy) {
-  measure_from_here();
-  work.saved_map.clear();  // no file holds it: all of it is unsaved
-  work.modified = 1;
-  put_ready_to_keep();
+long long map_open_elsewhere(const char* name) {
+  const std::string path = absolute_map_path(name);
   std::lock_guard<std::mutex> hold(work.lock);
-  if (!work.lost) adopt_recovery_map(copy);
+  return map_held_elsewhere(path);
 }
 
-int level_modified() { return work.modified; }
+int map_changed_on_disk(const char* name) {
+  const std::string path = absolute_map_path(name);
+  if (path != work.map_path) return 0;  // a file this run never read: the overwrite question asks
+  return !same_map_file(see_map_file(path), work.map_seen);
+}
+
+std::vector<RecoveryCopy> list_unsaved_work() {
+  std::lock_guard<std::mutex> hold(work.lock);
+  return list_recovery_copies();
+}
+
+int discard_unsaved_work(const RecoveryCopy& copy) {
+  std::lock_guard<std::mutex> hold(work.lock);
+  return discard_recovery_copy(copy);
+}
+
+long long map_saved_after_copy(const RecoveryCopy& copy) {
+  const MapFileSeen now = see_map_file(copy.note.map_path);
+  if (!now.present) return 0;
+  // An earlier version's copy says nothing of the map it read: a map saved
+  // after the copy was written is newer.
+  const int newer = copy.note.map_as_read.present ? !same_map_file(now, copy.note.map_as_read)
+                                                  : now.modified > copy.note.written;
+  return newer ? now.modified : 0;
+}
+
+// The copy is claimed before the level's own work is kept, so that work
+// never goes into the copy; a level that cannot be kept gives the copy back.
+Restored take_unsaved_copy(const RecoveryCopy& copy, Level& out) {
+  std::string claimed;
+  {
+    std::lock_guard<std::mutex> hold(work.lock);
+    if (work.lost) return Restored::REFUSED;
+    switch (adopt_recovery_copy(copy, out, &claimed)) {
+      case Adopted::YES: break;
+      case Adopted::TAKEN_ELSEWHERE: return Restored::TAKEN_ELSEWHERE;
+      case Adopted::FAILED: return Restored::FAILED;
+    }
+  }
+  const Replacing kept = keep_level_before_replacing();
+  std::lock_guard<std::mutex> hold(work.lock);
+  if (kept == Replacing::REFUSED) {
+    give_back_recovery_copy(copy, claimed);
+    return Restored::REFUSED;
+  }
+  own_recovery_copy(claimed);
+  return Restored::YES;
+}
+
+void note_level_restored(const RecoveryCopy& copy) {
+  work.saved_map.clear();
+  work.map_holds_level = 0;
+  work.map_path = copy.note.map_path;
+  work.map_seen = copy.note.map_as_read;
+  work.holding = 0;
+  work.seen = level;
+  work.changed_at = NO_CHANGE;
+  put_ready_to_keep();
+  std::lock_guard<std::mutex> hold(work.lock);
+  note_map_held(work.map_path);
+}
+
+int level_modified() {
+  std::lock_guard<std::mutex> hold(work.lock);
+  return work.unsaved;
+}
 
 void hold_level_for_quit() {
   if (work.holding) return;
@@ -174,39 +239,36 @@ std::vector<uint8_t> level_to_keep() { return work.holding ? work.held_level : e
 void keep_recovery_copy_on_time() {
   tell_finished_write();
   if (!copy_due()) return;
-  std::vector<uint8_t> bytes = encode_map(level);
   std::lock_guard<std::mutex> hold(work.lock);
   if (work.lost) return;
-  if (bytes != work.saved_map)
-    start_recovery_write(std::move(bytes), work.origin);
+  if (work.unsaved)
+    start_recovery_write(work.to_keep, work.note);
   else
     remove_own_recovery_map();  // undone back to the map file
 }
 
 KeptAtEnd keep_unsaved_work() {
-  const std::vector<uint8_t> bytes = level_to_keep();
+  put_ready_to_keep();
   std::lock_guard<std::mutex> hold(work.lock);
   if (work.lost) return KeptAtEnd::KEPT;
   KeptAtEnd kept = KeptAtEnd::NOTHING_UNSAVED;
-  if (bytes == work.saved_map) {
+  if (!work.unsaved) {
     remove_own_recovery_map();
-  } else if (write_recovery_map(bytes, work.origin)) {
-    std::printf("Unsaved changes kept in %s.\n", own_recovery_map());
+  } else if (write_recovery_map(work.to_keep, work.note)) {
+    std::printf("Unsaved changes kept in %s.\n", own_recovery_map().c_str());
     std::fflush(stdout);
     kept = KeptAtEnd::KEPT;
   } else {
     return KeptAtEnd::NOT_KEPT;
   }
+  let_go_of_held_map();
   work.ended = 1;
   return kept;
 }
 
 void tell_work_lost() {
   std::lock_guard<std::mutex> hold(work.lock);
-  if (recovery_name_tried()[0])
-    std::fprintf(stderr, "Error: Could not write %s; the unsaved changes are lost.\n", recovery_name_tried());
-  else
-    std::fprintf(stderr, "Error: No recovery map name is free; the unsaved changes are lost.\n");
+  std::fprintf(stderr, "Error: %s; the unsaved changes are lost.\n", recovery_failure_detail());
 }
 
 void forget_recovery_failure() {
@@ -216,11 +278,11 @@ void forget_recovery_failure() {
 
 KeptOnLostWindow keep_for_lost_window() {
   std::lock_guard<std::mutex> hold(work.lock);
-  if (work.ended) return {nullptr, 1, 0};
+  if (work.ended) return {nullptr, 1, WORK_KEPT_STATUS};
   if (!work.unsaved) return {nullptr, 0, WORK_LOST_STATUS};
   work.lost = 1;
-  if (!write_recovery_map(work.to_keep, work.origin)) return {nullptr, 0, WORK_LOST_STATUS};
-  return {own_recovery_map(), 0, WORK_LOST_STATUS};
+  if (!write_recovery_map(work.to_keep, work.note)) return {nullptr, 0, WORK_LOST_STATUS};
+  return {own_recovery_map().c_str(), 0, WORK_LOST_STATUS};
 }
 
 }  // namespace grimlot

@@ -11,37 +11,63 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/lost_window.h"
+#include "shell/recovery_map.h"
 
 namespace grimlot {
+
+// The editor's exit statuses: 0 when nothing was lost.
+constexpr int WORK_KEPT_STATUS = 0;
+constexpr int WORK_LOST_STATUS = 1;
 
 // No later than this after a change the copy is written, by the
 // platform's clock, and not again until something changes.
 constexpr long long RECOVERY_DELAY_MS = 10000;
 
-// At start: the recovery maps present are named, the level as it is now
+// At start: the copies other runs left are named, the level as it is now
 // is what the map file holds, and a lost window keeps the work.
 void start_keeping_unsaved_work();
 
 // Events, as they happen.
 // The level changed (a change, an undo, a redo).
 void note_level_changed();
-// The level was written to the map file `name`: this run's copy goes,
-// unless `name` is the copy itself, which is then the designer's map.
+// The level was written to the map file `name`: this run's copy goes, and
+// the file as written is what a later save compares with.
 void note_level_saved_as(const char* name);
-// Before a load (`by_file` the map to be read) or a new level (`by_file`
-// ""): unsaved work is written to this run's copy at once and kept there,
-// and the next change goes under a new name. The status line says where
-// the work is kept, or that it could not be and the level stays.
+// Before a load or a new level: unsaved work is written to this run's copy
+// at once and kept there, and the next change goes to a new copy. The
+// status line says the work is kept, or that it could not be and the
+// level stays.
 enum class Replacing { REFUSED, NOTHING_TO_KEEP, WORK_KEPT };
-Replacing keep_level_before_replacing(const char* by_file);
-// The level was replaced: the new one is what "unsaved" is measured against.
-void note_level_replaced();
-// The level was restored from the recovery copy `copy`: all of it is
-// unsaved, and the copy is this run's own, which a save removes.
-void note_level_restored(const char* copy);
+Replacing keep_level_before_replacing();
+// The level was replaced by the map file `name` ("" for a new, untitled
+// level): the new one is what "unsaved" is measured against, and the run
+// holds that map.
+void note_level_replaced(const char* name);
+
+// The other runs and writers a command asks about first.
+// Another live run has the map `name` open: its pid, else 0.
+long long map_open_elsewhere(const char* name);
+// The map file `name` is no longer what this run last read or saved of it
+// (another writer saved over it).
+int map_changed_on_disk(const char* name);
+
+// The copies, as the restore list shows them, and what it does with one.
+std::vector<RecoveryCopy> list_unsaved_work();
+int discard_unsaved_work(const RecoveryCopy& copy);
+// The map file was saved after the copy's map was read: restoring would
+// put older work over newer; its time, else 0.
+long long map_saved_after_copy(const RecoveryCopy& copy);
+// Keeps the work the level holds, then makes the copy this run's own and
+// reads its level into `out`, for the caller to put in place.
+enum class Restored { YES, REFUSED, TAKEN_ELSEWHERE, FAILED };
+Restored take_unsaved_copy(const RecoveryCopy& copy, Level& out);
+// The copy's level is in place, under the map it came from: all of it is
+// unsaved against that map as the copy's run read it.
+void note_level_restored(const RecoveryCopy& copy);
 
 // 1 while a save would write other bytes than the map last loaded or saved.
 int level_modified();
@@ -66,8 +92,8 @@ enum class KeptAtEnd { NOTHING_UNSAVED, KEPT, NOT_KEPT };
 // this run's recovery map is removed.
 KeptAtEnd keep_unsaved_work();
 
-// A quit that could not keep the work: one line on standard error names
-// the file that could not be written, or says no name was free.
+// A quit that could not keep the work: one line on standard error says
+// what could not be written.
 void tell_work_lost();
 // The editor stays open with the work not kept and says so itself: the
 // failed write is not told again.

@@ -116,7 +116,7 @@ void reset_world() {
   clear_to_color(double_buffer, 0);
   clear_to_color(saved_screen, 0);
   // As at start-up, nothing of the level is unsaved.
-  note_level_replaced();
+  note_level_replaced(map_name);
 }
 
 ScratchDir::ScratchDir() {
