@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Undo and unsaved work in the real editor under Xvfb, driven with xdotool:
 # paint, Ctrl+Z and Ctrl+Y; paint and Esc, then the next start names the
-# recovery map, and a second run keeps its work under a name of its own;
-# the copy kept while the designer works survives kill -9; the window
-# manager's close request, a destroyed window, and SIGTERM, SIGHUP and
-# SIGINT inside prompts and modes each keep the work within a second. The
-# third argument is the window scale.
+# recovery copy in the user's state folder and F3 restores it, and the run
+# that restored it keeps its work there; the copy kept while the designer
+# works survives kill -9, and the next start restores it and Shift+S saves
+# it; the window manager's close request, a destroyed window, and SIGTERM,
+# SIGHUP and SIGINT inside prompts and modes each keep the work within a
+# second. The folder of maps holds only the designer's files throughout.
+# The third argument is the window scale.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/xvfb_session.sh"
 
@@ -52,12 +54,16 @@ pick_first_cell() {
   xdotool mouseup 3
   sleep 0.2
 }
-load_recovery_map() {
-  press l
-  xdotool type --delay 60 "recover.map"
-  sleep 0.2
-  press Return
-  sleep 0.3
+# The copies in the state folder, newest first.
+copies() { ls -1t "$recovery"/*.map 2>/dev/null || true; }
+copy_count() { copies | grep -c . || true; }
+newest_copy() { copies | head -n 1; }
+# The folder of maps holds what the generator made and what was saved,
+# beside the script's own logs and screenshots.
+maps_listed() { ls -A | grep -v -x -e editor.log -e display -e xvfb.log -e '.*\.png' -e WORK.MAP -e recover.first || true; }
+maps_then=$(maps_listed)
+only_designers_files() {
+  [[ $(maps_listed) == "$maps_then" ]] || fail "$1: the folder of maps holds $(maps_listed | tr '\n' ' ')"
 }
 
 # Paint the cell at column 4, row 5 with another tile; Ctrl+Z takes it
@@ -89,43 +95,58 @@ shot "$work/redone2.png"
 cell_of "$work/redone2.png" 64 80 "$work/cell.png"
 same_image "$work/cell.png" "$work/painted_cell.png" || fail "Ctrl+Shift+Z did not paint the cell again"
 
-# Esc with the painted cell unsaved: RECOVER.MAP holds it, one line names it.
+# Esc with the painted cell unsaved: a copy in the state folder holds it,
+# one line names it, and nothing is written beside the maps.
 press Escape
 expect_end "Esc"
-[[ -f RECOVER.MAP ]] || fail "Esc wrote no RECOVER.MAP"
-[[ $(stat -c %s RECOVER.MAP) == 16147 ]] || fail "RECOVER.MAP is $(stat -c %s RECOVER.MAP) bytes"
-painted=$(saved_cell RECOVER.MAP 5 4)
+[[ $(copy_count) == 1 ]] || fail "Esc left $(copy_count) copies"
+first_copy=$(newest_copy)
+[[ $(stat -c %s "$first_copy") == 16147 ]] || fail "the copy is $(stat -c %s "$first_copy") bytes"
+[[ $(stat -c %a "$recovery") == 700 ]] || fail "the recovery folder has mode $(stat -c %a "$recovery")"
+painted=$(saved_cell "$first_copy" 5 4)
 tile_image "$painted" "$work/painted_tile.png"
 [[ $painted != 0 ]] && same_image "$work/painted_tile.png" "$work/painted_cell.png" ||
-  fail "RECOVER.MAP does not hold the painted cell (it holds tile $painted)"
-grep -qx "Unsaved changes kept in RECOVER.MAP." "$work/editor.log" || fail "Esc printed no line naming RECOVER.MAP"
-cp RECOVER.MAP "$work/recover.first"
+  fail "the copy does not hold the painted cell (it holds tile $painted)"
+grep -qxF "Unsaved changes kept in $first_copy." "$work/editor.log" || fail "Esc printed no line naming the copy"
+only_designers_files "Esc"
+cp "$first_copy" "$work/recover.first"
 
-# The next start says so on its status line and leaves the file alone;
-# L loads it.
+# The next start says so on its status line and leaves the copy alone;
+# F3, Enter restores it.
 start_editor
 shot "$work/second_start.png"
 convert "$work/first_start.png" -crop 320x8+0+192 +repage "$work/banner_line.png"
 convert "$work/second_start.png" -crop 320x8+0+192 +repage "$work/recovery_line.png"
 [[ $(differing "$work/banner_line.png" "$work/recovery_line.png") != 0 ]] ||
-  fail "the next start's status line does not name RECOVER.MAP"
-cmp -s RECOVER.MAP "$work/recover.first" || fail "the next start changed RECOVER.MAP"
-load_recovery_map
+  fail "the next start's status line does not name the copy"
+cmp -s "$first_copy" "$work/recover.first" || fail "the next start changed the copy"
+press F3
+sleep 0.3
+shot "$work/restore_list.png"
+press Return
+sleep 0.3
 shot "$work/recovered.png"
 cell_of "$work/recovered.png" 64 80 "$work/cell.png"
-same_image "$work/cell.png" "$work/painted_cell.png" || fail "the loaded RECOVER.MAP does not show the painted cell"
+same_image "$work/cell.png" "$work/painted_cell.png" || fail "the restored copy does not show the painted cell"
+[[ -f $first_copy ]] && fail "the restored copy kept the dead run's name"
+press ctrl+z
+sleep 0.2
+shot "$work/undone_restore.png"
+cell_of "$work/undone_restore.png" 64 80 "$work/cell.png"
+same_image "$work/cell.png" "$work/painted_cell.png" || fail "Ctrl+Z took back the restore"
 
-# The window manager's close request with a second cell painted on the
-# recovered level: this run keeps its work in RECOVER2.MAP and leaves the
-# first run's copy as it was.
+# A second cell painted on the restored level, then Esc: the copy this run
+# restored holds both, and it is the only copy.
 pick_first_cell
 click_cell 104 88
 press Escape
 expect_end "Esc in the second run"
-cmp -s RECOVER.MAP "$work/recover.first" || fail "the second run overwrote RECOVER.MAP"
-[[ $(saved_cell RECOVER2.MAP 5 6) == "$painted" && $(saved_cell RECOVER2.MAP 5 4) == "$painted" ]] ||
-  fail "RECOVER2.MAP does not hold the second run's work"
-grep -qx "Unsaved changes kept in RECOVER2.MAP." "$work/editor.log" || fail "the second run printed no line naming RECOVER2.MAP"
+[[ $(copy_count) == 1 ]] || fail "the second run left $(copy_count) copies"
+second_copy=$(newest_copy)
+[[ $(saved_cell "$second_copy" 5 6) == "$painted" && $(saved_cell "$second_copy" 5 4) == "$painted" ]] ||
+  fail "the copy does not hold the second run's work"
+grep -qxF "Unsaved changes kept in $second_copy." "$work/editor.log" || fail "the second run printed no line naming its copy"
+only_designers_files "the second run"
 
 # A fresh level with one cell painted at `column`, row 5, in the tile
 # painted first.
@@ -136,9 +157,9 @@ paint_fresh() {
   [[ $(xdotool getwindowname "$window") == "*UNTITLED - GRIMLOT EDITOR" ]] ||
     fail "painting at column $1 did not change the level"
 }
-# The recovery map `name` holds the cell painted at `column`.
+# The copy `path` holds the cell painted at `column`.
 expect_kept() {
-  [[ -f $1 ]] || fail "$3: no $1"
+  [[ -f $1 ]] || fail "$3: no copy"
   # Shift+Up held a frame longer on a busy machine picks the tile after,
   # so any tile but the empty level's tile 0 is the painted cell.
   [[ $(saved_cell "$1" 5 "$2") != 0 ]] || fail "$3: $1 does not hold the painted cell: $(cat "$work/editor.log")"
@@ -146,64 +167,24 @@ expect_kept() {
 
 # The copy kept while the designer works: nothing before the delay, the
 # painted cell after it, and kill -9 cannot take it away. The next start
-# names it.
+# names it, F3 restores it, and Shift+S saves it under a name: the map
+# holds the work and the copy goes.
 paint_fresh 3
 sleep 3
-[[ -f RECOVER3.MAP ]] && fail "the recovery copy was written before its delay"
+[[ $(copy_count) == 1 ]] || fail "the recovery copy was written before its delay"
 sleep 9
 kill -9 "$editor_pid"
 wait "$editor_pid" 2>/dev/null || true
 editor_pid=""
-expect_kept RECOVER3.MAP 3 "kill -9 after the delay"
+[[ $(copy_count) == 2 ]] || fail "kill -9 after the delay left $(copy_count) copies"
+killed_copy=$(newest_copy)
+expect_kept "$killed_copy" 3 "kill -9 after the delay"
+kept=$(saved_cell "$killed_copy" 5 3)
 start_editor
-grep -qx "RECOVER3.MAP holds unsaved work on an untitled level, written [0-9:]*; F3 restores it." "$work/editor.log" ||
-  fail "the next start did not name RECOVER3.MAP with its map, time and key: $(cat "$work/editor.log")"
-press Escape
-expect_end "Esc with nothing changed"
-[[ -f RECOVER4.MAP ]] && fail "a run with nothing changed wrote a recovery map"
-
-# The window manager's close request, then a window destroyed under the
-# editor: the lost window keeps the work too, says where, and ends with
-# status 1.
-paint_fresh 5
-request_close "$window" || fail "the close request could not be sent"
-expect_end "The close request" 10
-expect_kept RECOVER4.MAP 5 "the close request"
-paint_fresh 7
-xdotool windowclose "$window"
-expect_end "A destroyed window" 10 1
-expect_kept RECOVER5.MAP 7 "a destroyed window"
-grep -q "the level is kept in RECOVER5.MAP" "$work/editor.log" || fail "the lost window's line does not name RECOVER5.MAP"
-
-# Quit signals inside a prompt, a mode and the level view: each ends the
-# editor within a second with the painted cell kept.
-n=6
-for case in "TERM l load-prompt" "TERM a attribute-mode" "HUP j jump-prompt" "INT - level-view"; do
-  read -r signal key state <<<"$case"
-  paint_fresh 9
-  [[ $key != - ]] && press "$key"
-  sleep 0.3
-  kill -s "$signal" "$editor_pid"
-  expect_end "SIG$signal in the $state" 10
-  expect_kept RECOVER$n.MAP 9 "SIG$signal in the $state"
-  grep -qx "Unsaved changes kept in RECOVER$n.MAP." "$work/editor.log" || fail "SIG$signal printed no line"
-  n=$((n + 1))
-done
-cmp -s RECOVER.MAP "$work/recover.first" || fail "a later run changed RECOVER.MAP"
-
-# Every name taken: the start says how to free one. F3 lists the copies;
-# the third, the work killed with kill -9, is restored, saved under a name
-# of its own, and the map holds the work; the copy goes with the save.
-kept=$(saved_cell RECOVER3.MAP 5 3)
-start_editor
-grep -q "All nine recovery map names are taken: F3 lists the copies, and Del there frees a name." "$work/editor.log" ||
-  fail "the start with every name taken did not say how to free one"
+grep -qx "Unsaved work on an untitled level in $work, kept [0-9:]*; F3 restores it." "$work/editor.log" ||
+  fail "the next start did not name the copy with its folder, time and key: $(cat "$work/editor.log")"
 press F3
 sleep 0.3
-shot "$work/restore_list.png"
-[[ $(differing "$work/restore_list.png" "$work/first_start.png") != 0 ]] || fail "F3 showed no list"
-press Down
-press Down
 press Return
 sleep 0.3
 shot "$work/restored.png"
@@ -212,11 +193,40 @@ tile_image "$kept" "$work/kept_tile.png"
 same_image "$work/cell.png" "$work/kept_tile.png" || fail "the restored copy does not show the work killed with kill -9"
 [[ $(xdotool getwindowname "$window") == "*UNTITLED - GRIMLOT EDITOR" ]] ||
   fail "the restored level is not marked unsaved: '$(xdotool getwindowname "$window")'"
-press s
+press shift+s
 type_name "work.map"
 sleep 0.3
 press Escape
 expect_end "Esc after the restored work was saved"
 [[ $(saved_cell WORK.MAP 5 3) == "$kept" ]] || fail "WORK.MAP does not hold the restored work"
-[[ -f RECOVER3.MAP ]] && fail "the restored copy was not removed by the save"
-echo "end-to-end: undo, redo, the recovery copy kept while working and on Esc, the close request, a lost window, SIGTERM, SIGHUP and SIGINT, and the restore after kill -9 all work"
+[[ $(copy_count) == 1 ]] || fail "the save did not remove the restored copy ($(copy_count) copies)"
+
+# The window manager's close request, then a window destroyed under the
+# editor: the lost window keeps the work too, says where, and ends with
+# status 1.
+paint_fresh 5
+request_close "$window" || fail "the close request could not be sent"
+expect_end "The close request" 10
+expect_kept "$(newest_copy)" 5 "the close request"
+paint_fresh 7
+xdotool windowclose "$window"
+expect_end "A destroyed window" 10 1
+expect_kept "$(newest_copy)" 7 "a destroyed window"
+grep -qF "the level is kept in $(newest_copy)" "$work/editor.log" || fail "the lost window's line does not name the copy"
+
+# Quit signals inside a prompt, a mode and the level view: each ends the
+# editor within a second with the painted cell kept.
+for case in "TERM l load-prompt" "TERM a attribute-mode" "HUP j jump-prompt" "INT - level-view"; do
+  read -r signal key state <<<"$case"
+  before=$(copy_count)
+  paint_fresh 9
+  [[ $key != - ]] && press "$key"
+  sleep 0.3
+  kill -s "$signal" "$editor_pid"
+  expect_end "SIG$signal in the $state" 10
+  [[ $(copy_count) == $((before + 1)) ]] || fail "SIG$signal in the $state made no copy of its own"
+  expect_kept "$(newest_copy)" 9 "SIG$signal in the $state"
+  grep -qxF "Unsaved changes kept in $(newest_copy)." "$work/editor.log" || fail "SIG$signal printed no line"
+done
+only_designers_files "the end"
+echo "end-to-end: undo, redo, the recovery copy kept while working and on Esc in the state folder, its restore, the close request, a lost window, SIGTERM, SIGHUP and SIGINT, and the restore and save after kill -9 all work"

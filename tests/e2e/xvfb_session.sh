@@ -10,13 +10,18 @@ scale=${3-1}
 e2e_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 
 work=$(mktemp -d)
+# The user's state folder (recovery copies, the clipboard) of this run
+# alone, apart from the folder of maps.
+state_home=$(mktemp -d)
+export XDG_STATE_HOME=$state_home
+recovery=$state_home/grimlot-editor/recovery
 xvfb_pid=""
 editor_pid=""
 window=""
 cleanup() {
   [[ -n $editor_pid ]] && kill -9 "$editor_pid" 2>/dev/null || true
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" "$state_home"
 }
 trap cleanup EXIT
 fail() {
