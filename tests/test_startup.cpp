@@ -300,7 +300,7 @@ TEST_F(StartUpTest, AMapOnTheCommandLineOpensInItsFolderAsLOpensIt) {
     std::vector<const char*> argv{"grimlot-editor", c.path};
     Arguments arguments;
     ASSERT_EQ(read_arguments(2, argv.data(), &arguments), ARGUMENTS_RUN) << c.path;
-    ASSERT_EQ(enter_map_folder(arguments), 1) << c.path;
+    ASSERT_EQ(enter_map_folder(&arguments), 1) << c.path;
     EXPECT_EQ(std::filesystem::current_path().string(), folder) << c.path;
     int started = 0;
     start(&started);
@@ -345,16 +345,62 @@ TEST_F(StartUpTest, AMapOnTheCommandLineOpensInItsFolderAsLOpensIt) {
 
 // A folder that is not there ends start-up before the editor opens, with
 // one line naming it.
-TEST(Arguments, AMapInAFolderThatIsNotThereIsRefused) {
+// A folder that is not there leaves the editor in the working folder, with
+// no map open and the status line saying why.
+TEST(Arguments, AMapInAFolderThatIsNotThereIsNotOpenedAndSaysWhy) {
   std::vector<const char*> argv{"grimlot-editor", "/no/such/folder/X.MAP"};
   Arguments arguments;
   ASSERT_EQ(read_arguments(2, argv.data(), &arguments), ARGUMENTS_RUN);
   const std::string before = std::filesystem::current_path().string();
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(enter_map_folder(arguments), 0);
+  EXPECT_EQ(enter_map_folder(&arguments), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "grimlot-editor: cannot open the folder /no/such/folder: No such file or directory\n");
   EXPECT_EQ(std::filesystem::current_path().string(), before);
+  EXPECT_STREQ(arguments.map_name, "");
+  EXPECT_STREQ(arguments.not_opened, "CAN'T OPEN THE FOLDER OF X.MAP.");
+}
+
+// A map whose name the prompt could not take (too long, a blank) opens by
+// its own name, and Shift+S writes it back to that file.
+TEST_F(StartUpTest, AMapWithALongNameOrABlankOpensAndSavesBackUnderItsOwnName) {
+  const std::vector<uint8_t> demo1_bytes = read_bytes("DEMO1.MAP");
+  for (const char* name : {"FOREST_LEVEL.MAP", "My Level.MAP"}) {
+    SCOPED_TRACE(name);
+    write_bytes(name, demo1_bytes);
+    const std::string path = std::filesystem::current_path().string() + "/" + name;
+    std::vector<const char*> argv{"grimlot-editor", path.c_str()};
+    Arguments arguments;
+    ASSERT_EQ(read_arguments(2, argv.data(), &arguments), ARGUMENTS_RUN);
+    ASSERT_EQ(enter_map_folder(&arguments), 1);
+    EXPECT_STREQ(arguments.map_name, name);
+    int started = 0;
+    start(&started);
+    ASSERT_EQ(started, 1);
+    PassInput paint;
+    paint.mouse_x = 40;
+    paint.mouse_y = 20;
+    paint.mouse_b = 1;
+    add_pass(PassInput{});
+    add_pass(paint);
+    add_pass(PassInput{});
+    PassInput save;
+    save.keys = {KEY_LSHIFT, KEY_S};
+    add_pass(save);
+    add_passes(2, PassInput{});
+    PassInput esc;
+    esc.keys = {KEY_ESC};
+    add_pass(esc);
+    current_tile = 77;  // a tile DEMO1 has not at that cell
+    EXPECT_EQ(run_editor(arguments.map_name), 0);
+    EXPECT_STREQ(map_name, name);
+    EXPECT_EQ(std::string(status_message).rfind("MAP SAVED AS ", 0), 0u) << status_message;
+    EXPECT_NE(read_bytes(name), demo1_bytes) << "the painted level went back to its own file";
+    Level saved;
+    const std::vector<uint8_t> bytes = read_bytes(name);
+    EXPECT_EQ(parse_map(bytes.data(), bytes.size(), saved), MapDamage::NONE);
+    EXPECT_EQ(read_bytes("DEMO1.MAP"), demo1_bytes);
+  }
 }
 
 TEST(WindowScale, TheLargestWholeFactorThatLeavesRoomOnTheDesktopUpToFour) {
@@ -368,7 +414,7 @@ TEST(WindowScale, TheLargestWholeFactorThatLeavesRoomOnTheDesktopUpToFour) {
 
 TEST(Arguments, AScaleAndAMapOrABadArgumentNamedBeforeTheUsage) {
   const char* const USAGE = "Usage: grimlot-editor [--scale N] [MAP]   (N from 1 to 4)\n";
-  const std::string BAD_NAME = "': at most 12 letters, digits, full stops and the signs : ; < = > ? @ [ \\ ] ^ _ `\n";
+  const std::string BAD_NAME = "': no file name in a folder\n";
   struct Case {
     std::vector<const char*> args;
     int ok, scale;
@@ -382,8 +428,11 @@ TEST(Arguments, AScaleAndAMapOrABadArgumentNamedBeforeTheUsage) {
       {{"/maps/X.MAP", "--scale", "3"}, 1, 3, "/maps", "X.MAP", ""},
       {{"/X.MAP"}, 1, 0, "/", "X.MAP", ""},
       {{"ABCDEFGH.MAP"}, 1, 0, ".", "ABCDEFGH.MAP", ""},
-      {{"ABCDEFGHI.MAP"}, 0, 0, "", "", "grimlot-editor: bad map name 'ABCDEFGHI.MAP" + BAD_NAME},
-      {{"my-level.map"}, 0, 0, "", "", "grimlot-editor: bad map name 'my-level.map" + BAD_NAME},
+      // A name the prompt could not take opens as it stands.
+      {{"ABCDEFGHI.MAP"}, 1, 0, ".", "ABCDEFGHI.MAP", ""},
+      {{"my-level.map"}, 1, 0, ".", "my-level.map", ""},
+      {{"maps/FOREST_LEVEL.MAP"}, 1, 0, "maps", "FOREST_LEVEL.MAP", ""},
+      {{"/home/d/My Level.MAP"}, 1, 0, "/home/d", "My Level.MAP", ""},
       {{"levels/"}, 0, 0, "", "", "grimlot-editor: bad map name 'levels/" + BAD_NAME},
       {{".."}, 0, 0, "", "", "grimlot-editor: bad map name '.." + BAD_NAME},
       {{"A.MAP", "B.MAP"}, 0, 0, "", "", "grimlot-editor: bad argument 'B.MAP'\n"},

@@ -57,21 +57,21 @@ int read_scale(const char* text, int* scale) {
   return 1;
 }
 
-// The map's folder and its name in capitals, as L would take the name
-// typed; 0 for a name L could not take.
+// The map's folder and its file name: in capitals, as L would take the
+// name typed, when the prompt could take it; as it stands when it is
+// longer or holds other characters (a blank), so any map file opens. 0 for
+// a path that names no file in a folder.
 int read_map_path(const char* path, Arguments* out) {
   const char* slash = std::strrchr(path, '/');
   const char* name = slash ? slash + 1 : path;
   out->folder = slash ? std::string(path, slash == path ? 1 : static_cast<size_t>(slash - path)) : ".";
   const size_t length = std::strlen(name);
-  if (length == 0 || length >= NAME_BYTES) return 0;
-  for (size_t i = 0; i < length; i++) {
-    const char c = ascii_upper(static_cast<unsigned char>(name[i]));
-    if (!is_name_character(static_cast<unsigned char>(c))) return 0;
-    out->map_name[i] = c;
-  }
+  if (!is_bare_name(name) || length >= MAP_NAME_BYTES) return 0;
+  int typable = length < NAME_BYTES;
+  for (size_t i = 0; i < length; i++) typable = typable && is_name_character(ascii_upper(static_cast<unsigned char>(name[i])));
+  for (size_t i = 0; i < length; i++) out->map_name[i] = typable ? ascii_upper(static_cast<unsigned char>(name[i])) : name[i];
   out->map_name[length] = 0;
-  return is_bare_name(out->map_name);
+  return 1;
 }
 
 }  // namespace
@@ -103,24 +103,28 @@ int read_arguments(int argc, const char* const* argv, Arguments* out) {
       std::fprintf(stderr, "grimlot-editor: bad argument '%s'\n", a);
       return usage();
     } else if (!read_map_path(a, out)) {
-      std::fprintf(stderr,
-                   "grimlot-editor: bad map name '%s': at most %d letters, digits, full stops and the signs "
-                   ": ; < = > ? @ [ \\ ] ^ _ `\n",
-                   a, NAME_BYTES - 1);
+      std::fprintf(stderr, "grimlot-editor: bad map name '%s': no file name in a folder\n", a);
       return usage();
     }
   }
   return ARGUMENTS_RUN;
 }
 
-int enter_map_folder(const Arguments& arguments) {
-  if (arguments.folder.empty() || chdir(arguments.folder.c_str()) == 0) return 1;
-  std::fprintf(stderr, "grimlot-editor: cannot open the folder %s: %s\n", arguments.folder.c_str(),
+int enter_map_folder(Arguments* arguments) {
+  if (arguments->folder.empty() || chdir(arguments->folder.c_str()) == 0) return 1;
+  std::fprintf(stderr, "grimlot-editor: cannot open the folder %s: %s\n", arguments->folder.c_str(),
                std::strerror(errno));
+  std::snprintf(arguments->not_opened, sizeof arguments->not_opened, "CAN'T OPEN THE FOLDER OF %s.",
+                arguments->map_name);
+  arguments->map_name[0] = 0;
   return 0;
 }
 
-void open_start_map(const char* name) {
+void open_start_map(const char* name, const char* not_opened) {
+  if (not_opened && not_opened[0]) {
+    set_status("%s", not_opened);
+    return;
+  }
   if (!name[0]) return;
   // Start-up's word on unsaved work an earlier run left outranks the load's.
   const std::string notice = std::strcmp(status_message, BANNER) == 0 ? "" : status_message;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "level/level.h"
+#include "shell/editor_state.h"
 
 namespace grimlot {
 
@@ -17,7 +17,11 @@ constexpr int ARGUMENTS_VERSION = 3;  // --version: the version is on standard o
 struct Arguments {
   int scale = 0;                   // 0 when none is asked for
   std::string folder;              // the map's folder, "" without a map
-  char map_name[NAME_BYTES] = {};  // the map's name in capitals, as L takes it; "" without a map
+  // The map's file name in its folder: in capitals as L takes a typed one
+  // when it could be typed, else as it stands; "" without a map.
+  char map_name[MAP_NAME_BYTES] = {};
+  // Why the map named is not open, for the status line; "" when it is.
+  char not_opened[STATUS_BUFFER_BYTES] = {};
 };
 
 // ARGUMENTS_RUN with `out` filled in, ARGUMENTS_HELP, ARGUMENTS_VERSION or
@@ -25,13 +29,15 @@ struct Arguments {
 int read_arguments(int argc, const char* const* argv, Arguments* out);
 
 // The editor opens its map in the map's own folder, where the game keeps
-// the assets beside its maps: 0 after one line on standard error when the
-// folder cannot be entered.
-int enter_map_folder(const Arguments& arguments);
+// the assets beside its maps. A folder that cannot be entered is said on
+// standard error, and the editor starts in the working folder with the
+// status line saying why the map is not open (`not_opened`): 0 then.
+int enter_map_folder(Arguments* arguments);
 // Once the editor has started and keeps unsaved work: the map named (none
 // when blank), opened as L opens it (title and status line as after L; a
 // missing or damaged map leaves the empty, untitled level and says why),
 // unless start-up named copies of unsaved work, which the status line keeps.
-void open_start_map(const char* name);
+// `not_opened`, when given, says why no map is open and outranks all.
+void open_start_map(const char* name, const char* not_opened = "");
 
 }  // namespace grimlot

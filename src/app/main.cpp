@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
   const int asked = grimlot::read_arguments(argc, argv, &arguments);
   if (asked == grimlot::ARGUMENTS_HELP || asked == grimlot::ARGUMENTS_VERSION) return 0;
   if (asked != grimlot::ARGUMENTS_RUN) return 1;
-  if (!grimlot::enter_map_folder(arguments)) return 1;
+  grimlot::enter_map_folder(&arguments);
   if (!grimlot::start_editor(arguments.scale)) return 1;
-  return grimlot::run_editor(arguments.map_name);
+  return grimlot::run_editor(arguments.map_name, arguments.not_opened);
 }
 END_OF_MAIN()

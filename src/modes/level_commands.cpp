@@ -58,7 +58,7 @@ void new_level() {
   // The new level has no file yet: a quick save asks for a name instead of
   // writing over the map that was loaded. Until it is changed, nothing of
   // it is unsaved.
-  std::memset(map_name, 0, NAME_BYTES);
+  std::memset(map_name, 0, MAP_NAME_BYTES);
   note_level_replaced(map_name);
   scroll_x = 0;
   if (replacing != Replacing::WORK_KEPT) status_message = "NEW LEVEL STARTED.";

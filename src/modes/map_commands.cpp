@@ -103,7 +103,7 @@ void open_named_map(const char* name) {
   if (!file_exists(name)) {
     set_status("FILE %s NOT FOUND.", name);
   } else if (read_map(name)) {
-    std::snprintf(map_name, NAME_BYTES, "%s", name);
+    std::snprintf(map_name, MAP_NAME_BYTES, "%s", name);
     if (!work_kept && images_refused) set_status("LOADED %s. BAD %s.", map_name, images_refused);
     if (!work_kept && !images_refused) set_status("LOADED MAP %s.", map_name);
   }
@@ -129,7 +129,7 @@ void go_to_next_scene() {
   if (!read_map(next)) return;
   if (!work_kept && images_refused) set_status("NEXT SCENE %s: BAD %s.", next, images_refused);
   if (!work_kept && !images_refused) set_status("NEXT SCENE %s LOADED.", next);
-  std::memcpy(map_name, next, NAME_BYTES);
+  std::snprintf(map_name, MAP_NAME_BYTES, "%s", next);
   scroll_x = 0;
 }
 
@@ -142,7 +142,7 @@ void save_map(SaveName how) {
       return;
     }
     // A save that fails keeps the typed name, so Shift+S can try it again.
-    std::memcpy(map_name, typed, NAME_BYTES);
+    std::snprintf(map_name, MAP_NAME_BYTES, "%s", typed);
   } else if (map_changed_on_disk(map_name)) {
     char question[QUESTION_BYTES];
     std::snprintf(question, sizeof question, "%s CHANGED ON DISK SINCE LOADED. SAVE OVER IT? (Y/N)", map_name);

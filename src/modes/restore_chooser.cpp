@@ -104,9 +104,9 @@ void restore(const RecoveryCopy& c) {
   // under a new name.
   const std::string name = shown_map_name(c.note);
   const int named =
-      enter_folder_of(c) && !c.note.map_path.empty() && name.size() < NAME_BYTES && is_bare_name(name.c_str());
+      enter_folder_of(c) && !c.note.map_path.empty() && name.size() < MAP_NAME_BYTES && is_bare_name(name.c_str());
   put_level_in_place(restored);
-  std::snprintf(map_name, NAME_BYTES, "%s", named ? name.c_str() : "");
+  std::snprintf(map_name, MAP_NAME_BYTES, "%s", named ? name.c_str() : "");
   RecoveryCopy as_restored = c;
   if (!named) as_restored.note.map_path.clear();
   note_level_restored(as_restored);

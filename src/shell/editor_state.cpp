@@ -18,7 +18,7 @@ int key_repeat_count = 0;
 uint8_t key_latch[KEY_SLOTS];
 const char* status_message = BANNER;
 char status_buffer[STATUS_BUFFER_BYTES];
-char map_name[NAME_BYTES];
+char map_name[MAP_NAME_BYTES];
 char mode_line[MODE_LINE_BYTES];
 int pointer_colour = 2;
 Actor cursor_actor;

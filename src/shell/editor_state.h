@@ -22,6 +22,10 @@ constexpr int ACTOR_POOL_SIZE = 30;
 constexpr int CURSOR_FRAME = 36;
 constexpr int KEY_SLOTS = 128;
 constexpr int STATUS_BUFFER_BYTES = 44;
+// The map's file name: a typed one holds 12 characters (NAME_BYTES), one
+// opened by name (the command line, a double click) whatever the system
+// allows in a folder.
+constexpr int MAP_NAME_BYTES = 256;
 constexpr int MODE_LINE_BYTES = 100;
 constexpr const char* BANNER = "GRIMLOT VERSION 2.6 BY QUENTARO";
 
@@ -40,7 +44,7 @@ extern int key_repeat_count;
 extern uint8_t key_latch[KEY_SLOTS];
 extern const char* status_message;
 extern char status_buffer[STATUS_BUFFER_BYTES];
-extern char map_name[NAME_BYTES];
+extern char map_name[MAP_NAME_BYTES];
 extern char mode_line[MODE_LINE_BYTES];
 extern int pointer_colour;
 extern Actor cursor_actor;

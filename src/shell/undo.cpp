@@ -33,8 +33,8 @@ struct Step {
   BITMAP* background_before;
   BITMAP* background_after;
   int map_name_changed;  // a load or next scene names the level anew
-  char map_name_before[NAME_BYTES];
-  char map_name_after[NAME_BYTES];
+  char map_name_before[MAP_NAME_BYTES];
+  char map_name_after[MAP_NAME_BYTES];
   int scroll_before;
   int scroll_after;
 };
@@ -45,7 +45,7 @@ struct Pending {
   Level level;
   TileImagesRef tiles;
   BITMAP* background;
-  char map_name[NAME_BYTES];
+  char map_name[MAP_NAME_BYTES];
   int scroll;
 };
 
@@ -133,9 +133,9 @@ void record_step(const UndoStep& step) {
     hold_background(s.background_before);
     hold_background(s.background_after);
   }
-  s.map_name_changed = std::memcmp(pending.map_name, map_name, NAME_BYTES) != 0;
-  std::memcpy(s.map_name_before, pending.map_name, NAME_BYTES);
-  std::memcpy(s.map_name_after, map_name, NAME_BYTES);
+  s.map_name_changed = std::strcmp(pending.map_name, map_name) != 0;
+  std::memcpy(s.map_name_before, pending.map_name, MAP_NAME_BYTES);
+  std::memcpy(s.map_name_after, map_name, MAP_NAME_BYTES);
   s.scroll_before = pending.scroll;
   s.scroll_after = scroll_x;
   steps.push_back(std::move(s));
@@ -166,7 +166,7 @@ void restore(const Step& s, int to_after) {
     std::memcpy(level_palette, tiles_seen->palette, sizeof(PALETTE));
   }
   if (s.background_changed) background_image = to_after ? s.background_after : s.background_before;
-  if (s.map_name_changed) std::memcpy(map_name, to_after ? s.map_name_after : s.map_name_before, NAME_BYTES);
+  if (s.map_name_changed) std::memcpy(map_name, to_after ? s.map_name_after : s.map_name_before, MAP_NAME_BYTES);
   scroll_x = std::min(s.scroll_after, max_scroll());
   note_level_changed();
 }
@@ -183,7 +183,7 @@ void begin_change() {
   // one's place in memory unseen.
   pending.background = background_image;
   hold_background(pending.background);
-  std::memcpy(pending.map_name, map_name, NAME_BYTES);
+  std::memcpy(pending.map_name, map_name, MAP_NAME_BYTES);
   pending.scroll = scroll_x;
 }
 

@@ -71,10 +71,26 @@ view_and_status "$work/named_missing"
 same_as "$work/named_missing" "$work/l_missing" "the missing map"
 quit_editor
 
-# A name the editor cannot hold ends at once, naming it.
+# A name the prompt could not take, with a blank, opens by its own name,
+# and Shift+S writes it back there.
+cp "$work/DEMO1.MAP" "$work/My Forest Level.MAP"
+start_editor "" "$work/My Forest Level.MAP"
+[[ $(xdotool getwindowname "$window") == "My Forest Level.MAP - GRIMLOT EDITOR - F1: KEYS" ]] ||
+  fail "the title of a long name is '$(xdotool getwindowname "$window")'"
+view_and_status "$work/named_long"
+[[ $(differing "$work/named_long.view.png" "$work/named.view.png") == 0 ]] || fail "the map with a long name: the level view differs"
+cp "$work/named_long.status.png" "$work/long_status.png"
+inode_before=$(stat -c %i "$work/My Forest Level.MAP")
+press shift+s
+sleep 0.5
+[[ $(stat -c %i "$work/My Forest Level.MAP") != "$inode_before" ]] || fail "Shift+S did not save the map with a long name"
+cmp -s "$work/My Forest Level.MAP" "$work/DEMO1.MAP" || fail "the map with a long name changed in a save without a change"
+quit_editor
+
+# A bad option still ends at once, naming it.
 status=0
-"$editor" "$work/not-a-map.map" >"$work/bad.out" 2>"$work/bad.err" || status=$?
-[[ $status == 1 ]] || fail "a bad map name ended with status $status"
-grep -q "^grimlot-editor: bad map name '$work/not-a-map.map'" "$work/bad.err" || fail "a bad map name: $(cat "$work/bad.err")"
+"$editor" --bogus >"$work/bad.out" 2>"$work/bad.err" || status=$?
+[[ $status == 1 ]] || fail "a bad option ended with status $status"
+grep -q "^grimlot-editor: bad argument '--bogus'" "$work/bad.err" || fail "a bad option: $(cat "$work/bad.err")"
 [[ -n ${E2E_SHOTS:-} ]] && cp "$work"/*.png "$E2E_SHOTS"/
 echo "open by name: title, view and status as after L"
