@@ -709,16 +709,9 @@ TEST_F(RecoveryPathsTest, ALinkAFolderOrAnUnreadableFileInTheWayNeverTakesTheWor
 // start time tells them apart, and a run killed but not yet reaped holds
 // work to restore.
 TEST_F(RecoveryPathsTest, APidReusedOrAKilledRunIsNoRunInUse) {
-  const pid_t child = fork();
-  if (child == 0) {
-    pause();
-    _exit(0);
-  }
-  ASSERT_GT(child, 0);
-  for (int tries = 0; tries < 200 && process_start(child) == 0; tries++) usleep(5000);
-  RunId live;
-  live.pid = child;
-  live.start = process_start(child);
+  const RunId live = start_idle_run();
+  ASSERT_GT(live.pid, 0);
+  const pid_t child = static_cast<pid_t>(live.pid);
   RunId reused = live;
   reused.start += 1;
   const std::string in_use = leave_copy(work, dir.path + "/A.MAP", live, 10);
@@ -919,16 +912,9 @@ TEST_F(RecoveryMapTest, TheRestoreListRestoresDiscardsAndRefusesAsEachCopyAllows
   const PassInput enter = held({KEY_ENTER});
   const PassInput del = held({KEY_DEL});
   const PassInput yes = held({KEY_Y});
-  const pid_t live = fork();
-  if (live == 0) {
-    pause();
-    _exit(0);
-  }
-  ASSERT_GT(live, 0);
-  for (int tries = 0; tries < 200 && process_start(live) == 0; tries++) usleep(5000);
-  RunId live_run;
-  live_run.pid = live;
-  live_run.start = process_start(live);
+  const RunId live_run = start_idle_run();
+  ASSERT_GT(live_run.pid, 0);
+  const pid_t live = static_cast<pid_t>(live_run.pid);
   struct Case {
     const char* what;
     std::function<std::string()> copy;  // the copy as an earlier run left it

@@ -115,7 +115,7 @@ void editing_pass() {
 
 // The level at start is what "unsaved" is measured against, so the map
 // named on the command line is opened only then; whichever way the editor
-// ends, unsaved work goes to the recovery map.
+// ends, unsaved work goes to the recovery copy.
 int run_editor(const char* start_map, const char* not_opened) {
   start_keeping_unsaved_work();
   open_start_map(start_map, not_opened);

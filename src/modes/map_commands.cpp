@@ -20,7 +20,7 @@ namespace {
 // The map is read into here and checked before it replaces the level.
 Level scratch_level;
 const char* images_refused = nullptr;
-// The level replaced last had unsaved work, kept in a recovery map: the
+// The level replaced last had unsaved work, kept in a recovery copy: the
 // status line says where, instead of the load.
 int work_kept = 0;
 

@@ -88,8 +88,8 @@ void keep_recovery_copy_on_time();
 
 enum class KeptAtEnd { NOTHING_UNSAVED, KEPT, NOT_KEPT };
 // On the way out: with unsaved changes, writes the level to this run's
-// recovery map and prints one line on standard output naming it; without,
-// this run's recovery map is removed.
+// recovery copy and prints one line on standard output naming it; without,
+// this run's recovery copy is removed.
 KeptAtEnd keep_unsaved_work();
 
 // A quit that could not keep the work: one line on standard error says

@@ -82,6 +82,21 @@ inline std::string block_state_folder(const ScratchDir& dir) {
   return top;
 }
 
+// Another run, alive until the test kills it: a child that waits.
+inline RunId start_idle_run() {
+  RunId run;
+  const pid_t child = fork();
+  if (child == 0) {
+    pause();
+    _exit(0);
+  }
+  if (child < 0) return run;
+  for (int tries = 0; tries < 200 && process_start(child) == 0; tries++) usleep(5000);
+  run.pid = child;
+  run.start = process_start(child);
+  return run;
+}
+
 // A run that ended long ago: no process started then has this pid now.
 inline RunId dead_run() {
   RunId run;
