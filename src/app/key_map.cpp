@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "modes/attribute_mode.h"
+#include "modes/column_commands.h"
 #include "modes/image_commands.h"
 #include "modes/key_help.h"
 #include "modes/level_commands.h"
@@ -91,7 +92,17 @@ constexpr KeyBinding key_map[] = {
 
 constexpr CellKeyBinding cell_key_map[] = {
     {KEY_P, lay_tile_pattern, {"PATTERN", KEEPS_LEVEL}, "P"},
+    {KEY_INSERT, insert_column_at, {"COLUMN INSERT", KEEPS_LEVEL}, "Ctrl+Insert", 1},
+    {KEY_DEL, delete_column_at, {"COLUMN DELETE", KEEPS_LEVEL}, "Ctrl+Del", 1},
 };
+
+// With Ctrl held, a key that has a Ctrl cell key is that key's alone.
+int left_to_cell_keys(int scancode) {
+  if (!ctrl_held()) return 0;
+  for (const CellKeyBinding& binding : cell_key_map)
+    if (binding.scancode == scancode && binding.with_ctrl) return 1;
+  return 0;
+}
 
 Command command_for(const KeyBinding& binding) {
   if (shift_held()) return binding.with_shift ? binding.with_shift : binding.plain;
@@ -103,7 +114,7 @@ Command command_for(const KeyBinding& binding) {
 
 void dispatch_command_keys() {
   for (const KeyBinding& binding : key_map) {
-    if (!key_pressed_once(binding.scancode)) continue;
+    if (left_to_cell_keys(binding.scancode) || !key_pressed_once(binding.scancode)) continue;
     if (Command command = command_for(binding)) {
       begin_change();
       command();
@@ -114,7 +125,7 @@ void dispatch_command_keys() {
 
 void dispatch_cell_keys(int column, int row) {
   for (const CellKeyBinding& binding : cell_key_map) {
-    if (!key_pressed_once(binding.scancode) || !binding.command) continue;
+    if ((binding.with_ctrl && !ctrl_held()) || !key_pressed_once(binding.scancode) || !binding.command) continue;
     begin_change();
     binding.command(column, row);
     end_change(binding.step);

@@ -58,6 +58,8 @@ constexpr KeyHelpRow key_help_rows[] = {
      "resize the level to a typed length, keeping the columns both share (asks first if trigger points or things would "
      "lie past the end)",
      ""},
+    {"Level", "Ctrl+Insert", "put in an empty column at the pointer; what lies right of it moves right", ""},
+    {"Level", "Ctrl+Del", "take out the column at the pointer (asks first if trigger points or things are on it)", ""},
     {"Level", "X", "set the next scene", "show the next scene"},
     {"Level", "B", "change the background", "show the background name"},
     {"Level", "M", "choose the music", "show the music"},
