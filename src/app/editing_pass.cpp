@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/key_map.h"
+#include "app/stretch_selection.h"
 #include "app/tile_gestures.h"
 #include "draw/actors.h"
 #include "draw/font.h"
@@ -64,8 +65,9 @@ void scroll_with_wheel() {
     scroll_x = static_cast<int>(std::min<long long>(moved, max_scroll()));
 }
 
-// Esc puts a held brush down first; with none it quits.
-int esc_quits() { return key_pressed_once(KEY_ESC) && !leave_brush_on_esc(); }
+// Esc puts a held brush down first, then lets a selection of columns go;
+// with neither it quits.
+int esc_quits() { return key_pressed_once(KEY_ESC) && !leave_brush_on_esc() && !clear_stretch_selection(); }
 
 void flash_pointer_and_cursor() {
   pointer_colour = pointer_colour == 2 ? 1 : 2;
@@ -79,6 +81,7 @@ void compose_frame() {
   draw_actor_pool();
   if (trigger_marks_shown) draw_trigger_marks();
   draw_brush_preview();
+  draw_stretch_selection();
   if (panel_hidden) return;
   draw_side_panel();
   if (trigger_marks_shown) name_trigger_point_here();

@@ -1,5 +1,7 @@
 #include "app/key_map.h"
 
+#include "app/stretch_selection.h"
+
 #include <allegro.h>
 
 #include <iterator>
@@ -13,6 +15,7 @@
 #include "modes/music.h"
 #include "modes/overview.h"
 #include "modes/restore_chooser.h"
+#include "modes/stretch_commands.h"
 #include "modes/thing_mode.h"
 #include "modes/tile_chooser.h"
 #include "modes/tile_pattern.h"
@@ -54,6 +57,23 @@ void redo_with_ctrl() {
   if (ctrl_held()) redo_last_change();
 }
 
+// Ctrl+C and Ctrl+X act on the selected columns, wherever the pointer is.
+int selection_or_say(int* first, int* count) {
+  if (selected_columns(first, count)) return 1;
+  status_message = "SELECT COLUMNS FIRST: SHIFT+RIGHT DRAG.";
+  return 0;
+}
+void copy_selection(int, int) {
+  int first, count;
+  if (selection_or_say(&first, &count)) copy_columns(first, count);
+}
+void cut_selection(int, int) {
+  int first, count;
+  if (!selection_or_say(&first, &count)) return;
+  if (cut_columns(first, count)) clear_stretch_selection();
+}
+void paste_at_pointer(int column, int) { paste_columns(column); }
+
 // Whether a key's step puts a whole other level in place.
 constexpr int BRINGS_LEVEL = 1;
 constexpr int KEEPS_LEVEL = 0;
@@ -94,6 +114,9 @@ constexpr CellKeyBinding cell_key_map[] = {
     {KEY_P, lay_tile_pattern, {"PATTERN", KEEPS_LEVEL}, "P"},
     {KEY_INSERT, insert_column_at, {"COLUMN INSERT", KEEPS_LEVEL}, "Ctrl+Insert", 1},
     {KEY_DEL, delete_column_at, {"COLUMN DELETE", KEEPS_LEVEL}, "Ctrl+Del", 1},
+    {KEY_C, copy_selection, NO_STEP, "Ctrl+C", 1},
+    {KEY_X, cut_selection, {"STRETCH CUT", KEEPS_LEVEL}, "Ctrl+X", 1},
+    {KEY_V, paste_at_pointer, {"STRETCH PASTE", KEEPS_LEVEL}, "Ctrl+V", 1},
 };
 
 // With Ctrl held, a key that has a Ctrl cell key is that key's alone.

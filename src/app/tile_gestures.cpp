@@ -1,5 +1,7 @@
 #include "app/tile_gestures.h"
 
+#include "app/stretch_selection.h"
+
 #include <allegro.h>
 
 #include <algorithm>
@@ -209,7 +211,8 @@ void follow_mouse_on_level(int column, int row) {
   gestures.pointer_column = column;
   gestures.pointer_row = row;
   follow_left_button(column, row, buttons & LEFT_BUTTON, went_down & LEFT_BUTTON);
-  follow_right_button(column, row, buttons & RIGHT_BUTTON, went_down & RIGHT_BUTTON);
+  if (!follow_stretch_selection(column, buttons & RIGHT_BUTTON, went_down & RIGHT_BUTTON))
+    follow_right_button(column, row, buttons & RIGHT_BUTTON, went_down & RIGHT_BUTTON);
 }
 
 int brush_held() { return gestures.brush_held; }
@@ -257,6 +260,9 @@ void draw_brush_panel() {
   draw_text(PANEL_X, PANEL_SIZE_Y + GLYPH_SIZE, text);
 }
 
-void reset_tile_gestures() { gestures = Gestures{}; }
+void reset_tile_gestures() {
+  gestures = Gestures{};
+  clear_stretch_selection();
+}
 
 }  // namespace grimlot

@@ -27,7 +27,7 @@ void draw_brush_preview();
 // The panel's picture of the brush and its size, below "CURR".
 void draw_brush_panel();
 
-// No brush, no gesture under way.
+// No brush, no gesture under way, no columns selected.
 void reset_tile_gestures();
 
 }  // namespace grimlot

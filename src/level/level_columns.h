@@ -11,8 +11,8 @@ namespace grimlot {
 
 constexpr int MIN_COLUMNS_LEFT = 1;  // a level keeps at least one column
 
-// Why the columns were not put in or taken out; the level is unchanged
-// then.
+// Why the columns were not put in or taken out (or a stretch put in); the
+// level is unchanged then.
 enum class ColumnsRefusal {
   NONE,
   TOO_LONG,             // more columns than the store holds for the level's rows
@@ -20,7 +20,11 @@ enum class ColumnsRefusal {
   OUTSIDE,              // the column lies outside the level, or the count is not positive
   THING_OUT_OF_FIELD,   // a thing's x would leave its 16-bit field
   SPOT_OUT_OF_FIELD,    // the start or walk-to spot's x would leave its 16-bit field
-  TRIGGER_ON_FREE_MARK  // a trigger point would land on x 9999, the mark of a free slot
+  TRIGGER_ON_FREE_MARK,  // a trigger point would land on x 9999, the mark of a free slot
+  // Only a stretch put in (level/stretch.h) meets these.
+  OTHER_ROWS,               // the stretch has another number of rows than the level
+  TOO_MANY_TRIGGER_POINTS,  // more than 100 trigger points together
+  TOO_MANY_THINGS           // more than 100 things together
 };
 
 // The level x at which the walk-to spot stands: its x is relative to the

@@ -30,6 +30,15 @@ void report_columns_refusal(ColumnsRefusal refusal) {
     case ColumnsRefusal::TRIGGER_ON_FREE_MARK:
       status_message = "A TRIGGER POINT WOULD LAND ON X=9999.";
       return;
+    case ColumnsRefusal::OTHER_ROWS:
+      status_message = "THE STRETCH HAS ANOTHER NUMBER OF ROWS.";
+      return;
+    case ColumnsRefusal::TOO_MANY_TRIGGER_POINTS:
+      status_message = "TOO MANY TRIGGER POINTS: 100 AT MOST.";
+      return;
+    case ColumnsRefusal::TOO_MANY_THINGS:
+      status_message = "TOO MANY THINGS: 100 AT MOST.";
+      return;
   }
 }
 

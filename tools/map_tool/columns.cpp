@@ -65,6 +65,10 @@ std::string refusal_text(ColumnsRefusal refusal, const Level& lvl, const Step& s
       return "the start or walk-to spot's x would pass the 16-bit field's end";
     case ColumnsRefusal::TRIGGER_ON_FREE_MARK:
       return "a trigger point would land on x 9999, the mark of a free slot";
+    case ColumnsRefusal::OTHER_ROWS:
+    case ColumnsRefusal::TOO_MANY_TRIGGER_POINTS:
+    case ColumnsRefusal::TOO_MANY_THINGS:
+      return "only a stretch put in is refused so";
   }
   return "";
 }
