@@ -41,29 +41,12 @@ sleep 0.15
 xdotool keyup s shift
 sleep 0.5
 
-python3 - ORIGINAL.MAP DEMO1.MAP <<'PY' || fail "the saved map is not the quick clicks and the column put in"
-import struct
+PYTHONPATH="$e2e_dir" python3 - ORIGINAL.MAP DEMO1.MAP <<'PY' || fail "the saved map is not the quick clicks and the column put in"
 import sys
 
-THINGS = 100
-THING_BYTES = 9
+from map_bytes import cells, things
+
 COLUMN = 5
-
-def cells(data):
-    rows, row, i = [], [], 0
-    while data[i] != 254:
-        if data[i] == 255:
-            rows.append(row)
-            row = []
-        else:
-            row.append(data[i])
-        i += 1
-    return rows
-
-def things(data):
-    count = data[-THINGS * THING_BYTES - 1]
-    block = data[-THINGS * THING_BYTES:]
-    return [struct.unpack(">hhhBBB", block[k * THING_BYTES:(k + 1) * THING_BYTES]) for k in range(count)]
 
 original = open(sys.argv[1], 'rb').read()
 saved = open(sys.argv[2], 'rb').read()
