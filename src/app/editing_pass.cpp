@@ -37,19 +37,8 @@ int pointer_x = 0;
 int pointer_y = 0;
 
 void scroll_with_arrow_keys() {
-  const int limit = max_scroll();
-  if (key_down(KEY_LEFT)) {
-    if (shift_held())
-      scroll_x = std::max(scroll_x - SHIFT_SCROLL_STEP, 0);
-    else if (scroll_x > 0)
-      scroll_x--;
-  }
-  if (key_down(KEY_RIGHT)) {
-    if (shift_held())
-      scroll_x = std::min(scroll_x + SHIFT_SCROLL_STEP, limit);
-    else if (scroll_x < limit)
-      scroll_x++;
-  }
+  if (key_down(KEY_LEFT)) scroll_by_arrow_key(-1);
+  if (key_down(KEY_RIGHT)) scroll_by_arrow_key(+1);
 }
 
 // Turning the wheel towards the user scrolls on along the level, away from

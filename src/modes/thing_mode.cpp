@@ -88,7 +88,7 @@ void follow(int x) {
 void put_at_view_centre(Thing& thing) {
   thing.x = static_cast<int16_t>(std::min(scroll_x + view_width / 2, MAX_THING_X));
   thing.y = 0;
-  thing.z = static_cast<int16_t>((level.top_end_z + level.bottom_end_z) / 2);
+  thing.z = static_cast<int16_t>(walkable_centre_z(level));
 }
 
 // A click in the view: the thing stands where the pointer is, as the
@@ -198,24 +198,14 @@ void add_thing() {
   show_list_line();
 }
 
-void scroll_left() {
-  if (key_down(KEY_LSHIFT))
-    scroll_x = std::max(scroll_x - SHIFT_SCROLL_STEP, 0);
-  else if (scroll_x > 0)
-    scroll_x--;
+// The view scrolls as in the editing pass, and the bottom line says where.
+void scroll_view(int direction) {
+  scroll_by_arrow_key(direction);
   set_mode_line("X=%d", scroll_x);
   visit.scrolled = true;
 }
-
-void scroll_right() {
-  const int limit = max_scroll();
-  if (key_down(KEY_LSHIFT))
-    scroll_x = std::min(scroll_x + SHIFT_SCROLL_STEP, limit);
-  else if (scroll_x < limit)
-    scroll_x++;
-  set_mode_line("X=%d", scroll_x);
-  visit.scrolled = true;
-}
+void scroll_left() { scroll_view(-1); }
+void scroll_right() { scroll_view(+1); }
 
 void select_previous() {
   if (visit.selected > 0) {
@@ -470,13 +460,7 @@ void stage_thing_actors() {
     if (!visible || count >= ACTOR_POOL_SIZE) continue;
     stage_thing(&actor_pool[count++], thing);
   }
-  for (; count < ACTOR_POOL_SIZE; count++) {
-    Actor& actor = actor_pool[count];
-    actor.frame = -1;
-    place_actor(&actor, NOWHERE, NOWHERE, NOWHERE);
-    actor.palette = 0;
-    actor.flip = 0;
-  }
+  for (; count < ACTOR_POOL_SIZE; count++) hide_actor(&actor_pool[count]);
 }
 
 void thing_editing_mode() {
