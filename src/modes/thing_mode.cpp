@@ -428,18 +428,24 @@ void follow_selection() {
   visit.followed_x = x;
 }
 
-// The panel: the selection's centring (seen from the next pass on), the
-// type numbers of the window's things and the marker of the selected row.
+// Until the view is scrolled, an empty level says so on the bottom line.
+void say_when_empty() {
+  if (level.thing_count == 0 && !visit.scrolled) set_mode_line("NO THINGS IN LEVEL.");
+}
+
+// A new selection is centred in the view once its frame is shown, so the
+// centring is seen from the next pass on.
+void centre_new_selection() {
+  if (level.thing_count == 0 || visit.selected == visit.centred_index) return;
+  scroll_x = selected_thing().x - view_width / 2;
+  hold_scroll_in_level();
+  visit.centred_index = visit.selected;
+}
+
+// The panel: the type numbers of the window's things and the marker of the
+// selected row.
 void draw_thing_list() {
-  if (level.thing_count == 0) {
-    if (!visit.scrolled) set_mode_line("NO THINGS IN LEVEL.");
-    return;
-  }
-  if (visit.selected != visit.centred_index) {
-    scroll_x = selected_thing().x - view_width / 2;
-    hold_scroll_in_level();
-    visit.centred_index = visit.selected;
-  }
+  if (level.thing_count == 0) return;
   const int rows = std::min<int>(level.thing_count, THING_LIST_ROWS);
   for (int j = 0; j < rows; j++) draw_number(LIST_NUMBER_X, GLYPH_SIZE * j, level.things[visit.list_top + j].type);
   draw_char(LIST_MARKER_X, GLYPH_SIZE * (visit.selected - visit.list_top), '*');
@@ -471,10 +477,12 @@ void thing_editing_mode() {
   for (int end = 0; !end;) {
     end = act_on_keys();
     follow_selection();
+    say_when_empty();
     draw_things_over_level();
     draw_text(0, 0, MODE_TITLE);
     draw_thing_list();
     show_mode_frame();
+    centre_new_selection();
   }
   sort_things(0, level.thing_count - 1);
   status_message = "THING EDITING MODE EXITED.";
