@@ -82,7 +82,10 @@ constexpr KeyHelpRow key_help_rows[] = {
     {"Other", "Ctrl+Y", "redo", ""},
     {"Other", "/", "blank the status line", ""},
     {"Other", "F1", "show the keys", ""},
-    {"Other", "Esc", "quit (unsaved changes are kept in a recovery map); with a brush held: one tile again", ""},
+    {"Other", "Esc",
+     "quit (unsaved changes are kept in a recovery map); with a brush held: one tile again; with columns selected: "
+     "let them go",
+     ""},
     {"Modes", "E", "the trigger point mode, on the trigger point here", "", true},
     {"Modes", "I", "the thing mode", ""},
     {"Modes", "A", "the attribute mode", ""},
