@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/brush_drawing.h"
 #include "app/key_map.h"
 #include "app/stretch_selection.h"
 #include "app/tile_gestures.h"
