@@ -18,7 +18,7 @@ echo "== ThreadSanitizer: the tests of code that runs on more than one thread"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DGRIMLOT_TSAN=ON -DGRIMLOT_BENCH=OFF >/dev/null
 cmake --build build-tsan -j"$jobs" --target grimlot-tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  build-tsan/grimlot-tests --gtest_brief=1 --gtest_filter='RecoveryThreads*:RecoveryMap*:RecoveryPaths*:WorkOnDisk*'
+  build-tsan/grimlot-tests --gtest_brief=1 --gtest_filter='RecoveryThreads*:RecoveryMap*:RecoveryPaths*:WorkOnDisk*:ClickLatchThreads*'
 
 echo "== Fuzzing the map reader, the sprite frame loader, the map tool's JSON reader and merge, the PCX check and the datafile check"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRIMLOT_FUZZ=ON \

@@ -18,7 +18,7 @@ namespace {
 // the arrows, the mouse and Esc.
 const std::set<std::string> PASS_KEYS = {
     "Left / Right", "Mouse wheel", "Up / Down", "Left mouse button", "Right mouse button", "Right drag",
-    "Left + brush", "Ctrl+Left",   "Esc",
+    "Left + brush", "Ctrl+Left",   "Esc",         "Shift+Right drag",
 };
 
 std::set<std::string> help_keys() {

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "demo_assets/demo_assets.h"
+#include "level/level_columns.h"
 #include "level/map_file.h"
 #include "support/fixtures.h"
 #include "support/level_samples.h"
@@ -1024,6 +1025,68 @@ TEST_F(MapToolCliTest, ReplaceTilesExitStatusesAreThoseOfTheOtherCommands) {
   // error touched nothing.
   EXPECT_EQ(read_bytes("A.MAP"), a.after);
   EXPECT_FALSE(fs::exists("OUT.MAP"));
+}
+
+// The rich level with a thing moved onto column 5 (x 80..95).
+Bytes columns_sample(Level& lvl) {
+  make_rich_level(lvl);
+  lvl.things[0].x = 85;
+  return encode_map(lvl);
+}
+
+TEST_F(MapToolCliTest, ColumnsRunsItsStepsInOrderAsTheEditorDoes) {
+  static Level lvl, expected;
+  write_bytes("A.MAP", columns_sample(lvl));
+  expected = lvl;
+  ASSERT_EQ(insert_columns(expected, 0, 2), ColumnsRefusal::NONE);
+  ASSERT_EQ(delete_columns(expected, 7, 1), ColumnsRefusal::NONE);
+  ASSERT_EQ(insert_columns(expected, expected.length, 3), ColumnsRefusal::NONE);
+  const std::vector<std::string> before_files = files_here();
+  const ToolRun run =
+      run_tool({"columns", "a.map", "--insert", "0:2", "--delete", "7:1", "--remove", "--insert", "26:3"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_bytes("A.MAP"), encode_map(expected));
+  EXPECT_EQ(files_here(), before_files) << "nothing temporary left behind";
+  EXPECT_EQ(run.out,
+            "a.map: 2 columns inserted at column 0, now 27 columns\n"
+            "a.map: 1 column deleted at column 7, now 26 columns\n"
+            "a.map: 3 columns inserted at column 26, now 29 columns\n");
+}
+
+TEST_F(MapToolCliTest, ColumnsRefusesAStepWithoutWritingAnything) {
+  static Level lvl;
+  const Bytes sample = columns_sample(lvl);
+  write_bytes("A.MAP", sample);
+  write_bytes("BROKEN.MAP", cut(rich_file(), 100));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"columns", "A.MAP", "--delete", "5:1"}, 1, "the columns hold 0 trigger points and 1 things (--remove"},
+      {{"columns", "A.MAP", "--insert", "0:1", "--delete", "0:2", "--delete", "3:5"}, 1, "--delete 3:5 refused"},
+      {{"columns", "A.MAP", "--insert", "0:5017"}, 1, "longer than 5041 columns"},
+      {{"columns", "A.MAP", "--delete", "0:25", "--remove"}, 1, "keep no column"},
+      {{"columns", "A.MAP", "--delete", "25:1"}, 1, "column 25 lies outside the level of 25 columns"},
+      {{"columns", "A.MAP", "--delete", "24:2"}, 1, "columns 24 to 25 reach outside the level of 25 columns"},
+      {{"columns", "BROKEN.MAP", "--insert", "0:1"}, 1, ""},
+      {{"columns", "MISSING.MAP", "--insert", "0:1"}, 2, ""},
+      {{"columns", "A.MAP"}, 2, "--insert X:N or --delete X:N is required"},
+      {{"columns", "A.MAP", "--insert", "3"}, 2, "is not X:N"},
+      {{"columns", "A.MAP", "--insert", "3:0"}, 2, "is not X:N"},
+      {{"columns", "A.MAP", "B.MAP", "--insert", "3:1"}, 2, "takes one map"},
+      {{"columns", "A.MAP", "--insert"}, 2, "needs X:N"},
+      {{"columns", "A.MAP", "--fast"}, 2, "unknown option"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> before_files = files_here();
+    const ToolRun run = run_tool(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back() << ": " << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(read_bytes("A.MAP"), sample) << c.args.back();
+    EXPECT_EQ(files_here(), before_files);
+  }
+  EXPECT_EQ(run_tool({"columns", "--help"}).status, 0);
 }
 
 }  // namespace

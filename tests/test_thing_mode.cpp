@@ -342,12 +342,14 @@ TEST_F(ThingModeTest, WithNoThingsTheBottomLineSaysSoUntilTheViewIsScrolled) {
   EXPECT_EQ(level.thing_count, 0);
 }
 
-TEST_F(ThingModeTest, OnlyTheLeftShiftSpeedsUpScrolling) {
+// The mode scrolls as the editing pass does: either Shift speeds it up.
+TEST_F(ThingModeTest, EitherShiftSpeedsUpScrolling) {
   scroll_x = 50;
+  add_pass(keys({KEY_RIGHT, KEY_LSHIFT}));
   add_pass(keys({KEY_RIGHT, KEY_RSHIFT}));
   run();
-  EXPECT_EQ(scroll_x, 51);
-  EXPECT_EQ(line(), "X=51");
+  EXPECT_EQ(scroll_x, 70);
+  EXPECT_EQ(line(), "X=70");
 }
 
 // After each prefix of the key sequence, the selection (from W's list line)

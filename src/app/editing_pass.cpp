@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "app/brush_drawing.h"
 #include "app/key_map.h"
+#include "app/stretch_selection.h"
 #include "app/tile_gestures.h"
 #include "draw/actors.h"
 #include "draw/font.h"
@@ -36,19 +38,8 @@ int pointer_x = 0;
 int pointer_y = 0;
 
 void scroll_with_arrow_keys() {
-  const int limit = max_scroll();
-  if (key_down(KEY_LEFT)) {
-    if (shift_held())
-      scroll_x = std::max(scroll_x - SHIFT_SCROLL_STEP, 0);
-    else if (scroll_x > 0)
-      scroll_x--;
-  }
-  if (key_down(KEY_RIGHT)) {
-    if (shift_held())
-      scroll_x = std::min(scroll_x + SHIFT_SCROLL_STEP, limit);
-    else if (scroll_x < limit)
-      scroll_x++;
-  }
+  if (key_down(KEY_LEFT)) scroll_by_arrow_key(-1);
+  if (key_down(KEY_RIGHT)) scroll_by_arrow_key(+1);
 }
 
 // Turning the wheel towards the user scrolls on along the level, away from
@@ -64,8 +55,9 @@ void scroll_with_wheel() {
     scroll_x = static_cast<int>(std::min<long long>(moved, max_scroll()));
 }
 
-// Esc puts a held brush down first; with none it quits.
-int esc_quits() { return key_pressed_once(KEY_ESC) && !leave_brush_on_esc(); }
+// Esc puts a held brush down first, then lets a selection of columns go;
+// with neither it quits.
+int esc_quits() { return key_pressed_once(KEY_ESC) && !leave_brush_on_esc() && !clear_stretch_selection(); }
 
 void flash_pointer_and_cursor() {
   pointer_colour = pointer_colour == 2 ? 1 : 2;
@@ -79,6 +71,7 @@ void compose_frame() {
   draw_actor_pool();
   if (trigger_marks_shown) draw_trigger_marks();
   draw_brush_preview();
+  draw_stretch_selection();
   if (panel_hidden) return;
   draw_side_panel();
   if (trigger_marks_shown) name_trigger_point_here();

@@ -1,10 +1,13 @@
 #include "app/key_map.h"
 
+#include "app/stretch_selection.h"
+
 #include <allegro.h>
 
 #include <iterator>
 
 #include "modes/attribute_mode.h"
+#include "modes/column_commands.h"
 #include "modes/image_commands.h"
 #include "modes/key_help.h"
 #include "modes/level_commands.h"
@@ -12,6 +15,7 @@
 #include "modes/music.h"
 #include "modes/overview.h"
 #include "modes/restore_chooser.h"
+#include "modes/stretch_commands.h"
 #include "modes/thing_mode.h"
 #include "modes/tile_chooser.h"
 #include "modes/tile_pattern.h"
@@ -53,6 +57,23 @@ void redo_with_ctrl() {
   if (ctrl_held()) redo_last_change();
 }
 
+// Ctrl+C and Ctrl+X act on the selected columns, wherever the pointer is.
+int selection_or_say(int* first, int* count) {
+  if (selected_columns(first, count)) return 1;
+  status_message = "SELECT COLUMNS FIRST: SHIFT+RIGHT DRAG.";
+  return 0;
+}
+void copy_selection(int, int) {
+  int first, count;
+  if (selection_or_say(&first, &count)) copy_columns(first, count);
+}
+void cut_selection(int, int) {
+  int first, count;
+  if (!selection_or_say(&first, &count)) return;
+  if (cut_columns(first, count)) clear_stretch_selection();
+}
+void paste_at_pointer(int column, int) { paste_columns(column); }
+
 // Whether a key's step puts a whole other level in place.
 constexpr int BRINGS_LEVEL = 1;
 constexpr int KEEPS_LEVEL = 0;
@@ -91,7 +112,20 @@ constexpr KeyBinding key_map[] = {
 
 constexpr CellKeyBinding cell_key_map[] = {
     {KEY_P, lay_tile_pattern, {"PATTERN", KEEPS_LEVEL}, "P"},
+    {KEY_INSERT, insert_column_at, {"COLUMN INSERT", KEEPS_LEVEL}, "Ctrl+Insert", 1},
+    {KEY_DEL, delete_column_at, {"COLUMN DELETE", KEEPS_LEVEL}, "Ctrl+Del", 1},
+    {KEY_C, copy_selection, NO_STEP, "Ctrl+C", 1},
+    {KEY_X, cut_selection, {"STRETCH CUT", KEEPS_LEVEL}, "Ctrl+X", 1},
+    {KEY_V, paste_at_pointer, {"STRETCH PASTE", KEEPS_LEVEL}, "Ctrl+V", 1},
 };
+
+// With Ctrl held, a key that has a Ctrl cell key is that key's alone.
+int left_to_cell_keys(int scancode) {
+  if (!ctrl_held()) return 0;
+  for (const CellKeyBinding& binding : cell_key_map)
+    if (binding.scancode == scancode && binding.with_ctrl) return 1;
+  return 0;
+}
 
 Command command_for(const KeyBinding& binding) {
   if (shift_held()) return binding.with_shift ? binding.with_shift : binding.plain;
@@ -103,7 +137,7 @@ Command command_for(const KeyBinding& binding) {
 
 void dispatch_command_keys() {
   for (const KeyBinding& binding : key_map) {
-    if (!key_pressed_once(binding.scancode)) continue;
+    if (left_to_cell_keys(binding.scancode) || !key_pressed_once(binding.scancode)) continue;
     if (Command command = command_for(binding)) {
       begin_change();
       command();
@@ -114,7 +148,7 @@ void dispatch_command_keys() {
 
 void dispatch_cell_keys(int column, int row) {
   for (const CellKeyBinding& binding : cell_key_map) {
-    if (!key_pressed_once(binding.scancode) || !binding.command) continue;
+    if ((binding.with_ctrl && !ctrl_held()) || !key_pressed_once(binding.scancode) || !binding.command) continue;
     begin_change();
     binding.command(column, row);
     end_change(binding.step);

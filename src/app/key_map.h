@@ -27,6 +27,9 @@ struct CellKeyBinding {
   CellCommand command;
   UndoStep step;
   const char* help_key;
+  // 1: only with Ctrl held; the command key of the same scancode then
+  // leaves the press to this one.
+  int with_ctrl = 0;
 };
 
 // Tests every command key once, in key map order, and runs what went down.

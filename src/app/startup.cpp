@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/brush_drawing.h"
 #include "app/tile_gestures.h"
 #include "draw/font.h"
 #include "level/datafile_check.h"

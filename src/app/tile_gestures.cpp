@@ -1,22 +1,17 @@
 #include "app/tile_gestures.h"
 
+#include "app/stretch_selection.h"
+
 #include <allegro.h>
 
 #include <algorithm>
-#include <cstdio>
 
-#include "draw/font.h"
-#include "draw/level_view.h"
-#include "draw/reduced_tiles.h"
 #include "level/cell_line.h"
 #include "level/fill.h"
 #include "level/level.h"
 #include "level/replace_tiles.h"
-#include "level/tileset.h"
-#include "modes/chooser_frame.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
-#include "shell/frame_drawing.h"
 #include "shell/undo.h"
 
 namespace grimlot {
@@ -24,11 +19,6 @@ namespace {
 
 constexpr int LEFT_BUTTON = 1;
 constexpr int RIGHT_BUTTON = 2;
-constexpr int PANEL_PICTURE_Y = 16;
-constexpr int PANEL_PICTURE_W = FRAME_W - PANEL_X;
-constexpr int PANEL_PICTURE_H = BLOCK_SIZE;
-constexpr int PANEL_SIZE_Y = 34;
-constexpr int PANEL_TEXT_BYTES = 8;
 
 struct Gestures {
   int brush_held;
@@ -52,10 +42,6 @@ struct Gestures {
 };
 
 Gestures gestures;
-
-// Painting, picking and taking act only on cells of the level; a map with
-// fewer than 13 rows has no cells below its last row.
-int in_level(int column, int row) { return column >= 0 && column < level.length && row >= 0 && row < level.rows; }
 
 Brush brush_in_hand() {
   return gestures.brush_held ? gestures.brush : single_tile_brush(static_cast<uint8_t>(current_tile));
@@ -173,16 +159,6 @@ void follow_right_button(int column, int row, int held, int went_down) {
     set_status("BRUSH OF %d X %d TILES.", gestures.brush.columns, gestures.brush.rows);
 }
 
-// An outline in the highlight colour around the cells from (column, row),
-// `columns` x `rows`, as far as the level reaches.
-void outline_cells(int column, int row, int columns, int rows) {
-  const int last_column = std::min(column + columns, static_cast<int>(level.length)) - 1;
-  const int last_row = std::min(row + rows, static_cast<int>(level.rows)) - 1;
-  if (last_column < column || last_row < row) return;
-  rect(double_buffer, column * BLOCK_SIZE - scroll_x, row * BLOCK_SIZE, (last_column + 1) * BLOCK_SIZE - 1 - scroll_x,
-       (last_row + 1) * BLOCK_SIZE - 1, CHOOSER_HIGHLIGHT_COLOUR);
-}
-
 }  // namespace
 
 int leave_brush_on_tile_keys() {
@@ -209,54 +185,24 @@ void follow_mouse_on_level(int column, int row) {
   gestures.pointer_column = column;
   gestures.pointer_row = row;
   follow_left_button(column, row, buttons & LEFT_BUTTON, went_down & LEFT_BUTTON);
-  follow_right_button(column, row, buttons & RIGHT_BUTTON, went_down & RIGHT_BUTTON);
+  if (!follow_stretch_selection(column, buttons & RIGHT_BUTTON, went_down & RIGHT_BUTTON))
+    follow_right_button(column, row, buttons & RIGHT_BUTTON, went_down & RIGHT_BUTTON);
 }
 
 int brush_held() { return gestures.brush_held; }
 const Brush& held_brush() { return gestures.brush; }
 
-// The rectangle being taken shows as it will be cut; a held brush shows
-// its tiles where it would land, inside the level.
-void draw_brush_preview() {
-  if (gestures.taking) {
-    Brush taken;
-    capture_brush(level, gestures.take_column, gestures.take_row, gestures.take_to_column, gestures.take_to_row,
-                  &taken);
-    const int left = gestures.take_to_column >= gestures.take_column ? gestures.take_column
-                                                                     : gestures.take_column - taken.columns + 1;
-    const int top = gestures.take_to_row >= gestures.take_row ? gestures.take_row : gestures.take_row - taken.rows + 1;
-    outline_cells(left, top, taken.columns, taken.rows);
-    return;
-  }
-  if (!gestures.brush_held || !in_level(gestures.pointer_column, gestures.pointer_row)) return;
-  const Brush& brush = gestures.brush;
-  for (int r = 0; r < brush.rows; r++)
-    for (int c = 0; c < brush.columns; c++)
-      if (in_level(gestures.pointer_column + c, gestures.pointer_row + r))
-        draw_tile((gestures.pointer_column + c) * BLOCK_SIZE - scroll_x, (gestures.pointer_row + r) * BLOCK_SIZE,
-                  brush_cell(brush, r, c));
-  outline_cells(gestures.pointer_column, gestures.pointer_row, brush.columns, brush.rows);
+int in_level(int column, int row) { return column >= 0 && column < level.length && row >= 0 && row < level.rows; }
+
+BrushGesture brush_gesture() {
+  return BrushGesture{gestures.taking,      gestures.take_column,    gestures.take_row,      gestures.take_to_column,
+                      gestures.take_to_row, gestures.brush_held,     &gestures.brush,        gestures.pointer_column,
+                      gestures.pointer_row};
 }
 
-// "BRSH", the brush in its tiles' colours, as large as fits, and its size
-// as "W" and "H" lines.
-void draw_brush_panel() {
-  const Brush& brush = gestures.brush;
-  draw_text(PANEL_X, 8, "BRSH");
-  const int scale = std::max(1, std::min(PANEL_PICTURE_W / brush.columns, PANEL_PICTURE_H / brush.rows));
-  const int columns = std::min(brush.columns, PANEL_PICTURE_W / scale);
-  const int rows = std::min(brush.rows, PANEL_PICTURE_H / scale);
-  const int left = PANEL_X + (PANEL_PICTURE_W - columns * scale) / 2;
-  const int top = PANEL_PICTURE_Y + (PANEL_PICTURE_H - rows * scale) / 2;
-  draw_reduced_cells(double_buffer, left, top, scale, brush.cells, brush.columns, columns, rows,
-                     reduced_tile_colours(tile_set, level_palette));
-  char text[PANEL_TEXT_BYTES];
-  std::snprintf(text, sizeof text, "W%3d", brush.columns);
-  draw_text(PANEL_X, PANEL_SIZE_Y, text);
-  std::snprintf(text, sizeof text, "H%3d", brush.rows);
-  draw_text(PANEL_X, PANEL_SIZE_Y + GLYPH_SIZE, text);
+void reset_tile_gestures() {
+  gestures = Gestures{};
+  clear_stretch_selection();
 }
-
-void reset_tile_gestures() { gestures = Gestures{}; }
 
 }  // namespace grimlot

@@ -21,13 +21,25 @@ void follow_mouse_on_level(int column, int row);
 
 int brush_held();
 const Brush& held_brush();
-// The brush under the pointer, or the rectangle a right drag would take,
-// over the level view.
-void draw_brush_preview();
-// The panel's picture of the brush and its size, below "CURR".
-void draw_brush_panel();
 
-// No brush, no gesture under way.
+// What the drawing of the brush (brush_drawing) needs of the gestures.
+struct BrushGesture {
+  int taking;  // the right button is down: the rectangle below is being taken
+  int take_column;
+  int take_row;
+  int take_to_column;
+  int take_to_row;
+  int brush_held;
+  const Brush* brush;
+  int pointer_column;  // the cell under the pointer in the last pass
+  int pointer_row;
+};
+BrushGesture brush_gesture();
+// Painting, picking and taking act only on cells of the level; a map with
+// fewer than 13 rows has no cells below its last row.
+int in_level(int column, int row);
+
+// No brush, no gesture under way, no columns selected.
 void reset_tile_gestures();
 
 }  // namespace grimlot

@@ -139,6 +139,14 @@ void place_actor(Actor* actor, int x, int y, int z) {
   actor->z = static_cast<int16_t>(z);
 }
 
+void hide_actor(Actor* actor) {
+  actor->frame = -1;
+  place_actor(actor, NOWHERE, NOWHERE, NOWHERE);
+  actor->palette = 0;
+  actor->flip = 0;
+  actor->is_selected = 0;
+}
+
 // A palette number past the table (only a map file can bring one in) draws
 // the frame's own colours.
 int draw_actor(const View& view, const Actor* actor) {

@@ -21,6 +21,8 @@ struct Actor {
 
 void init_actor(Actor* actor);
 void place_actor(Actor* actor, int x, int y, int z);
+// An actor of the pool not in use: no frame, nowhere, plain and unselected.
+void hide_actor(Actor* actor);
 // Draws into the view's bitmap, clipped to columns 0..view.width-1 and its
 // rows; 1 when the sprite lies at least partly inside the view.
 int draw_actor(const View& view, const Actor* actor);

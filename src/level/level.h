@@ -171,6 +171,9 @@ void free_trigger_point(TriggerPoint& tp);
 // Orders slots first..last by x, as the editor keeps the list (free slots,
 // at x 9999, among them).
 void sort_trigger_points(TriggerPoint* slots, int first, int last);
+// The depth halfway down the walkable band, where the keypad's 5 puts a
+// thing or an enemy.
+inline int walkable_centre_z(const Level& lvl) { return (lvl.top_end_z + lvl.bottom_end_z) / 2; }
 // The start spot, walk-to spot and depth band of a fresh level.
 void set_start_attributes();
 

@@ -12,8 +12,6 @@
 namespace grimlot {
 namespace {
 
-void refuse_too_big() { set_status("TOO BIG. MAX SIZE= %d BLOCKS.", max_level_length()); }
-
 // The trigger points the game's screen would no longer reach and the things
 // beyond the last column, at a length of n blocks.
 int count_past_end(int n) {
@@ -38,6 +36,8 @@ int shrink_confirmed(int n) {
 }  // namespace
 
 int max_level_length() { return MAX_LEVEL_CELLS / level.rows; }
+
+void refuse_too_big() { set_status("TOO BIG. MAX SIZE= %d BLOCKS.", max_level_length()); }
 
 void new_level() {
   const int n = ask_number("LENGTH OF NEW LEVEL:");

@@ -9,6 +9,8 @@ constexpr int MIN_LEVEL_LENGTH = 20;  // blocks; shorter levels come only from m
 // The longest level, in blocks, that the store holds with the current rows.
 int max_level_length();
 
+// "TOO BIG. MAX SIZE= %d BLOCKS." with the longest level the store holds.
+void refuse_too_big();
 // N: an empty level of a typed length, without a confirmation.
 void new_level();
 // R: a typed length; the columns both lengths share keep their tiles.

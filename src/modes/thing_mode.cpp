@@ -88,7 +88,7 @@ void follow(int x) {
 void put_at_view_centre(Thing& thing) {
   thing.x = static_cast<int16_t>(std::min(scroll_x + view_width / 2, MAX_THING_X));
   thing.y = 0;
-  thing.z = static_cast<int16_t>((level.top_end_z + level.bottom_end_z) / 2);
+  thing.z = static_cast<int16_t>(walkable_centre_z(level));
 }
 
 // A click in the view: the thing stands where the pointer is, as the
@@ -198,24 +198,14 @@ void add_thing() {
   show_list_line();
 }
 
-void scroll_left() {
-  if (key_down(KEY_LSHIFT))
-    scroll_x = std::max(scroll_x - SHIFT_SCROLL_STEP, 0);
-  else if (scroll_x > 0)
-    scroll_x--;
+// The view scrolls as in the editing pass, and the bottom line says where.
+void scroll_view(int direction) {
+  scroll_by_arrow_key(direction);
   set_mode_line("X=%d", scroll_x);
   visit.scrolled = true;
 }
-
-void scroll_right() {
-  const int limit = max_scroll();
-  if (key_down(KEY_LSHIFT))
-    scroll_x = std::min(scroll_x + SHIFT_SCROLL_STEP, limit);
-  else if (scroll_x < limit)
-    scroll_x++;
-  set_mode_line("X=%d", scroll_x);
-  visit.scrolled = true;
-}
+void scroll_left() { scroll_view(-1); }
+void scroll_right() { scroll_view(+1); }
 
 void select_previous() {
   if (visit.selected > 0) {
@@ -438,18 +428,24 @@ void follow_selection() {
   visit.followed_x = x;
 }
 
-// The panel: the selection's centring (seen from the next pass on), the
-// type numbers of the window's things and the marker of the selected row.
+// Until the view is scrolled, an empty level says so on the bottom line.
+void say_when_empty() {
+  if (level.thing_count == 0 && !visit.scrolled) set_mode_line("NO THINGS IN LEVEL.");
+}
+
+// A new selection is centred in the view once its frame is shown, so the
+// centring is seen from the next pass on.
+void centre_new_selection() {
+  if (level.thing_count == 0 || visit.selected == visit.centred_index) return;
+  scroll_x = selected_thing().x - view_width / 2;
+  hold_scroll_in_level();
+  visit.centred_index = visit.selected;
+}
+
+// The panel: the type numbers of the window's things and the marker of the
+// selected row.
 void draw_thing_list() {
-  if (level.thing_count == 0) {
-    if (!visit.scrolled) set_mode_line("NO THINGS IN LEVEL.");
-    return;
-  }
-  if (visit.selected != visit.centred_index) {
-    scroll_x = selected_thing().x - view_width / 2;
-    hold_scroll_in_level();
-    visit.centred_index = visit.selected;
-  }
+  if (level.thing_count == 0) return;
   const int rows = std::min<int>(level.thing_count, THING_LIST_ROWS);
   for (int j = 0; j < rows; j++) draw_number(LIST_NUMBER_X, GLYPH_SIZE * j, level.things[visit.list_top + j].type);
   draw_char(LIST_MARKER_X, GLYPH_SIZE * (visit.selected - visit.list_top), '*');
@@ -470,13 +466,7 @@ void stage_thing_actors() {
     if (!visible || count >= ACTOR_POOL_SIZE) continue;
     stage_thing(&actor_pool[count++], thing);
   }
-  for (; count < ACTOR_POOL_SIZE; count++) {
-    Actor& actor = actor_pool[count];
-    actor.frame = -1;
-    place_actor(&actor, NOWHERE, NOWHERE, NOWHERE);
-    actor.palette = 0;
-    actor.flip = 0;
-  }
+  for (; count < ACTOR_POOL_SIZE; count++) hide_actor(&actor_pool[count]);
 }
 
 void thing_editing_mode() {
@@ -487,10 +477,12 @@ void thing_editing_mode() {
   for (int end = 0; !end;) {
     end = act_on_keys();
     follow_selection();
+    say_when_empty();
     draw_things_over_level();
     draw_text(0, 0, MODE_TITLE);
     draw_thing_list();
     show_mode_frame();
+    centre_new_selection();
   }
   sort_things(0, level.thing_count - 1);
   status_message = "THING EDITING MODE EXITED.";

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "draw/actors.h"
 #include "draw/font.h"
@@ -60,6 +61,16 @@ constexpr int ENEMY_LIST_Y = 16;
 constexpr int ENEMY_LIST_BOTTOM = 184;  // first row below the pickable list
 constexpr int ENEMY_COLUMN_WIDTH = 58;
 constexpr int ENEMY_ROWS_PER_COLUMN = 28;
+// The mode's text is laid in lines and character cells of the editor's
+// font: a value follows its label, and the panel's wave list starts on its
+// third line with the kind (two cells), a mark and the difficulty.
+constexpr int text_line(int line) { return line * GLYPH_SIZE; }
+constexpr int cells_of(const char* label) { return static_cast<int>(std::char_traits<char>::length(label)); }
+constexpr const char* TRIGGER_NUMBER_LABEL = "TRIGGER POINT #";
+constexpr const char* SCROLL_LABEL = "X=";
+constexpr int WAVE_LIST_FIRST_LINE = 3;
+constexpr int WAVE_MARK_X = PANEL_X + 2 * GLYPH_SIZE;
+constexpr int WAVE_DIFFICULTY_X = PANEL_X + 3 * GLYPH_SIZE;
 constexpr int PREVIEW_X = 39;
 constexpr int PREVIEW_Y = 135;
 constexpr int HEALTH_Y = 150;
@@ -158,7 +169,7 @@ void handle_enemy_row(TriggerModeState& s) {
   if (key_pressed_once(KEY_5_PAD) | key_pressed_once(KEY_S)) {
     e.x = KEYPAD_CENTRE_X;
     e.y = 0;
-    e.z = static_cast<int16_t>((level.top_end_z + level.bottom_end_z) / 2);
+    e.z = static_cast<int16_t>(walkable_centre_z(level));
   }
   if (key_pressed_once(KEY_INSERT)) insert_blank_entry(s);
   if (key_pressed_once(KEY_DEL)) remove_entry(s);
@@ -216,14 +227,6 @@ void change_trigger_point(TriggerModeState& s) {
   if (s.edit_row == ENEMY_ROW && trigger().enemy_count == 0) s.edit_row = ENEMY_COUNT_ROW;
 }
 
-void hide_actor(Actor& actor) {
-  actor.frame = -1;
-  place_actor(&actor, NOWHERE, NOWHERE, NOWHERE);
-  actor.palette = 0;
-  actor.flip = 0;
-  actor.is_selected = 0;
-}
-
 // The things first, then the wave, so with 30 things in view the wave
 // shows only when the things are hidden.
 void stage_mode_actors(const TriggerModeState& s) {
@@ -237,7 +240,7 @@ void stage_mode_actors(const TriggerModeState& s) {
     actor_pool[i] = enemy_actor(tp.enemies[k], scroll_x);
     actor_pool[i].is_selected = k == s.selected_enemy;
   }
-  for (; i < ACTOR_POOL_SIZE; i++) hide_actor(actor_pool[i]);
+  for (; i < ACTOR_POOL_SIZE; i++) hide_actor(&actor_pool[i]);
 }
 
 BITMAP* datafile_bitmap(int index) { return static_cast<BITMAP*>(game_datafile[index].dat); }
@@ -258,21 +261,21 @@ void mark_off_view(const Actor& actor) {
 
 void draw_side_panel(const TriggerModeState& s) {
   clear_panel();
-  draw_text(PANEL_X, 0, "BAD");
-  draw_text(PANEL_X, 8, "GUYS");
+  draw_text(PANEL_X, text_line(0), "BAD");
+  draw_text(PANEL_X, text_line(1), "GUYS");
   const TriggerPoint& tp = trigger();
   for (int l = 0; l < tp.enemy_count; l++) {
     const EnemySlot& e = tp.enemies[l];
-    const int y = 24 + GLYPH_SIZE * l;
+    const int y = text_line(WAVE_LIST_FIRST_LINE + l);
     if (e.kind < ENEMY_KINDS)
       draw_number(PANEL_X, y, e.kind);
     else
       draw_text(PANEL_X, y, "??");
-    draw_char(PANEL_X + 16, y, l == s.selected_enemy ? '*' : ':');
+    draw_char(WAVE_MARK_X, y, l == s.selected_enemy ? '*' : ':');
     if (e.difficulty < DIFFICULTIES)
-      draw_number(PANEL_X + 24, y, e.difficulty);
+      draw_number(WAVE_DIFFICULTY_X, y, e.difficulty);
     else
-      draw_char(PANEL_X + 24, y, '?');
+      draw_char(WAVE_DIFFICULTY_X, y, '?');
   }
 }
 
@@ -286,12 +289,12 @@ void draw_mode_frame(const TriggerModeState& s) {
     if (blink_hidden && actor->is_selected) continue;
     if (!draw_actor(actor)) mark_off_view(*actor);
   }
-  draw_text(0, 0, "TRIGGER POINT EDITING MODE");
-  draw_text(0, 8, "TRIGGER POINT #");
-  draw_number(120, 8, current_trigger);
-  draw_text(0, 16, "X=");
-  draw_number(16, 16, scroll_x);
-  if (!s.show_things) draw_text(0, 24, "THINGS HIDDEN");
+  draw_text(0, text_line(0), "TRIGGER POINT EDITING MODE");
+  draw_text(0, text_line(1), TRIGGER_NUMBER_LABEL);
+  draw_number(cells_of(TRIGGER_NUMBER_LABEL) * GLYPH_SIZE, text_line(1), current_trigger);
+  draw_text(0, text_line(2), SCROLL_LABEL);
+  draw_number(cells_of(SCROLL_LABEL) * GLYPH_SIZE, text_line(2), scroll_x);
+  if (!s.show_things) draw_text(0, text_line(3), "THINGS HIDDEN");
   draw_datafile_text(0, STATUS_Y, mode_line);
   draw_side_panel(s);
   platform->show_frame(double_buffer, WAIT_FOR_RETRACE);

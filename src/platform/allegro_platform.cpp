@@ -13,6 +13,7 @@
 #include <sys/prctl.h>
 #endif
 
+#include "platform/click_latch.h"
 #include "platform/lost_window.h"
 #include "platform/scale_frame.h"
 
@@ -43,6 +44,12 @@ constexpr PaceClock::duration FRAME_PERIOD =
     std::chrono::duration_cast<PaceClock::duration>(std::chrono::seconds(1)) / FRAMES_PER_SECOND;
 
 int scale = 1;
+// Presses and releases as Allegro's input thread reports them, and the
+// buttons as the editor's polls see them. A poll is the stretch between two
+// frames or waits: each loop reads the buttons once a poll.
+ButtonEvents button_events;
+ClickLatch click_latch;
+long long poll_number = 0;
 volatile int close_button_uses = 0;
 volatile sig_atomic_t quit_signal_seen = 0;
 // Ticks are whole frame periods since start-up; the pass shows at most one
@@ -90,7 +97,16 @@ void install_quit_signals() {
 int allegro_key_down(int scancode) { return scancode > 0 && scancode < KEY_MAX && key[scancode]; }
 int allegro_mouse_x() { return mouse_x / scale; }
 int allegro_mouse_y() { return mouse_y / scale; }
-int allegro_mouse_buttons() { return mouse_b; }
+int allegro_mouse_buttons() { return latched_buttons(click_latch, button_events, poll_number); }
+
+// Allegro calls this from its input thread on every change of the mouse;
+// it only notes the buttons' presses and releases, without waiting.
+void note_mouse_flags(int flags) {
+  if (flags & MOUSE_FLAG_LEFT_DOWN) note_button_down(button_events, 0);
+  if (flags & MOUSE_FLAG_LEFT_UP) note_button_up(button_events, 0);
+  if (flags & MOUSE_FLAG_RIGHT_DOWN) note_button_down(button_events, 1);
+  if (flags & MOUSE_FLAG_RIGHT_UP) note_button_up(button_events, 1);
+}
 
 long long current_tick() { return (PaceClock::now() - pace_start) / FRAME_PERIOD; }
 
@@ -101,6 +117,7 @@ void sleep_to_next_tick() { std::this_thread::sleep_until(pace_start + (current_
 // readkey() polls every millisecond while it waits; a frame is soon enough
 // for a typed key.
 int allegro_read_key() {
+  poll_number++;
   if (!keypressed()) sleep_to_next_tick();
   return keypressed() ? ureadkey(nullptr) : 0;
 }
@@ -158,6 +175,7 @@ void send_rectangle(BITMAP* frame, const Changed& c) {
 // uncovered), so a frame is sent only where it differs from the last one;
 // a designer standing still costs one comparison per frame.
 void allegro_show_frame(BITMAP* frame, FramePace pace) {
+  poll_number++;
   if (pace == WAIT_FOR_RETRACE) wait_for_frame_tick();
   const Changed c = find_changes(frame);
   if (c.end_row == 0) return;
@@ -172,7 +190,10 @@ void allegro_show_frame(BITMAP* frame, FramePace pace) {
   }
 }
 
-void allegro_idle() { sleep_to_next_tick(); }
+void allegro_idle() {
+  poll_number++;
+  sleep_to_next_tick();
+}
 int allegro_close_requested() { return close_button_uses; }
 int allegro_quit_signal() { return quit_signal_seen; }
 long long allegro_milliseconds() {
@@ -246,7 +267,9 @@ const char* allegro_open_display(int requested_scale) {
 const char* allegro_install_input() {
   if (install_keyboard() != 0) return "Could not install the keyboard";
   if (install_timer() != 0) return "Could not install the timer";
-  install_mouse();
+  if (install_mouse() >= 0) {
+    mouse_callback = note_mouse_flags;
+  }
   return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/editor_state.h"
 
+#include <algorithm>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +66,21 @@ void set_status(const char* format, ...) {
 int max_scroll() {
   const int m = last_scroll_x(level.length, view_width);
   return m > 0 ? m : 0;
+}
+
+void scroll_by_arrow_key(int direction) {
+  const int limit = max_scroll();
+  if (direction < 0) {
+    if (shift_held())
+      scroll_x = std::max(scroll_x - SHIFT_SCROLL_STEP, 0);
+    else if (scroll_x > 0)
+      scroll_x--;
+  } else {
+    if (shift_held())
+      scroll_x = std::min(scroll_x + SHIFT_SCROLL_STEP, limit);
+    else if (scroll_x < limit)
+      scroll_x++;
+  }
 }
 
 void reset_editor_state() {

@@ -67,6 +67,10 @@ void set_status(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The largest scroll_x for the current length and view_width.
 int max_scroll();
+// One pass of Left (direction -1) or Right (+1) held, in the editing pass
+// and the thing mode alike: a pixel, or SHIFT_SCROLL_STEP with either
+// Shift, never past the level's start or max_scroll().
+void scroll_by_arrow_key(int direction);
 
 // Puts every piece of editor state above back to its start-up value (the
 // level and the assets are left alone); reset_editor in startup also

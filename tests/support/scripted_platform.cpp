@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/click_latch.h"
 #include "platform/platform.h"
 
 namespace grimlot::testing {
@@ -21,6 +22,12 @@ int opened_scale = -1;
 const char* display_problem = nullptr;
 std::vector<RGB> palette;
 int screen_clears = 0;
+// The buttons go through the real platform's latch: each step's presses and
+// releases are noted as the input thread would, once, when the step is
+// first polled.
+ButtonEvents button_events;
+ClickLatch click_latch;
+size_t buttons_noted = 0;  // steps whose presses and releases are noted
 
 const PassInput& current() {
   if (step >= script.size()) throw ScriptExhausted("the input script ran out");
@@ -41,7 +48,32 @@ int scripted_key_down(int scancode) {
 }
 int scripted_mouse_x() { return current().mouse_x; }
 int scripted_mouse_y() { return current().mouse_y; }
-int scripted_mouse_buttons() { return current().mouse_b; }
+// Between two passes a held button is let go before a click of its own,
+// and a button held in the next pass goes down after them.
+void note_step_buttons(size_t at) {
+  const int before = at > 0 ? script[at - 1].mouse_b : 0;
+  const PassInput& pass = script[at];
+  for (int b = 0; b < LATCHED_BUTTONS; b++) {
+    const int bit = 1 << b;
+    int clicked = 0;
+    for (int c : pass.clicks) clicked |= c;
+    if ((before & bit) && (!(pass.mouse_b & bit) || (clicked & bit))) note_button_up(button_events, b);
+  }
+  for (int c : pass.clicks)
+    for (int b = 0; b < LATCHED_BUTTONS; b++)
+      if (c & (1 << b)) {
+        note_button_down(button_events, b);
+        note_button_up(button_events, b);
+      }
+  for (int b = 0; b < LATCHED_BUTTONS; b++)
+    if (pass.mouse_b & (1 << b)) note_button_down(button_events, b);
+}
+
+int scripted_mouse_buttons() {
+  current();
+  while (buttons_noted <= step) note_step_buttons(buttons_noted++);
+  return latched_buttons(click_latch, button_events, static_cast<long long>(step));
+}
 
 int scripted_read_key() {
   if (typed.empty()) {
@@ -134,6 +166,9 @@ void use_scripted_platform() {
   display_problem = nullptr;
   palette.clear();
   screen_clears = 0;
+  button_events.word = 0;
+  click_latch = ClickLatch{};
+  buttons_noted = 0;
   platform = &scripted;
 }
 

@@ -22,11 +22,12 @@ struct PassInput {
   std::vector<int> keys;  // scancodes held during the pass
   int mouse_x = 0;
   int mouse_y = 0;
-  int mouse_b = 0;
+  int mouse_b = 0;        // the buttons held during the pass (1 left, 2 right)
   int wheel = 0;         // the wheel's position (mouse_z) during the pass
   int close = 0;         // 1: the window's close button has been used by this pass
   int signal = 0;        // a quit signal (SIGTERM, SIGHUP, SIGINT) that has come by this pass
   long long clock = -1;  // the clock in milliseconds from this pass on; -1 keeps it
+  std::vector<int> clicks = {};  // buttons pressed and released since the pass before, in order
 };
 
 struct ShownFrame {

@@ -27,6 +27,7 @@ constexpr const char* TOOL_HELP =
     "  resolve PATH          merge a map git left conflicted, from git's index\n"
     "  git-setup [--hook]    set up this git repository for maps\n"
     "  replace-tiles MAP... --tiles FROM=TO[,...] [-o OUT]  replace tiles in maps\n"
+    "  columns MAP --insert X:N | --delete X:N  put columns in or take them out\n"
     "\n"
     "grimlot-map COMMAND --help describes each command and its exit statuses;\n"
     "grimlot-map --version prints the version.\n";
@@ -40,7 +41,7 @@ constexpr Command commands[] = {
     {"check", run_check},         {"info", run_info},           {"render", run_render},
     {"to-json", run_to_json},     {"from-json", run_from_json}, {"diff", run_diff},
     {"merge", run_merge},         {"to-text", run_to_text},     {"resolve", run_resolve},
-    {"git-setup", run_git_setup}, {"replace-tiles", run_replace_tiles},
+    {"git-setup", run_git_setup}, {"replace-tiles", run_replace_tiles}, {"columns", run_columns},
 };
 
 }  // namespace

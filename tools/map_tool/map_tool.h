@@ -34,6 +34,7 @@ int run_to_text(const std::vector<std::string>& args);
 int run_resolve(const std::vector<std::string>& args);
 int run_git_setup(const std::vector<std::string>& args);
 int run_replace_tiles(const std::vector<std::string>& args);
+int run_columns(const std::vector<std::string>& args);
 
 // What `check` warns about in a sound map whose files lie in `folder`, one
 // line each.

@@ -1,0 +1,143 @@
+// grimlot-map columns: columns put into a map or taken out of it, as the
+// editor's Ctrl+Insert and Ctrl+Delete do, a batch at a time, written back
+// through the safe save.
+#include <cstdio>
+
+#include "level/level_columns.h"
+#include "level/map_file.h"
+#include "map_tool/map_tool.h"
+
+namespace grimlot::map_tool {
+namespace {
+
+constexpr const char* COLUMNS_HELP =
+    "Usage: grimlot-map columns MAP (--insert X:N | --delete X:N)... [--remove] [-o OUT]\n"
+    "\n"
+    "Puts N empty columns (tile 0) into MAP before column X, or takes out the N\n"
+    "columns from column X, as Ctrl+Insert and Ctrl+Delete do in the editor;\n"
+    "columns are numbered from 0, and --insert at the level's length adds at its\n"
+    "end. Everything right of them moves along, 16 pixels a column: the cells,\n"
+    "the trigger points with their waves, the things, and the start and walk-to\n"
+    "spots (the walk-to spot's x counts from the level's last screen). Several\n"
+    "--insert and --delete run in the order given, each on the level the one\n"
+    "before left. A delete that would remove trigger points or things is refused\n"
+    "unless --remove is given. The map is written back through a temporary file,\n"
+    "so it is never left half-written, and only when every step was done; with\n"
+    "-o the result goes to OUT instead. One line on standard output tells each\n"
+    "step.\n"
+    "\n"
+    "Exit status: 0 done, 1 a step refused (the level's limits of 1 to 5041\n"
+    "columns for 13 rows, a field a position would leave, trigger points or things\n"
+    "to remove without --remove) or a damaged map, nothing written then, 2 a usage\n"
+    "error, a map that cannot be read or an output that cannot be written.\n";
+
+struct Step {
+  int insert;
+  int column;
+  int count;
+};
+
+// "X:N" with a column X from 0 and a count N from 1.
+int parse_step(const std::string& text, int insert, Step* step) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos) return 0;
+  step->insert = insert;
+  return parse_int(text.substr(0, colon), 0, MAX_LEVEL_CELLS, &step->column) &&
+         parse_int(text.substr(colon + 1), 1, MAX_LEVEL_CELLS, &step->count);
+}
+
+std::string refusal_text(ColumnsRefusal refusal, const Level& lvl, const Step& step) {
+  switch (refusal) {
+    case ColumnsRefusal::NONE:
+      return "";
+    case ColumnsRefusal::TOO_LONG:
+      return "the level would be longer than " + std::to_string(MAX_LEVEL_CELLS / lvl.rows) + " columns";
+    case ColumnsRefusal::TOO_SHORT:
+      return "the level would keep no column";
+    case ColumnsRefusal::OUTSIDE:
+      return (step.count == 1 ? "column " + std::to_string(step.column) + " lies"
+                              : "columns " + std::to_string(step.column) + " to " +
+                                    std::to_string(step.column + step.count - 1) + " reach") +
+             " outside the level of " + std::to_string(lvl.length) + " columns";
+    case ColumnsRefusal::THING_OUT_OF_FIELD:
+      return "a thing's x would pass the 16-bit field's end";
+    case ColumnsRefusal::SPOT_OUT_OF_FIELD:
+      return "the start or walk-to spot's x would pass the 16-bit field's end";
+    case ColumnsRefusal::TRIGGER_ON_FREE_MARK:
+      return "a trigger point would land on x 9999, the mark of a free slot";
+    case ColumnsRefusal::OTHER_ROWS:
+    case ColumnsRefusal::TOO_MANY_TRIGGER_POINTS:
+    case ColumnsRefusal::TOO_MANY_THINGS:
+      return "only a stretch put in is refused so";
+  }
+  return "";
+}
+
+// One step on the level; "" when done, else why it was refused.
+std::string run_step(Level& lvl, const Step& step, int remove) {
+  if (!step.insert && !remove) {
+    const int trigger_points = trigger_points_in_columns(lvl, step.column, step.count);
+    const int things = things_in_columns(lvl, step.column, step.count);
+    if (trigger_points + things > 0)
+      return "the columns hold " + std::to_string(trigger_points) + " trigger points and " + std::to_string(things) +
+             " things (--remove removes them)";
+  }
+  const ColumnsRefusal refusal =
+      step.insert ? insert_columns(lvl, step.column, step.count) : delete_columns(lvl, step.column, step.count);
+  return refusal_text(refusal, lvl, step);
+}
+
+}  // namespace
+
+int run_columns(const std::vector<std::string>& args) {
+  if (wants_help(args)) {
+    std::fputs(COLUMNS_HELP, stdout);
+    return EXIT_OK;
+  }
+  std::vector<std::string> maps;
+  std::vector<Step> steps;
+  std::string out;
+  int remove = 0;
+  for (size_t i = 0; i < args.size(); i++) {
+    const std::string& arg = args[i];
+    const int takes_value = arg == "-o" || arg == "--insert" || arg == "--delete";
+    if (takes_value && (i + 1 >= args.size() || args[i + 1].empty()))
+      return usage_error("columns", arg == "-o" ? "-o needs a file name" : arg + " needs X:N");
+    if (arg == "-o") {
+      out = args[++i];
+    } else if (arg == "--insert" || arg == "--delete") {
+      Step step;
+      if (!parse_step(args[++i], arg == "--insert", &step))
+        return usage_error("columns", "'" + args[i] + "' is not X:N, a column from 0 and a count from 1");
+      steps.push_back(step);
+    } else if (arg == "--remove") {
+      remove = 1;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return usage_error("columns", "unknown option '" + arg + "'");
+    } else {
+      maps.push_back(arg);
+    }
+  }
+  if (maps.size() != 1) return usage_error("columns", maps.empty() ? "no map given" : "columns takes one map");
+  if (steps.empty()) return usage_error("columns", "--insert X:N or --delete X:N is required");
+  const std::string& path = maps[0];
+  static Level lvl;
+  const int read = read_command_map(path, lvl);
+  if (read != EXIT_OK) return read;
+  for (const Step& step : steps) {
+    const std::string refused = run_step(lvl, step, remove);
+    if (!refused.empty()) {
+      say_error(path + ": " + (step.insert ? "--insert " : "--delete ") + std::to_string(step.column) + ":" +
+                std::to_string(step.count) + " refused: " + refused + "; nothing written");
+      return EXIT_PROBLEM;
+    }
+    std::printf("%s: %d %s %s at column %d, now %d columns\n", path.c_str(), step.count,
+                step.count == 1 ? "column" : "columns", step.insert ? "inserted" : "deleted", step.column,
+                static_cast<int>(lvl.length));
+  }
+  if (out.empty()) out = folder_of(path) + "/" + found_in_folder(folder_of(path), base_name_of(path).c_str());
+  if (!write_output(out, encode_map(lvl))) return EXIT_USAGE;
+  return finish_output() ? EXIT_OK : EXIT_USAGE;
+}
+
+}  // namespace grimlot::map_tool
