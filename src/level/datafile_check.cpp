@@ -147,9 +147,9 @@ int font_fits(Cursor* c) {
   uint32_t glyph = 0;
   uint32_t highest = 0;
   for (; glyph < OLD_FONT_GLYPHS && c->at < c->end; glyph++) {
-    Cursor size = *c;
+    Cursor glyph_size = *c;  // read ahead, for the height
     uint32_t w = 0, h = 0;
-    if (!take16(&size, &w) || !take16(&size, &h) || !pixels_fit(c, 8)) return 0;
+    if (!take16(&glyph_size, &w) || !take16(&glyph_size, &h) || !pixels_fit(c, 8)) return 0;
     highest = std::max(highest, h);
   }
   return allocate(c, uint64_t{OLD_FONT_GLYPHS - glyph} * highest * (LINE_POINTER_BYTES + PROPORTIONAL_FILL_WIDTH));
