@@ -145,6 +145,14 @@ TEST_F(RecoveryMapTest, TheCopyIsWrittenByTheClockNoLaterThanTheDelayAfterAChang
   EXPECT_EQ(names_in("."), std::vector<std::string>{}) << "nothing is written beside the maps";
 }
 
+// Polls a frame apart compare the level only now and then; a change found
+// late still counts from the first poll that could have seen it.
+TEST_F(RecoveryMapTest, AChangeBetweenFramePollsIsCopiedNoLaterThanTheDelayAfterIt) {
+  const std::vector<int> written = poll_at({0, 14, 28, 10013, 10014}, {1});
+  EXPECT_EQ(written, (std::vector<int>{0, 0, 0, 0, 1}));
+  EXPECT_EQ(read_bytes("RECOVER.MAP"), encode_map(level));
+}
+
 // Written once per change: a copy the designer's work has not changed since
 // is not written again, and a new change is written the delay after it.
 TEST_F(RecoveryMapTest, TheCopyIsNotWrittenAgainUntilSomethingChanges) {

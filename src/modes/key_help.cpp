@@ -150,13 +150,17 @@ void show_key_table(const KeyHelpTable& table) {
   freeze_caller_picture();
   const int pages = lay_out_pages(table, -1);
   int page = 0;
+  // A page stays as drawn until another is turned to: a designer reading
+  // it costs no drawing.
+  int drawn_page = -1;
   for (;;) {
     if (key_pressed_once(KEY_ESC) || key_pressed_once(KEY_F1) || either_pressed_once(KEY_ENTER, KEY_ENTER_PAD) ||
         keep_work_and_check_quit())
       break;
     if (either_pressed_once(KEY_DOWN, KEY_PGDN)) page = std::min(page + 1, pages - 1);
     if (either_pressed_once(KEY_UP, KEY_PGUP)) page = std::max(page - 1, 0);
-    draw_help_page(table, page, pages);
+    if (page != drawn_page) draw_help_page(table, page, pages);
+    drawn_page = page;
     platform->show_frame(double_buffer, WAIT_FOR_RETRACE);
   }
   restore_caller_picture();

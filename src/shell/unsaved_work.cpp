@@ -17,6 +17,11 @@ namespace grimlot {
 namespace {
 
 constexpr long long NO_CHANGE = -1;
+// Waiting loops poll once a frame, but compare the whole level with the
+// one last seen only this often, or at the next poll after an event said
+// it changed: a designer who waits costs four comparisons a second, not
+// seventy.
+constexpr long long LEVEL_COMPARE_INTERVAL_MS = 250;
 
 // Everything known about the work and its copy. The editing thread owns
 // it; the fields under `lock` are also read by the lost-window keeper,
@@ -37,6 +42,11 @@ struct UnsavedWork {
   // what the copy (or the map file) holds.
   Level seen;
   long long changed_at = NO_CHANGE;
+  // When the level was last compared with `seen`, the first poll since
+  // that left it uncompared, and whether an event said it changed since.
+  long long compared_at = NO_CHANGE;
+  long long uncompared_since = NO_CHANGE;
+  int change_noted = 0;
 
   std::mutex lock;
   std::vector<uint8_t> to_keep;  // the bytes a lost window keeps
@@ -73,6 +83,9 @@ void measure_from_here(const char* name) {
   work.holding = 0;
   work.seen = level;
   work.changed_at = NO_CHANGE;
+  work.compared_at = NO_CHANGE;
+  work.uncompared_since = NO_CHANGE;
+  work.change_noted = 0;
   put_ready_to_keep();
   std::lock_guard<std::mutex> hold(work.lock);
   note_map_held(work.map_path);
@@ -90,13 +103,30 @@ int write_idle() {
   return recovery_write_idle();
 }
 
+// 1 when the level differs from the one last seen, compared when it is
+// time to (LEVEL_COMPARE_INTERVAL_MS); `*since` is then the first poll
+// that left it uncompared, the earliest a comparison at every poll would
+// have found the change, so the copy is never written later than that.
+int level_changed_since_seen(long long now, long long* since) {
+  if (!work.change_noted && work.compared_at != NO_CHANGE && now - work.compared_at < LEVEL_COMPARE_INTERVAL_MS) {
+    if (work.uncompared_since == NO_CHANGE) work.uncompared_since = now;
+    return 0;
+  }
+  *since = work.uncompared_since == NO_CHANGE ? now : work.uncompared_since;
+  work.compared_at = now;
+  work.uncompared_since = NO_CHANGE;
+  work.change_noted = 0;
+  return !same_level(level, work.seen);
+}
+
 // 1 once a change has stood RECOVERY_DELAY_MS without a copy and no write
 // is under way; the clock then waits for the next change.
 int copy_due() {
   const long long now = platform->milliseconds();
-  if (!same_level(level, work.seen)) {
+  long long since = now;
+  if (level_changed_since_seen(now, &since)) {
     work.seen = level;
-    if (work.changed_at == NO_CHANGE) work.changed_at = now;
+    if (work.changed_at == NO_CHANGE) work.changed_at = since;
     put_ready_to_keep();
   }
   if (work.changed_at == NO_CHANGE || now - work.changed_at < RECOVERY_DELAY_MS || !write_idle()) return 0;
@@ -117,7 +147,10 @@ void start_keeping_unsaved_work() {
   on_lost_window(keep_for_lost_window);
 }
 
-void note_level_changed() { put_ready_to_keep(); }
+void note_level_changed() {
+  work.change_noted = 1;
+  put_ready_to_keep();
+}
 
 void note_level_saved_as(const char* name) {
   {
@@ -204,13 +237,11 @@ Restored take_unsaved_copy(const RecoveryCopy& copy, Level& out) {
 }
 
 void note_level_restored(const RecoveryCopy& copy) {
+  measure_from_here("");
   work.saved_map.clear();
   work.map_holds_level = 0;
   work.map_path = copy.note.map_path;
   work.map_seen = copy.note.map_as_read;
-  work.holding = 0;
-  work.seen = level;
-  work.changed_at = NO_CHANGE;
   put_ready_to_keep();
   std::lock_guard<std::mutex> hold(work.lock);
   note_map_held(work.map_path);
@@ -231,6 +262,7 @@ void hold_level_for_quit() {
 void let_go_of_held_level() {
   if (work.holding) parse_map(work.held_level.data(), work.held_level.size(), level);
   work.holding = 0;
+  work.change_noted = 1;
   put_ready_to_keep();
 }
 

@@ -25,25 +25,16 @@ Picture from_rows(const std::vector<std::string>& rows, int fill) {
   return p;
 }
 
-void put_object(std::vector<uint8_t>& out, const char* name, uint32_t type, const std::vector<uint8_t>& data) {
-  std::string n(name);
+void put_object(std::vector<uint8_t>& out, const DatafileObject& object) {
+  std::string n(object.name);
   append_u32_be(out, DAT_PROPERTY);
   append_u32_be(out, DAT_NAME);
   append_u32_be(out, static_cast<uint32_t>(n.size()));
   out.insert(out.end(), n.begin(), n.end());
-  append_u32_be(out, type);
-  append_u32_be(out, static_cast<uint32_t>(data.size()));
-  append_u32_be(out, static_cast<uint32_t>(data.size()));
-  out.insert(out.end(), data.begin(), data.end());
-}
-
-std::vector<uint8_t> bitmap_data(const Picture& p) {
-  std::vector<uint8_t> data;
-  append_u16_be(data, 8);
-  append_u16_be(data, p.width);
-  append_u16_be(data, p.height);
-  data.insert(data.end(), p.pixels.begin(), p.pixels.end());
-  return data;
+  append_u32_be(out, object.type);
+  append_u32_be(out, static_cast<uint32_t>(object.data.size()));
+  append_u32_be(out, static_cast<uint32_t>(object.data.size()));
+  out.insert(out.end(), object.data.begin(), object.data.end());
 }
 
 // One range of colour glyphs (the "8" flag), the newer font layout.
@@ -64,6 +55,15 @@ std::vector<uint8_t> font_data() {
 }
 
 }  // namespace
+
+std::vector<uint8_t> bitmap_data(const Picture& p) {
+  std::vector<uint8_t> data;
+  append_u16_be(data, 8);
+  append_u16_be(data, p.width);
+  append_u16_be(data, p.height);
+  data.insert(data.end(), p.pixels.begin(), p.pixels.end());
+  return data;
+}
 
 // The pictures one row a line, as they look.
 // clang-format off
@@ -118,19 +118,28 @@ Picture mouse_pointer() {
 }
 // clang-format on
 
-std::vector<uint8_t> encode_datafile() {
+std::vector<uint8_t> nested_datafile_data(const std::vector<DatafileObject>& objects) {
   std::vector<uint8_t> out;
-  append_u32_be(out, DAT_MAGIC);
-  append_u32_be(out, 4);
-  put_object(out, "MARKER_LEFT", DAT_BITMAP, bitmap_data(marker_left()));
-  put_object(out, "MARKER_BELOW", DAT_BITMAP, bitmap_data(marker_below()));
-  put_object(out, "POINTER", DAT_BITMAP, bitmap_data(mouse_pointer()));
-  put_object(out, "CHOOSER_FONT", DAT_FONT, font_data());
+  append_u32_be(out, static_cast<uint32_t>(objects.size()));
+  for (const DatafileObject& object : objects) put_object(out, object);
   return out;
 }
 
-int write_datafile(const char* path) {
-  std::vector<uint8_t> body = encode_datafile();
+std::vector<uint8_t> encode_datafile(const std::vector<DatafileObject>& more) {
+  std::vector<DatafileObject> objects = {{"MARKER_LEFT", DAT_BITMAP, bitmap_data(marker_left())},
+                                         {"MARKER_BELOW", DAT_BITMAP, bitmap_data(marker_below())},
+                                         {"POINTER", DAT_BITMAP, bitmap_data(mouse_pointer())},
+                                         {"CHOOSER_FONT", DAT_FONT, font_data()}};
+  objects.insert(objects.end(), more.begin(), more.end());
+  std::vector<uint8_t> out;
+  append_u32_be(out, DAT_MAGIC);
+  const std::vector<uint8_t> body = nested_datafile_data(objects);
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+int write_datafile(const char* path, const std::vector<DatafileObject>& more) {
+  std::vector<uint8_t> body = encode_datafile(more);
   PACKFILE* f = pack_fopen(path, F_WRITE_NOPACK);
   if (!f) return 0;
   long written = pack_fwrite(body.data(), static_cast<long>(body.size()), f);

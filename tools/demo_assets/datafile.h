@@ -18,9 +18,23 @@ Picture marker_left();
 Picture marker_below();
 Picture mouse_pointer();
 
-// The datafile's bytes after the packfile's own "slh." header.
-std::vector<uint8_t> encode_datafile();
+// An object of a datafile: its name property, its kind and its content.
+struct DatafileObject {
+  const char* name;
+  uint32_t type;
+  std::vector<uint8_t> data;
+};
+
+// A bitmap object's content: its depth (8), width, height and pixels.
+std::vector<uint8_t> bitmap_data(const Picture& p);
+
+// The datafile's bytes after the packfile's own "slh." header: the
+// editor's four objects, then `more` (a game's datafile holds at least the
+// four).
+std::vector<uint8_t> encode_datafile(const std::vector<DatafileObject>& more = {});
+// A FILE object's content: `objects`, each after its name.
+std::vector<uint8_t> nested_datafile_data(const std::vector<DatafileObject>& objects);
 // 1 when `path` was written.
-int write_datafile(const char* path);
+int write_datafile(const char* path, const std::vector<DatafileObject>& more = {});
 
 }  // namespace grimlot::demo
