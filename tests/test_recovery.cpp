@@ -150,7 +150,8 @@ TEST_F(RecoveryMapTest, TheCopyIsWrittenByTheClockNoLaterThanTheDelayAfterAChang
 TEST_F(RecoveryMapTest, AChangeBetweenFramePollsIsCopiedNoLaterThanTheDelayAfterIt) {
   const std::vector<int> written = poll_at({0, 14, 28, 10013, 10014}, {1});
   EXPECT_EQ(written, (std::vector<int>{0, 0, 0, 0, 1}));
-  EXPECT_EQ(read_bytes("RECOVER.MAP"), encode_map(level));
+  ASSERT_EQ(copy_files().size(), 1u);
+  EXPECT_EQ(read_bytes(copy_files()[0]), encode_map(level));
 }
 
 // Written once per change: a copy the designer's work has not changed since
