@@ -331,7 +331,7 @@ int is_regular(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// What a copy holds, read from `path` ("" when the file is not there).
+// What the copy at `c.path` holds, and what it changes against its map on disk.
 void examine(RecoveryCopy& c, int follow_links) {
   std::vector<uint8_t> bytes;
   const ReadStatus read = read_path_start(c.path, bytes, MAX_MAP_FILE_BYTES, follow_links);
