@@ -115,6 +115,20 @@ constexpr const char* entrance_short_names[ENTRANCE_COUNT] = {
     "LEANING",  "SITTING", "KNEEL/FC RIGHT", "KNEEL/FC LEFT", "KNEEL/FC SCREEN", "DOWN CURTAINS",
 };
 
+// Where an entrance brings its enemy in from, in depth: the walk-down from
+// the upper screen, the walk-up from the bottom of the screen; every other
+// entrance starts the enemy where it stands (jumps and drops come in from
+// above in height, not in depth).
+enum class EntranceDepth { WHERE_IT_STANDS, FROM_UPPER_SCREEN, FROM_BOTTOM_OF_SCREEN };
+
+constexpr EntranceDepth entrance_depths[ENTRANCE_COUNT] = {
+    EntranceDepth::WHERE_IT_STANDS, EntranceDepth::WHERE_IT_STANDS,   EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::FROM_UPPER_SCREEN, EntranceDepth::FROM_BOTTOM_OF_SCREEN, EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS, EntranceDepth::WHERE_IT_STANDS,   EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS, EntranceDepth::WHERE_IT_STANDS,   EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+};
+
 constexpr const char* music_names[MUSIC_COUNT] = {
     "DIDN'T FORGET ABOUT VOSK",
     "STOMP DOWN",
