@@ -36,11 +36,12 @@ TEST_F(LevelProblemsTest, AnEnemyOutsideTheBandIsAProblemUnlessItsEntranceBrings
     int z;
     bool warned;
   } cases[] = {
-      {STANDING, 120, true},     {STANDING, 127, true},    {STANDING, 128, false},  {STANDING, 163, false},
-      {STANDING, 199, false},    {STANDING, 200, true},    {STANDING, NOWHERE, true}, {WALK_DOWN, 100, false},
-      {WALK_DOWN, 127, false},   {WALK_DOWN, 150, false},  {WALK_DOWN, 230, true},  {WALK_UP, 230, false},
-      {WALK_UP, 200, false},     {WALK_UP, 100, true},     {JUMPING, 120, true},    {DROP, 120, true},
-      {LEANING, 120, true},      {ENTRANCE_COUNT - 1, 250, true},
+      {STANDING, 120, true},     {STANDING, 127, true},   {STANDING, 128, false},
+      {STANDING, 163, false},    {STANDING, 199, false},  {STANDING, 200, true},
+      {STANDING, NOWHERE, true}, {WALK_DOWN, 100, false}, {WALK_DOWN, 127, false},
+      {WALK_DOWN, 150, false},   {WALK_DOWN, 230, true},  {WALK_UP, 230, false},
+      {WALK_UP, 200, false},     {WALK_UP, 100, true},    {JUMPING, 120, true},
+      {DROP, 120, true},         {LEANING, 120, true},    {ENTRANCE_COUNT - 1, 250, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.entrance) + " at z " + std::to_string(c.z));

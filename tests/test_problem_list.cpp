@@ -55,7 +55,7 @@ TEST_F(ProblemListTest, EnterOpensTheModeOnTheProblemAndTheListComesBackFoundAfr
   add_pass(PassInput{{KEY_ENTER}});  // the list: the first problem
   add_pass(PassInput{{KEY_5_PAD}});  // the mode: the selected enemy to the band's middle
   add_pass(PassInput{{KEY_E}});
-  add_pass(PassInput{});             // the list again: the thing is left
+  add_pass(PassInput{});  // the list again: the thing is left
   add_pass(PassInput{{KEY_ENTER}});
   add_pass(PassInput{{KEY_5_PAD}});  // the mode: the selected thing to the view's centre
   add_pass(PassInput{{KEY_I}});

@@ -121,13 +121,24 @@ constexpr const char* entrance_short_names[ENTRANCE_COUNT] = {
 // above in height, not in depth).
 enum class EntranceDepth { WHERE_IT_STANDS, FROM_UPPER_SCREEN, FROM_BOTTOM_OF_SCREEN };
 
+// One entrance a line, as entrance_names reads.
+// clang-format off
 constexpr EntranceDepth entrance_depths[ENTRANCE_COUNT] = {
-    EntranceDepth::WHERE_IT_STANDS, EntranceDepth::WHERE_IT_STANDS,   EntranceDepth::WHERE_IT_STANDS,
-    EntranceDepth::FROM_UPPER_SCREEN, EntranceDepth::FROM_BOTTOM_OF_SCREEN, EntranceDepth::WHERE_IT_STANDS,
-    EntranceDepth::WHERE_IT_STANDS, EntranceDepth::WHERE_IT_STANDS,   EntranceDepth::WHERE_IT_STANDS,
-    EntranceDepth::WHERE_IT_STANDS, EntranceDepth::WHERE_IT_STANDS,   EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::FROM_UPPER_SCREEN,
+    EntranceDepth::FROM_BOTTOM_OF_SCREEN,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
     EntranceDepth::WHERE_IT_STANDS,
 };
+// clang-format on
 
 constexpr const char* music_names[MUSIC_COUNT] = {
     "DIDN'T FORGET ABOUT VOSK",

@@ -50,7 +50,10 @@ constexpr KeyHelpRow key_help_rows[] = {
      "lay a pattern of up to 8 tiles (Up/Down, Enter; Esc cancels) along the run of equal tiles from the pointer", ""},
     {"Tiles", "C", "change the tile set", "show the tile set name"},
     {"Files", "S", "save the map under a typed name", "save again under its own name (an untitled level asks for one)"},
-    {"Files", "L", "load a map (Tab at the name prompts of L and S: pick from the folder's maps)", ""},
+    {"Files", "L",
+     "load a map (Tab at the name prompts of L and S completes the name as far as the maps agree, then lists them: "
+     "the arrows, PgUp/PgDn, Home/End and Enter, or a click)",
+     ""},
     {"Files", "G", "go to the next scene", ""},
     {"Files", "F3", "restore unsaved work an earlier run kept (Del there discards a copy)", ""},
     {"Level", "N", "start an empty, untitled level of a typed length (asks no confirmation)", ""},
@@ -63,7 +66,8 @@ constexpr KeyHelpRow key_help_rows[] = {
     {"Level", "M", "choose the music", "show the music"},
     {"Level", "A", "edit the level attributes", ""},
     {"Level", "F4",
-     "list the level's problems as grimlot-map check finds them; Enter on one goes there (a trigger point or thing opens in its mode, selected), and the list comes back after the mode",
+     "list the level's problems as grimlot-map check finds them; Enter on one goes there (a trigger point or thing "
+     "opens in its mode, selected), and the list comes back after the mode",
      ""},
     {"Trigger points", "T", "add a trigger point (Ctrl+T: go to one by number)", "step through the trigger points"},
     {"Trigger points", "\\", "reset all trigger points", ""},
