@@ -10,6 +10,7 @@
 #include "draw/font.h"
 #include "draw/level_view.h"
 #include "level/level.h"
+#include "modes/pointer_readout.h"
 #include "modes/thing_mode.h"
 #include "modes/trigger_marks.h"
 #include "platform/platform.h"
@@ -79,6 +80,7 @@ void compose_frame() {
   draw_actor_pool();
   if (trigger_marks_shown) draw_trigger_marks();
   draw_brush_preview();
+  if (pointer_readout_shown) draw_pointer_readout(pointer_x, pointer_y);
   if (panel_hidden) return;
   draw_side_panel();
   if (trigger_marks_shown) name_trigger_point_here();

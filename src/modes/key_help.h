@@ -35,6 +35,8 @@ constexpr KeyHelpRow key_help_rows[] = {
     {"View", "J", "jump the view to a typed x position", ""},
     {"View", "V", "show the whole level; a click there moves the view (wheel, PgUp/PgDn scroll it)", ""},
     {"View", "F", "hide / show the side panel", ""},
+    {"View", "F5", "show / hide where the pointer is, above the status line: its column, row and tile, and x in pixels",
+     ""},
     {"Tiles", "Up / Down", "next / previous tile (repeats while held)", "10 tiles on"},
     {"Tiles", "Tab", "choose a tile from the tile set (a click, or the arrows and Enter)", ""},
     {"Tiles", "Left mouse button", "paint the current tile (drag for a trail)", ""},
