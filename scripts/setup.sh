@@ -9,7 +9,7 @@ packages=(build-essential cmake liballegro4-dev libx11-dev libgtest-dev libgmock
           clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils python3
           libpng-dev nlohmann-json3-dev git
           desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils man-db groff-base
-          dpkg-dev)
+          dpkg-dev lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -231,8 +231,8 @@ PassInput keys(std::initializer_list<int> held) { return PassInput{held, 0, 0, 0
 
 TEST_F(KeyHelpTest, EveryRowStandsOnExactlyOnePage) {
   paint_caller_picture();
-  constexpr size_t PGDN_PRESSES = 15;  // more than the table has pages
-  for (size_t i = 0; i < PGDN_PRESSES; i++) {
+  constexpr int PGDN_PRESSES = 20;  // more than the table has pages
+  for (int i = 0; i < PGDN_PRESSES; i++) {
     add_pass(keys({}));
     add_pass(keys({KEY_PGDN}));
   }
@@ -242,7 +242,7 @@ TEST_F(KeyHelpTest, EveryRowStandsOnExactlyOnePage) {
   for (const ShownFrame& f : shown_frames())
     if (pages.empty() || f.pixels != pages.back().pixels) pages.push_back(f);
   ASSERT_GE(pages.size(), 2u) << "the table does not fit one frame, so it must page";
-  EXPECT_LT(pages.size(), PGDN_PRESSES) << "PgDn stops at the last page";
+  EXPECT_LT(pages.size(), static_cast<size_t>(PGDN_PRESSES)) << "PgDn stops at the last page";
   for (const KeyHelpRow& row : key_help_rows) {
     int on = 0;
     for (const ShownFrame& page : pages) on += shows_row(page, row);

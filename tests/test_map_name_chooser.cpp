@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/editing_pass.h"
 #include "level/map_file.h"
 #include "modes/chooser_frame.h"
-#include "app/editing_pass.h"
 #include "shell/editor_state.h"
 #include "shell/prompt.h"
 #include "support/fixtures.h"
@@ -40,18 +40,24 @@ int shows_title(const ShownFrame& frame, const char* title) {
   return shows_datafile_text(frame, view_width / 2 - w / 2, map_list_layout().box_top + 8, title);
 }
 
+// M000.MAP, M001.MAP and so on.
+std::vector<std::string> numbered_maps(int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; i++) {
+    char name[16];
+    std::snprintf(name, sizeof name, "M%03d.MAP", i);
+    names.push_back(name);
+  }
+  return names;
+}
+
 class MapNameChooserTest : public EditorTest {
  protected:
   ScratchDir dir;
 };
 
 TEST_F(MapNameChooserTest, TabCompletesAUniqueBeginningOrListsTheMaps) {
-  std::vector<std::string> many;
-  for (int i = 0; i < 110; i++) {
-    char name[16];
-    std::snprintf(name, sizeof name, "M%03d.MAP", i);
-    many.push_back(name);
-  }
+  const std::vector<std::string> many = numbered_maps(110);
   const std::vector<PassInput> esc = {PassInput{}, PassInput{{KEY_ESC}}};
   std::vector<PassInput> second_page = {PassInput{}, PassInput{{KEY_PGDN}}};
   for (const PassInput& p : click_name(0)) second_page.push_back(p);
@@ -109,6 +115,81 @@ TEST_F(MapNameChooserTest, TabCompletesAUniqueBeginningOrListsTheMaps) {
     }
     for (const std::string& f : c.files) std::filesystem::remove(f);
   }
+}
+
+// The list by keys: the first name highlighted, Up, Down, PgUp, PgDn, Home
+// and End move, Enter takes the highlighted name (with no maps it leaves
+// the name as typed, as Esc does).
+TEST_F(MapNameChooserTest, TheKeysMoveTheHighlightAndEnterTakesIt) {
+  const std::vector<std::string> many = numbered_maps(110);
+  const std::vector<std::string> none = {"NOTES.TXT"};
+  const std::vector<std::string> one = {"ALLEY.MAP"};
+  struct Case {
+    const char* what;
+    const std::vector<std::string>& files;
+    std::vector<int> keys;  // each pressed and let go, then Enter
+    const char* name;
+  } cases[] = {
+      {"none: Enter", none, {}, ""},
+      {"none: Down", none, {KEY_DOWN, KEY_END}, ""},
+      {"one: Enter", one, {}, "ALLEY.MAP"},
+      {"one: Down and Up stay", one, {KEY_DOWN, KEY_UP, KEY_PGDN, KEY_END}, "ALLEY.MAP"},
+      {"many: Enter", many, {}, "M000.MAP"},
+      {"many: Down twice", many, {KEY_DOWN, KEY_DOWN}, "M002.MAP"},
+      {"many: Up at the top", many, {KEY_UP}, "M000.MAP"},
+      {"many: End", many, {KEY_END}, "M109.MAP"},
+      {"many: End, Up", many, {KEY_END, KEY_UP}, "M108.MAP"},
+      {"many: PgDn", many, {KEY_PGDN}, "M104.MAP"},
+      {"many: Down, PgDn, PgUp", many, {KEY_DOWN, KEY_PGDN, KEY_PGUP}, "M001.MAP"},
+      {"many: End, Home", many, {KEY_END, KEY_HOME}, "M000.MAP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_world();
+    for (const std::string& f : c.files) write_bytes(f, {1});
+    add_pass(PassInput{});
+    for (int key : c.keys) {
+      add_pass(PassInput{{key}});
+      add_pass(PassInput{});
+    }
+    add_pass(PassInput{{KEY_ENTER}});
+    char buffer[NAME_CHARS + 1];
+    std::memset(buffer, ' ', NAME_CHARS);
+    buffer[NAME_CHARS] = 0;
+    int length = 0;
+    complete_map_name(buffer, &length);
+    EXPECT_EQ(std::string(buffer, length), c.name);
+    EXPECT_EQ(passes_left(), 1) << "the list closes in the pass of Enter";
+    // The page's first row is highlighted while it is the one Enter takes.
+    const ShownFrame& last = shown_frames().back();
+    const ListLayout layout = map_list_layout();
+    const std::string name = c.name;
+    EXPECT_EQ(last.at(layout.list_x + MAP_LIST_COLUMN_WIDTH - 2, layout.list_y + 1) == CHOOSER_HIGHLIGHT_COLOUR,
+              name == "M000.MAP" || name == "M104.MAP" || name == "ALLEY.MAP");
+    for (const std::string& f : c.files) std::filesystem::remove(f);
+  }
+}
+
+// Tab completes what the maps with the typed beginning share; a further
+// Tab lists them, and Esc goes back with the name as the prompt held it.
+TEST_F(MapNameChooserTest, TabCompletesTheLongestSharedBeginningThenLists) {
+  for (const char* f : {"DEMO1.MAP", "DEMO2.MAP", "DOCKS.MAP"}) write_bytes(f, {1});
+  char buffer[NAME_CHARS + 1];
+  std::memset(buffer, ' ', NAME_CHARS);
+  buffer[NAME_CHARS] = 0;
+  std::memcpy(buffer, "DE", 2);
+  int length = 2;
+  complete_map_name(buffer, &length);
+  EXPECT_EQ(std::string(buffer, length), "DEMO");
+  EXPECT_EQ(shown_frames().size(), 0u) << "no list while the name grows";
+
+  add_pass(PassInput{});
+  add_pass(PassInput{{KEY_DOWN}});
+  add_pass(PassInput{{KEY_ESC}});
+  complete_map_name(buffer, &length);
+  EXPECT_EQ(std::string(buffer, length), "DEMO");
+  EXPECT_EQ(std::string(buffer + length), std::string(NAME_CHARS - length, ' '));
+  EXPECT_GT(shown_frames().size(), 0u) << "the second Tab lists";
 }
 
 // L, Tab, a click on the map, Enter: the map is loaded.

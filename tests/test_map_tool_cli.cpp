@@ -115,6 +115,7 @@ Bytes out_of_table_map() {
   const Bytes demo = read_bytes("DEMO1.MAP");
   EXPECT_EQ(parse_map(demo.data(), demo.size(), lvl, &at), MapDamage::NONE);
   lvl.trigger_points[0].enemies[1] = EnemySlot{24, 13, 3, 10, 0, 150};
+  lvl.trigger_points[0].enemies[0] = EnemySlot{0, 0, 0, 10, 0, 120};  // standing in the wall
   lvl.things[0].type = 7;
   lvl.things[1].contents = 9;
   lvl.things[2].palette = 200;
@@ -184,6 +185,8 @@ TEST_F(MapToolCliTest, CheckWarnsOfValuesOutsideTheTablesAndOfWhatWillBite) {
   for (const char* line : {
            "ODD.MAP: warning: transparency 2 is not 0 or 1\n",
            "ODD.MAP: warning: music 9 is not a music track (0..8)\n",
+           "ODD.MAP: warning: trigger point 0, enemy 0: z 120 lies outside the depth band 128..199 and a STANDING "
+           "enemy does not come in from there\n",
            "ODD.MAP: warning: trigger point 0, enemy 1: kind 24 is not in the enemy roster (0..23)\n",
            "ODD.MAP: warning: trigger point 0, enemy 1: entrance 13 is not an entrance type (0..12)\n",
            "ODD.MAP: warning: trigger point 0, enemy 1: difficulty 3 is not a difficulty (0..2)\n",
@@ -193,7 +196,7 @@ TEST_F(MapToolCliTest, CheckWarnsOfValuesOutsideTheTablesAndOfWhatWillBite) {
            "ODD.MAP: warning: thing 3: at (-5, 0, 170) lies outside the level (x 0..2047, z 128..199)\n",
        })
     EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
-  EXPECT_EQ(line_count(r.out), 9) << r.out;
+  EXPECT_EQ(line_count(r.out), 10) << r.out;
 
   const ToolRun quiet = run_tool({"check", "--quiet", "ODD.MAP"});
   EXPECT_EQ(quiet.status, 3);

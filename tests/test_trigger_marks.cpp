@@ -37,16 +37,6 @@ class TriggerMarksTest : public EditorTest {
   }
 };
 
-// Whether `text` stands at (x, y) of the frame in the editor font on black.
-bool shows_text(const ShownFrame& frame, int x, int y, const char* text) {
-  clear_to_color(double_buffer, 0);
-  draw_text(x, y, text);
-  for (int r = y; r < y + GLYPH_SIZE; r++)
-    for (int c = x; c < x + GLYPH_SIZE * static_cast<int>(std::string(text).size()); c++)
-      if (frame.at(c, r) != double_buffer->line[r][c]) return false;
-  return true;
-}
-
 // The pixels of a column above the status line in the marks' colour.
 int marked_rows(const ShownFrame& frame, int column) {
   int rows = 0;
@@ -76,14 +66,14 @@ TEST_F(TriggerMarksTest, F2MarksEachTriggerPointInViewAndF2AgainTakesTheMarksAwa
   EXPECT_EQ(marked_rows(marked, 100), DASHED_ROWS);
   for (int y = 0; y < 2 * TRIGGER_MARK_DASH; y++)
     EXPECT_EQ(marked.at(100, y) == TRIGGER_MARK_COLOUR, y < TRIGGER_MARK_DASH) << y;
-  EXPECT_TRUE(shows_text(marked, 102, TRIGGER_LABEL_Y, "1"));
+  EXPECT_TRUE(shows_editor_text(marked, 102, TRIGGER_LABEL_Y, "1"));
   EXPECT_EQ(marked_rows(marked, 287), DASHED_ROWS);
-  EXPECT_TRUE(shows_text(marked, 287 - 1 - GLYPH_SIZE, TRIGGER_LABEL_Y, "2"));
+  EXPECT_TRUE(shows_editor_text(marked, 287 - 1 - GLYPH_SIZE, TRIGGER_LABEL_Y, "2"));
   for (int c = 0; c < FRAME_W; c++)
     if (c != 100 && c != 287) {
       EXPECT_EQ(marked_rows(marked, c), 0) << c;
     }
-  EXPECT_FALSE(shows_text(marked, PANEL_X, TRIGGER_NAME_Y, "TRIG")) << "the view stands on none";
+  EXPECT_FALSE(shows_editor_text(marked, PANEL_X, TRIGGER_NAME_Y, "TRIG")) << "the view stands on none";
 
   pass();
   pass({KEY_F2});
@@ -98,14 +88,14 @@ TEST_F(TriggerMarksTest, ThePanelNamesTheTriggerPointHereAndFreeSlotsAreNeverMar
   trigger_marks_shown = 1;
   scroll_x = 640;
   const ShownFrame here = pass();
-  EXPECT_TRUE(shows_text(here, PANEL_X, TRIGGER_NAME_Y, "TRIG"));
-  EXPECT_TRUE(shows_text(here, PANEL_X + 4, TRIGGER_NAME_Y + GLYPH_SIZE, "  0"));
-  EXPECT_TRUE(shows_text(here, 2, TRIGGER_LABEL_Y, "0"));
+  EXPECT_TRUE(shows_editor_text(here, PANEL_X, TRIGGER_NAME_Y, "TRIG"));
+  EXPECT_TRUE(shows_editor_text(here, PANEL_X + 4, TRIGGER_NAME_Y + GLYPH_SIZE, "  0"));
+  EXPECT_TRUE(shows_editor_text(here, 2, TRIGGER_LABEL_Y, "0"));
 
   scroll_x = FREE_TRIGGER_X - 100;  // 99 free slots at x 9999, column 100
   const ShownFrame free_slots = pass();
   EXPECT_EQ(marked_rows(free_slots, 100), 0);
-  EXPECT_FALSE(shows_text(free_slots, PANEL_X, TRIGGER_NAME_Y, "TRIG"));
+  EXPECT_FALSE(shows_editor_text(free_slots, PANEL_X, TRIGGER_NAME_Y, "TRIG"));
 }
 
 }  // namespace

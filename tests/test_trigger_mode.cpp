@@ -287,7 +287,8 @@ TEST_F(TriggerModeTest, KeypadMovesEveryPassWhileHeldAndOncePerPressWithShift) {
 }
 
 // A click in the view puts the selected entry at the pointer: x from the
-// trigger point as the wave is drawn, z below the pointer by its height;
+// trigger point as the wave is drawn, z below the pointer by its height,
+// held within the walkable band (128..199 unless a case says otherwise);
 // the laptop keys move it as the keypad does. A click over the panel, or a
 // button already down when the mode opened, does nothing.
 TEST_F(TriggerModeTest, AClickPutsTheSelectedEnemyAtThePointer) {
@@ -296,16 +297,24 @@ TEST_F(TriggerModeTest, AClickPutsTheSelectedEnemyAtThePointer) {
     int y;  // the entry's height, kept
     int mouse_x, mouse_y;
     int x, z;
+    int top_end_z = 128, bottom_end_z = 199;
   } cases[] = {
       {"on the floor", 0, 100, 170, 100, 170},
       {"raised", -30, 287, 150, 287, 180},
-      {"at the view's left edge and top", 0, 0, 0, 0, 0},
+      {"on the band's top edge", 0, 10, 128, 10, 128},
+      {"in the wall above the band", 0, 10, 120, 10, 128},
+      {"at the view's left edge and top", 0, 0, 0, 0, 128},
+      {"raised, below the band", -30, 50, 199, 50, 199},
+      {"a narrower band", 0, 50, 190, 50, 160, 140, 160},
+      {"a band the wrong way round: its top", 0, 50, 100, 50, 180, 180, 150},
       {"over the panel", 0, 300, 100, 1, 150},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset_world();
     SetUp();
+    level.top_end_z = c.top_end_z;
+    level.bottom_end_z = c.bottom_end_z;
     number_the_entries(2);
     tp().enemies[1].y = static_cast<int16_t>(c.y);
     add_pass(PassInput{{}, c.mouse_x, c.mouse_y, 1});  // held from before: no click
@@ -383,6 +392,9 @@ TEST_F(TriggerModeTest, TypedPositionsStayWithinTheMapFields) {
       {KEY_X, "-40000", [] { return level.trigger_points[0].enemies[0].x; }, -32768},
       {KEY_Y, "50", [] { return level.trigger_points[0].enemies[0].y; }, 50},
       {KEY_Z, "", [] { return level.trigger_points[0].enemies[0].z; }, 0},
+      // A typed depth is the designer's own, in the wall or not.
+      {KEY_Z, "120", [] { return level.trigger_points[0].enemies[0].z; }, 120},
+      {KEY_Z, "250", [] { return level.trigger_points[0].enemies[0].z; }, 250},
   };
   for (const Case& c : cases) {
     reset_world();

@@ -12,10 +12,10 @@
 #include "draw/font.h"
 #include "draw/level_view.h"
 #include "level/level.h"
+#include "modes/pointer_readout.h"
 #include "modes/thing_mode.h"
 #include "modes/trigger_marks.h"
 #include "platform/platform.h"
-#include "app/arguments.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
 #include "shell/prompt.h"
@@ -72,6 +72,7 @@ void compose_frame() {
   if (trigger_marks_shown) draw_trigger_marks();
   draw_brush_preview();
   draw_stretch_selection();
+  if (pointer_readout_shown) draw_pointer_readout(pointer_x, pointer_y);
   if (panel_hidden) return;
   draw_side_panel();
   if (trigger_marks_shown) name_trigger_point_here();

@@ -14,6 +14,8 @@
 #include "modes/map_commands.h"
 #include "modes/music.h"
 #include "modes/overview.h"
+#include "modes/pointer_readout.h"
+#include "modes/problem_list.h"
 #include "modes/restore_chooser.h"
 #include "modes/stretch_commands.h"
 #include "modes/thing_mode.h"
@@ -105,6 +107,8 @@ constexpr KeyBinding key_map[] = {
     {KEY_I, thing_editing_mode, nullptr, nullptr, THING_EDITING_STEP, "I"},
     {KEY_F1, show_key_help, nullptr, nullptr, NO_STEP, "F1"},
     {KEY_F2, toggle_trigger_marks, nullptr, nullptr, NO_STEP, "F2"},
+    {KEY_F4, show_level_problems, nullptr, nullptr, NO_STEP, "F4"},
+    {KEY_F5, toggle_pointer_readout, nullptr, nullptr, NO_STEP, "F5"},
     {KEY_TAB, choose_tile, nullptr, nullptr, NO_STEP, "Tab"},
     {KEY_Z, nullptr, redo_with_ctrl, undo_last_change, NO_STEP, "Ctrl+Z"},
     {KEY_Y, nullptr, nullptr, redo_last_change, NO_STEP, "Ctrl+Y"},

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "draw/masked_square.h"
+#include "level/file_names.h"
 #include "level/tileset.h"
 
 namespace grimlot {
@@ -115,6 +117,20 @@ void reverse_text(char* buffer) {
   int length = 0;
   while (buffer[length] != '\0') length++;
   for (int front = 0, back = length - 1; front < back; front++, back--) std::swap(buffer[front], buffer[back]);
+}
+
+const char* next_text_line(const char* text, int width, char* line) {
+  int n = static_cast<int>(std::strlen(text));
+  if (n > width) {
+    n = width;
+    while (n > 0 && text[n] != ' ') n--;
+    if (n == 0) n = width;
+  }
+  for (int i = 0; i < n; i++) line[i] = ascii_upper(text[i]);
+  line[n] = '\0';
+  text += n;
+  while (*text == ' ') text++;
+  return text;
 }
 
 }  // namespace grimlot

@@ -29,5 +29,10 @@ void draw_number_padded(BITMAP* target, int x, int y, int n, int width);
 void int_to_text(int n, char* buffer);
 void int_to_text_padded(int n, char* buffer, int width);
 void reverse_text(char* buffer);
+// The next line of `text` that fits in `width` characters, upper-cased
+// into `line` (at least width + 1 bytes): broken at the last blank that
+// fits, or cut inside a word longer than the line. Returns where the rest
+// starts, past its blanks.
+const char* next_text_line(const char* text, int width, char* line);
 
 }  // namespace grimlot

@@ -115,6 +115,31 @@ constexpr const char* entrance_short_names[ENTRANCE_COUNT] = {
     "LEANING",  "SITTING", "KNEEL/FC RIGHT", "KNEEL/FC LEFT", "KNEEL/FC SCREEN", "DOWN CURTAINS",
 };
 
+// Where an entrance brings its enemy in from, in depth: the walk-down from
+// the upper screen, the walk-up from the bottom of the screen; every other
+// entrance starts the enemy where it stands (jumps and drops come in from
+// above in height, not in depth).
+enum class EntranceDepth { WHERE_IT_STANDS, FROM_UPPER_SCREEN, FROM_BOTTOM_OF_SCREEN };
+
+// One entrance a line, as entrance_names reads.
+// clang-format off
+constexpr EntranceDepth entrance_depths[ENTRANCE_COUNT] = {
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::FROM_UPPER_SCREEN,
+    EntranceDepth::FROM_BOTTOM_OF_SCREEN,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+    EntranceDepth::WHERE_IT_STANDS,
+};
+// clang-format on
+
 constexpr const char* music_names[MUSIC_COUNT] = {
     "DIDN'T FORGET ABOUT VOSK",
     "STOMP DOWN",

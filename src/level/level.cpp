@@ -1,5 +1,6 @@
 #include "level/level.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -25,6 +26,12 @@ bool same_enemy(const EnemySlot& a, const EnemySlot& b) {
 }
 
 int last_scroll_x(int length, int view_width) { return length * BLOCK_SIZE - view_width; }
+
+bool in_depth_band(const Level& lvl, int z) { return z >= lvl.top_end_z && z <= lvl.bottom_end_z; }
+
+int within_depth_band(const Level& lvl, int z) {
+  return std::clamp(z, lvl.top_end_z, std::max(lvl.top_end_z, lvl.bottom_end_z));
+}
 
 void announce_level_store() { std::printf("Memory for level allocated.\n"); }
 

@@ -158,6 +158,12 @@ bool same_enemy(const EnemySlot& a, const EnemySlot& b);
 // for a level narrower than the view.
 int last_scroll_x(int length, int view_width);
 
+// The walkable band of depths, top_end_z .. bottom_end_z: whether z lies
+// in it, and z held within it (a band whose ends are the wrong way round
+// holds z at its top end).
+bool in_depth_band(const Level& lvl, int z);
+int within_depth_band(const Level& lvl, int z);
+
 // The level's store is part of the program image and needs no allocating;
 // start-up still reports it on standard output, as it does the sprite store.
 void announce_level_store();

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "draw/font.h"
-#include "level/file_names.h"
 #include "modes/chooser_frame.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
@@ -35,28 +34,11 @@ constexpr int DESCRIPTION_CHARS = (TEXT_RIGHT - DESCRIPTION_X) / GLYPH_SIZE;
 constexpr int PIECE_BYTES = 40;  // one text line of the frame and a terminator
 constexpr const char* FOOTER = "PGUP/PGDN: PAGE  ESC/F1/ENTER: CLOSE";
 
-// The next line of `text` that fits in `width` characters, upper-cased
-// into `piece`: broken at the last blank that fits, or cut inside a word
-// longer than the line. Returns where the rest starts, past its blanks.
-const char* next_piece(const char* text, int width, char* piece) {
-  int n = static_cast<int>(std::strlen(text));
-  if (n > width) {
-    n = width;
-    while (n > 0 && text[n] != ' ') n--;
-    if (n == 0) n = width;
-  }
-  for (int i = 0; i < n; i++) piece[i] = ascii_upper(text[i]);
-  piece[n] = '\0';
-  text += n;
-  while (*text == ' ') text++;
-  return text;
-}
-
 int lines_of(const char* text, int width) {
   char piece[PIECE_BYTES];
   int lines = 0;
   while (*text) {
-    text = next_piece(text, width, piece);
+    text = next_text_line(text, width, piece);
     lines++;
   }
   return lines;
@@ -66,7 +48,7 @@ int lines_of(const char* text, int width) {
 void draw_wrapped(int x, int y, const char* text, int width, int draw) {
   char piece[PIECE_BYTES];
   while (*text) {
-    text = next_piece(text, width, piece);
+    text = next_text_line(text, width, piece);
     if (draw) draw_text(x, y, piece);
     y += GLYPH_SIZE;
   }
@@ -83,7 +65,7 @@ int line_y(int line) { return FIRST_LINE_Y + line * GLYPH_SIZE; }
 
 void draw_heading(int line, const char* group) {
   char text[PIECE_BYTES];
-  next_piece(group, DESCRIPTION_CHARS, text);
+  next_text_line(group, DESCRIPTION_CHARS, text);
   draw_highlight(BOX_LEFT + 4, line_y(line) - 1, BOX_RIGHT - 4, line_y(line) + GLYPH_SIZE - 1);
   draw_text(TEXT_LEFT, line_y(line), text);
 }

@@ -11,6 +11,7 @@
 #include "level/file_names.h"
 #include "modes/chooser_frame.h"
 #include "modes/list_chooser.h"
+#include "modes/list_keys.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/recovery_map.h"
@@ -45,7 +46,9 @@ void write_title(char* title, int first, int count) {
                   count);
 }
 
-// The index of the name picked among `names`, or -1 on Esc.
+// The index of the name picked among `names`, or -1 on Esc. The keys move
+// the highlight, which starts on the first name, and Enter takes it; the
+// pointer moved onto a name highlights it, and a click picks it.
 int choose_map_name(const std::vector<std::string>& names) {
   std::vector<const char*> texts;
   for (const std::string& name : names) texts.push_back(name.c_str());
@@ -53,23 +56,43 @@ int choose_map_name(const std::vector<std::string>& names) {
   char title[TITLE_BYTES];
   ListChooser page = map_list(title, texts.data(), 0);
   const ListLayout layout = map_list_layout();
+  int selected = 0;
   int first = 0;
+  int pointer_x = platform->mouse_x();
+  int pointer_y = platform->mouse_y();
   // The draw pass answers with the index in the whole list, so a page
   // turned in the pass of a click cannot shift the pick.
   return run_chooser({[&](int mx, int my) {
                         page.names = texts.data() + first;
                         page.count = std::min(PAGE_NAMES, count - first);
                         write_title(title, first, count);
-                        const int choice = list_pick(page, layout, mx, my);
-                        draw_list(page, layout, choice);
-                        return choice == -1 ? -1 : first + choice;
+                        const int pointed = list_pick(page, layout, mx, my);
+                        const bool moved = mx != pointer_x || my != pointer_y;
+                        pointer_x = mx;
+                        pointer_y = my;
+                        if (moved && pointed != -1) selected = first + pointed;
+                        draw_list(page, layout, count > 0 ? selected - first : -1);
+                        return pointed == -1 ? -1 : first + pointed;
                       },
                       PickOn::RELEASE, 0,
                       [&] {
-                        if (key_pressed_once(KEY_PGDN) && first + PAGE_NAMES < count) first += PAGE_NAMES;
-                        if (key_pressed_once(KEY_PGUP) && first > 0) first -= PAGE_NAMES;
-                        return STILL_CHOOSING;
+                        selected = move_in_list(selected, count, PAGE_NAMES);
+                        first = selected / PAGE_NAMES * PAGE_NAMES;
+                        const int enter = key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD);
+                        if (!enter) return STILL_CHOOSING;
+                        return count > 0 ? selected : -1;
                       }});
+}
+
+// The longest beginning that every name shares.
+std::string common_beginning(const std::vector<std::string>& names) {
+  std::string shared = names.front();
+  for (const std::string& name : names) {
+    size_t n = 0;
+    while (n < shared.size() && n < name.size() && shared[n] == name[n]) n++;
+    shared.resize(n);
+  }
+  return shared;
 }
 
 }  // namespace
@@ -84,9 +107,14 @@ void complete_map_name(char* buffer, int* length) {
   std::vector<std::string> matching;
   for (const std::string& name : all)
     if (name.compare(0, typed.size(), typed) == 0) matching.push_back(name);
-  if (!typed.empty() && matching.size() == 1) {
-    fill_name(buffer, length, matching[0]);
-    return;
+  // As a shell completes: what every match shares, if that is more than
+  // was typed; a second Tab then lists them.
+  if (!typed.empty() && !matching.empty()) {
+    const std::string shared = common_beginning(matching);
+    if (shared.size() > typed.size()) {
+      fill_name(buffer, length, shared);
+      return;
+    }
   }
   const std::vector<std::string>& shown = matching.empty() ? all : matching;
   const int picked = choose_map_name(shown);

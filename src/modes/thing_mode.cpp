@@ -98,8 +98,7 @@ void put_at_pointer(Thing& thing) {
   const int x = scroll_x + platform->mouse_x();
   const int z = platform->mouse_y() - thing.y;
   thing.x = static_cast<int16_t>(std::clamp(x, 0, std::min(level.length * BLOCK_SIZE - 1, MAX_THING_X)));
-  thing.z =
-      static_cast<int16_t>(std::clamp(z, static_cast<int>(level.top_end_z), static_cast<int>(level.bottom_end_z)));
+  thing.z = fit16(within_depth_band(level, z));
 }
 
 enum class Axis { X, Y, Z };
@@ -469,11 +468,14 @@ void stage_thing_actors() {
   for (; count < ACTOR_POOL_SIZE; count++) hide_actor(&actor_pool[count]);
 }
 
-void thing_editing_mode() {
+void thing_editing_mode() { edit_thing(0); }
+
+void edit_thing(int index) {
   panel_hidden = 0;
   clear_panel();
   mode_line[0] = 0;
-  visit = ThingVisit{0, 0, -1, NOWHERE, false};
+  visit = ThingVisit{index, 0, -1, NOWHERE, false};
+  keep_selection_in_window();
   for (int end = 0; !end;) {
     end = act_on_keys();
     follow_selection();

@@ -41,6 +41,8 @@ constexpr int MAX_THING_X = INT16_MAX;
 
 // Runs until I or Esc, then orders the things by x.
 void thing_editing_mode();
+// The mode with thing `index` selected, the view centred on it.
+void edit_thing(int index);
 // Stages the things the view shows as the pool's actors; the rest of the
 // pool is hidden.
 void stage_thing_actors();

@@ -159,11 +159,12 @@ void handle_enemy_row(TriggerModeState& s) {
   if (keypad_move(KEY_PLUS_PAD, KEY_J) && e.y < 0) e.y++;
   // A click in the view puts the entry where the pointer is, as the wave
   // is drawn: x from the trigger point across, z down the screen less its
-  // height y, which stays.
+  // height y, which stays; z within the walkable band, so a click never
+  // stands an enemy in the wall (a typed Z still reaches any depth).
   if (s.clicked) {
     split_change(TRIGGER_POINT_EDITING_STEP);
     e.x = fit16(platform->mouse_x());
-    e.z = fit16(platform->mouse_y() - e.y);
+    e.z = fit16(within_depth_band(level, platform->mouse_y() - e.y));
     split_change(ENEMY_PLACEMENT_STEP);
   }
   if (key_pressed_once(KEY_5_PAD) | key_pressed_once(KEY_S)) {
@@ -347,12 +348,13 @@ int choose_enemy() {
                       PickOn::PRESS});
 }
 
-void trigger_editing_mode() {
+namespace {
+
+void run_trigger_mode(TriggerModeState s) {
   panel_hidden = 0;
   // The mode draws the side panel, so its view is the narrow one.
   view_width = VIEW_WIDTH_WITH_PANEL;
   mode_line[0] = 0;
-  TriggerModeState s{STOP_SCROLL_ROW, 0, 0, true, false, watch_presses(), 0};
   while (!s.done) {
     s.clicked = pressed_now(&s.presses) && pointer_over_view();
     const bool enemy_row = handle_rows(s);
@@ -373,6 +375,20 @@ void trigger_editing_mode() {
     draw_mode_frame(s);
   }
   status_message = "TRIGGER POINT EDITING MODE EXITED.";
+}
+
+}  // namespace
+
+void trigger_editing_mode() { run_trigger_mode({STOP_SCROLL_ROW, 0, 0, true, false, watch_presses(), 0}); }
+
+void edit_trigger_point_at(int slot, int enemy) {
+  current_trigger = slot;
+  scroll_x = trigger().x;
+  if (enemy < 0 || enemy >= trigger().enemy_count) {
+    trigger_editing_mode();
+    return;
+  }
+  run_trigger_mode({ENEMY_ROW, enemy, 0, true, false, watch_presses(), 0});
 }
 
 void edit_trigger_point_here() {

@@ -23,7 +23,7 @@ constexpr KeyHelpRow trigger_mode_key_rows[] = {
     {"Enemies", "Keypad 8 / 2, R / F", "move back / forward while held", "one step a press"},
     {"Enemies", "Keypad - / +, U / J", "move up / down while held (not below the floor)", "one step a press"},
     {"Enemies", "Keypad 5, S", "put it mid-screen on the floor", ""},
-    {"Enemies", "Click", "put the selected enemy at the pointer (one step to undo)", ""},
+    {"Enemies", "Click", "put the selected enemy at the pointer, in the walkable depth band (one step to undo)", ""},
     {"Enemies", "Insert",
      "a blank entry at the selected one: the entries after it move down one place and the wave's last entry drops off",
      ""},
@@ -41,6 +41,9 @@ int enemy_pick(int mouse_x, int mouse_y);
 
 // Edits trigger point current_trigger until E or Esc.
 void trigger_editing_mode();
+// The mode on trigger point `slot`, the view at it; with enemy `enemy` of
+// its wave selected in the enemy row when the wave has it.
+void edit_trigger_point_at(int slot, int enemy);
 // Key E: the mode on the trigger point the view stands on, if any.
 void edit_trigger_point_here();
 // The chosen roster row, or -1 on Esc. Leaves double_buffer as it found it.

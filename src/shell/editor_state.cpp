@@ -16,6 +16,7 @@ int current_tile = 0;
 int view_width = VIEW_WIDTH_WITH_PANEL;
 uint8_t panel_hidden = 0;
 uint8_t trigger_marks_shown = 0;
+uint8_t pointer_readout_shown = 0;
 int key_repeat_count = 0;
 uint8_t key_latch[KEY_SLOTS];
 const char* status_message = BANNER;
@@ -89,6 +90,7 @@ void reset_editor_state() {
   view_width = VIEW_WIDTH_WITH_PANEL;
   panel_hidden = 0;
   trigger_marks_shown = 0;
+  pointer_readout_shown = 0;
   key_repeat_count = 0;
   std::memset(key_latch, 0, sizeof key_latch);
   wheel_seen = 0;

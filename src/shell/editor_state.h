@@ -39,7 +39,8 @@ extern int scroll_x;
 extern int current_tile;
 extern int view_width;
 extern uint8_t panel_hidden;
-extern uint8_t trigger_marks_shown;  // F2: the trigger points marked in the level view
+extern uint8_t trigger_marks_shown;    // F2: the trigger points marked in the level view
+extern uint8_t pointer_readout_shown;  // F5: the cell and x under the pointer shown
 extern int key_repeat_count;
 extern uint8_t key_latch[KEY_SLOTS];
 extern const char* status_message;

@@ -31,8 +31,8 @@ share=$root/usr/share
 expected=(
   usr/bin/grimlot-editor
   usr/bin/grimlot-map
-  usr/share/man/man1/grimlot-editor.1
-  usr/share/man/man1/grimlot-map.1
+  usr/share/man/man1/grimlot-editor.1.gz
+  usr/share/man/man1/grimlot-map.1.gz
   usr/share/applications/grimlot-editor.desktop
   usr/share/mime/packages/grimlot-map.xml
   usr/share/thumbnailers/grimlot-map.thumbnailer
@@ -42,6 +42,8 @@ expected=(
   usr/share/icons/hicolor/48x48/mimetypes/application-x-grimlot-map.png
   usr/share/icons/hicolor/96x96/mimetypes/application-x-grimlot-map.png
   usr/share/doc/grimlot-editor/README.md
+  usr/share/doc/grimlot-editor/copyright
+  usr/share/doc/grimlot-editor/changelog.Debian.gz
 )
 for f in grimlot.dat grimlots.kff kvblox1.tra KVBLOX1.PCX DEFAULTB.PCX kvfonts1.pcx DEMO1.MAP DEMO2.MAP; do
   expected+=("usr/share/doc/grimlot-editor/examples/demo/$f")
@@ -134,11 +136,11 @@ complete_words() {
 [[ $(complete_words grimlot-map render --s) == "--scale --size" ]] ||
   fail "completing 'render --s' gave '$(complete_words grimlot-map render --s)'"
 
-# The manual pages format without a warning.
+# The manual pages, compressed as Debian keeps them, format without a warning.
 for page in grimlot-editor grimlot-map; do
-  warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1" 2>&1 >/dev/null)
+  warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "man $page: $warnings"
-  MANWIDTH=80 man -l "$share/man/man1/$page.1" 2>/dev/null | grep -q "^NAME" || fail "man $page shows no NAME"
+  MANWIDTH=80 man -l "$share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME" || fail "man $page shows no NAME"
 done
 
 # --version of both equals the project's version.

@@ -177,6 +177,13 @@ void DemoAssetsTest::SetUp() {
   ASSERT_TRUE(made);
 }
 
+void LevelFolderTest::SetUp() {
+  EditorTest::SetUp();
+  write_pcx(level.tile_set_name, 16, 16, 1);
+  write_pcx(level.background_name, 16, 16, 1);
+  level.length = 100;
+}
+
 bool shows_datafile_text(const ShownFrame& frame, int x, int y, const char* text) {
   clear_to_color(double_buffer, CHOOSER_BOX_COLOUR);
   draw_datafile_text(x, y, text);
@@ -184,6 +191,15 @@ bool shows_datafile_text(const ShownFrame& frame, int x, int y, const char* text
   const int h = text_height(static_cast<FONT*>(game_datafile[DATAFILE_FONT].dat));
   for (int r = y; r < y + h; r++)
     for (int c = x; c < x + w; c++)
+      if (frame.at(c, r) != double_buffer->line[r][c]) return false;
+  return true;
+}
+
+bool shows_editor_text(const ShownFrame& frame, int x, int y, const char* text, int background) {
+  clear_to_color(double_buffer, background);
+  draw_text(double_buffer, x, y, text);
+  for (int r = y; r < y + GLYPH_SIZE; r++)
+    for (int c = x; c < x + GLYPH_SIZE * static_cast<int>(std::strlen(text)); c++)
       if (frame.at(c, r) != double_buffer->line[r][c]) return false;
   return true;
 }

@@ -64,6 +64,9 @@ std::vector<uint8_t> read_bytes(const std::string& path);
 // Whether the frame shows the text as the datafile font draws it on the
 // choosers' box colour at (x, y); draws into double_buffer.
 bool shows_datafile_text(const ShownFrame& frame, int x, int y, const char* text);
+// Whether the frame shows the text in the editor font on `background`
+// at (x, y); draws into double_buffer.
+bool shows_editor_text(const ShownFrame& frame, int x, int y, const char* text, int background = 0);
 
 class EditorTest : public ::testing::Test {
  protected:
@@ -73,6 +76,15 @@ class EditorTest : public ::testing::Test {
 // A test in a scratch folder that holds the demo assets, made without a
 // word on standard output.
 class DemoAssetsTest : public EditorTest {
+ protected:
+  ScratchDir dir;
+  void SetUp() override;
+};
+
+// A test in a scratch folder that holds the level's tile set and
+// background, with a level of 100 blocks: a check of the level finds only
+// the problems the test plants.
+class LevelFolderTest : public EditorTest {
  protected:
   ScratchDir dir;
   void SetUp() override;

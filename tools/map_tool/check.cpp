@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "level/file_names.h"
-#include "level/pcx_check.h"
-#include "map_tool/game_tables.h"
+#include "level/level_problems.h"
 #include "map_tool/map_tool.h"
 #include "map_tool/map_words.h"
 
@@ -24,7 +22,11 @@ constexpr const char* CHECK_HELP =
     "    values outside the editor's tables (enemy kind 0..23, entrance 0..12,\n"
     "    difficulty 0..2, item type and contents 0..6, palette 0..199, music 0..8,\n"
     "    transparency 0..1); a trigger point the game's 320-pixel screen never\n"
-    "    scrolls to; a thing outside the level or its depth band; a start or\n"
+    "    scrolls to; a thing outside the level or its depth band; an enemy\n"
+    "    standing outside the depth band where its entrance does not bring it\n"
+    "    in from there (only WALK DOWN comes from the upper screen, above the\n"
+    "    band, and WALK UP from the bottom of the screen, below it; every other\n"
+    "    entrance starts the enemy where it stands); a start or\n"
     "    walk-to spot outside the depth band; a next scene, tile set or\n"
     "    background that is not in the map's folder; a tile set or background\n"
     "    image there that is damaged or not an 8-bit PCX image.\n"
@@ -40,115 +42,16 @@ constexpr const char* CHECK_HELP =
     "3 only warnings, 2 a usage error, a file that cannot be read or an output\n"
     "that cannot be written.\n";
 
-std::string out_of_table(const std::string& what, int value, const char* table, int count) {
-  return what + " " + std::to_string(value) + " is not " + table + " (0.." + std::to_string(count - 1) + ")";
-}
-
-void check_waves(const Level& lvl, std::vector<std::string>& out) {
-  const int last_scroll = std::max(last_scroll_x(lvl.length, GAME_SCREEN_WIDTH), 0);
-  for (int t = 0; t < TRIGGER_POINT_SLOTS; t++) {
-    const TriggerPoint& tp = lvl.trigger_points[t];
-    if (tp.x == FREE_TRIGGER_X) continue;
-    const std::string where = "trigger point " + std::to_string(t);
-    if (tp.x > last_scroll)
-      out.push_back(where + " at x " + std::to_string(tp.x) + " lies beyond the last scroll position " +
-                    std::to_string(last_scroll));
-    for (int e = 0; e < tp.enemy_count; e++) {
-      const EnemySlot& s = tp.enemies[e];
-      const std::string enemy = where + ", enemy " + std::to_string(e) + ": ";
-      if (s.kind >= ENEMY_KINDS)
-        out.push_back(enemy + out_of_table("kind", s.kind, "in the enemy roster", ENEMY_KINDS));
-      if (s.entrance >= ENTRANCE_COUNT)
-        out.push_back(enemy + out_of_table("entrance", s.entrance, "an entrance type", ENTRANCE_COUNT));
-      if (s.difficulty >= DIFFICULTIES)
-        out.push_back(enemy + out_of_table("difficulty", s.difficulty, "a difficulty", DIFFICULTIES));
-    }
-  }
-}
-
-std::string depth_band(const Level& lvl) {
-  return std::to_string(lvl.top_end_z) + ".." + std::to_string(lvl.bottom_end_z);
-}
-
-void check_things(const Level& lvl, std::vector<std::string>& out) {
-  const int right_end = lvl.length * BLOCK_SIZE - 1;
-  for (int i = 0; i < lvl.thing_count; i++) {
-    const Thing& t = lvl.things[i];
-    const std::string where = "thing " + std::to_string(i) + ": ";
-    if (t.type >= ITEM_KINDS) out.push_back(where + out_of_table("type", t.type, "an item type", ITEM_KINDS));
-    if (t.contents >= ITEM_KINDS)
-      out.push_back(where + out_of_table("contents", t.contents, "an item type", ITEM_KINDS));
-    if (t.palette >= THING_PALETTES)
-      out.push_back(where + out_of_table("palette", t.palette, "a palette", THING_PALETTES));
-    if (t.x < 0 || t.x > right_end || t.z < lvl.top_end_z || t.z > lvl.bottom_end_z)
-      out.push_back(where + "at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ", " + std::to_string(t.z) +
-                    ") lies outside the level (x 0.." + std::to_string(right_end) + ", z " + depth_band(lvl) + ")");
-  }
-}
-
-void check_spots(const Level& lvl, std::vector<std::string>& out) {
-  const struct {
-    const char* name;
-    int z;
-  } spots[] = {{"start spot", lvl.start_z}, {"walk-to spot", lvl.walk_to_z}};
-  for (const auto& s : spots)
-    if (s.z < lvl.top_end_z || s.z > lvl.bottom_end_z)
-      out.push_back(std::string(s.name) + " z " + std::to_string(s.z) + " lies outside the depth band " +
-                    depth_band(lvl));
-}
-
-void check_file(const std::string& folder, const char* what, const char* name, std::vector<std::string>& out) {
-  if (!file_in_folder(folder, name))
-    out.push_back(std::string(what) + " \"" + file_name_shown(name) + "\" is not in the map's folder");
-}
-
-const char* pcx_damage_text(PcxDamage damage) {
-  switch (damage) {
-    case PcxDamage::NONE: break;
-    case PcxDamage::NOT_PCX: return "it is not a PCX image";
-    case PcxDamage::NOT_8_BIT: return "it is not an 8-bit image";
-    case PcxDamage::BAD_WINDOW: return "its header gives no sound image size";
-    case PcxDamage::TOO_LARGE: return "it is larger than the editor takes";
-    case PcxDamage::DATA_CUT_SHORT: return "its image data ends before the last row";
-    case PcxDamage::RUN_ACROSS_ROW: return "a run of its image data goes past the end of a row";
-    case PcxDamage::NO_PALETTE: return "it has no 256-colour palette at its end";
-  }
-  return "";
-}
-
-// An image in the folder that the editor refuses keeps the previous image
-// on screen when the map is loaded.
-void check_image(const std::string& folder, const char* what, const char* name, std::vector<std::string>& out) {
-  const std::string here = current_folder();
-  if (!file_in_folder(folder, name) || !enter_folder(folder)) return;
-  ReadStatus read = ReadStatus::OK;
-  const PcxDamage damage = check_pcx_file(name, &read);
-  enter_folder(here);
-  if (read != ReadStatus::OK)
-    out.push_back(std::string(what) + " \"" + file_name_shown(name) + "\" cannot be read");
-  else if (damage != PcxDamage::NONE)
-    out.push_back(std::string(what) + " \"" + file_name_shown(name) + "\" cannot be used: " + pcx_damage_text(damage));
-}
-
-void check_files(const Level& lvl, const std::string& folder, std::vector<std::string>& out) {
-  if (std::strcmp(lvl.next_scene_name, NO_NEXT_SCENE) != 0) check_file(folder, "next scene", lvl.next_scene_name, out);
-  check_file(folder, "tile set", lvl.tile_set_name, out);
-  check_file(folder, "background", lvl.background_name, out);
-  check_image(folder, "tile set", lvl.tile_set_name, out);
-  check_image(folder, "background", lvl.background_name, out);
-}
-
 }  // namespace
 
+// The level's problems as the editor finds them, with the map's folder as
+// the working directory the editor would have.
 std::vector<std::string> map_warnings(const Level& lvl, const std::string& folder) {
   std::vector<std::string> out;
-  if (lvl.transparency > TRANSPARENCY_MAX)
-    out.push_back("transparency " + std::to_string(lvl.transparency) + " is not 0 or 1");
-  if (lvl.music >= MUSIC_COUNT) out.push_back(out_of_table("music", lvl.music, "a music track", MUSIC_COUNT));
-  check_spots(lvl, out);
-  check_waves(lvl, out);
-  check_things(lvl, out);
-  check_files(lvl, folder, out);
+  const std::string here = current_folder();
+  if (!enter_folder(folder)) return out;
+  for (const LevelProblem& p : level_problems(lvl, file_name_shown)) out.push_back(p.text);
+  enter_folder(here);
   return out;
 }
 
