@@ -26,6 +26,13 @@ bool same_enemy(const EnemySlot& a, const EnemySlot& b) {
 
 int last_scroll_x(int length, int view_width) { return length * BLOCK_SIZE - view_width; }
 
+bool trigger_point_in_reach(int x, int length) {
+  const int last = last_scroll_x(length, GAME_SCREEN_WIDTH);
+  return x <= (last < 0 ? 0 : last);
+}
+
+bool thing_in_reach(int x, int length) { return x >= 0 && x < length * BLOCK_SIZE; }
+
 void announce_level_store() { std::printf("Memory for level allocated.\n"); }
 
 void clear_level(Level& lvl) {

@@ -50,7 +50,7 @@ void check_waves(const Level& lvl, std::vector<std::string>& out) {
     const TriggerPoint& tp = lvl.trigger_points[t];
     if (tp.x == FREE_TRIGGER_X) continue;
     const std::string where = "trigger point " + std::to_string(t);
-    if (tp.x > last_scroll)
+    if (!trigger_point_in_reach(tp.x, lvl.length))
       out.push_back(where + " at x " + std::to_string(tp.x) + " lies beyond the last scroll position " +
                     std::to_string(last_scroll));
     for (int e = 0; e < tp.enemy_count; e++) {
@@ -80,7 +80,7 @@ void check_things(const Level& lvl, std::vector<std::string>& out) {
       out.push_back(where + out_of_table("contents", t.contents, "an item type", ITEM_KINDS));
     if (t.palette >= THING_PALETTES)
       out.push_back(where + out_of_table("palette", t.palette, "a palette", THING_PALETTES));
-    if (t.x < 0 || t.x > right_end || t.z < lvl.top_end_z || t.z > lvl.bottom_end_z)
+    if (!thing_in_reach(t.x, lvl.length) || t.z < lvl.top_end_z || t.z > lvl.bottom_end_z)
       out.push_back(where + "at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ", " + std::to_string(t.z) +
                     ") lies outside the level (x 0.." + std::to_string(right_end) + ", z " + depth_band(lvl) + ")");
   }
