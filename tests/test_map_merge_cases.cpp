@@ -412,6 +412,13 @@ TEST(MapMergeCases, AMapBothSidesAddedMergesAgainstAnEmptyLevel) {
   EXPECT_EQ(cell_of(result, 2, 2), 146);
   EXPECT_EQ(result.thing_count, 6);
   EXPECT_EQ(things_at(result, 300), 1);
+
+  std::memcpy(&theirs, &ours, sizeof ours);
+  theirs.things[2].palette = 1;
+  EXPECT_EQ(map_tool::merge_levels(base, ours, theirs, result).size(), 1u) << "one drum added twice, differently";
+  EXPECT_EQ(result.thing_count, 5);
+  EXPECT_EQ(things_at(result, ours.things[2].x), 1);
+  EXPECT_EQ(result.things[2].palette, ours.things[2].palette);
 }
 
 TEST(MapMergeCases, AnObjectConflictNamesItsFieldInTheJson) {
@@ -449,6 +456,22 @@ TEST(MapMergeCases, ARepaintedBlockIsOneRectangle) {
   EXPECT_EQ(conflicts[0].json["cells"].size(), 200u);
   EXPECT_EQ(conflicts[0].json["cells"][199], map_tool::Json::parse("[29, 11, 9, 1, 3]"));
   EXPECT_EQ(conflicts[0].width * conflicts[0].height, 200);
+}
+
+TEST(MapMergeCases, ABlockEachSidePaintedWithOneTileNamesTheTwoTiles) {
+  make_base(base);
+  std::memcpy(&ours, &base, sizeof base);
+  std::memcpy(&theirs, &base, sizeof base);
+  for (int row = 0; row < 2; row++)
+    for (int column = 0; column < 4; column++) {
+      set_cell(ours, row, column, 7);
+      set_cell(theirs, row, column, 9);
+    }
+  const std::vector<map_tool::MergeConflict> conflicts = map_tool::merge_levels(base, ours, theirs, result);
+  ASSERT_EQ(conflicts.size(), 1u);
+  EXPECT_EQ(conflicts[0].text,
+            "cells columns 0 to 3, rows 0 to 1: base tiles that differ from cell to cell, ours 7, theirs 9");
+  EXPECT_EQ(conflicts[0].json["cells"].size(), 8u) << "the base's tile of each cell";
 }
 
 // --- the same through real git ---

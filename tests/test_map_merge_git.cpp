@@ -260,6 +260,17 @@ TEST_F(MapGitTest, ThePreCommitHookRefusesADamagedStagedMap) {
   write_bytes(MAP, rich_with([](Level&) {}));
   EXPECT_EQ(sh("git add -A && git commit -qm sound").status, 0);
 
+  // Names git would quote are read as they are.
+  const std::string odd = "a \"quoted\" name.MAP";
+  write_bytes(odd, rich_with([](Level&) {}));
+  EXPECT_EQ(sh("git add -A && git commit -qm 'sound, odd name'").status, 0);
+  write_bytes(odd, Bytes{1, 2, 3});
+  const ShellRun odd_refused = sh("git add -A && git commit -qm 'damaged, odd name'");
+  EXPECT_NE(odd_refused.status, 0);
+  EXPECT_NE(odd_refused.out.find(odd + ": error: the tile data has no end marker"), std::string::npos)
+      << odd_refused.out;
+  ASSERT_EQ(sh("git reset -q --hard").status, 0);
+
   // Another hook is left alone and said.
   write_bytes(".git/hooks/pre-commit", Bytes{'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'});
   const ShellRun other = sh("grimlot-map git-setup --hook");
