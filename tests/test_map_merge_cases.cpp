@@ -245,13 +245,26 @@ const SidesCase cases[] = {
        l.things[l.thing_count++] = Thing{160, -6, 132, 5, 0, 0};
      },
      [](const Level& r) {
+       EXPECT_EQ(r.thing_count, 6);
+       EXPECT_EQ(r.things[2].x, 190) << "the drum moved, recoloured; a GEM is no drum";
+       EXPECT_EQ(r.things[2].palette, 3);
+       EXPECT_EQ(r.things[5].type, 5);
+       EXPECT_EQ(r.things[5].palette, 0);
+     },
+     {}},
+    {"ours recolours a drum, theirs moves it and puts a drum of another colour where it stood",
+     [](Level& l) { l.things[2].palette = 3; },
+     [](Level& l) {
+       l.things[2].x = 190;
+       l.things[l.thing_count++] = Thing{160, -6, 132, 3, 9, 6};
+     },
+     [](const Level& r) {
        EXPECT_EQ(r.thing_count, 5);
        EXPECT_EQ(r.things[2].palette, 3);
-       EXPECT_EQ(r.things[2].type, 3);
        EXPECT_EQ(things_at(r, 160), 1);
        EXPECT_EQ(things_at(r, 190), 0);
      },
-     {"thing DRUM at (160, -6, 132): theirs removed it or made it thing DRUM at (190, -6, 132) or thing GEM at "
+     {"thing DRUM at (160, -6, 132): theirs removed it or made it thing DRUM at (190, -6, 132) or thing DRUM at "
       "(160, -6, 132); ours changed palette 80 -> 3; ours kept"}},
     {"ours changes a wave, theirs removes it and moves another wave to its x",
      [](Level& l) { trigger_at(l, 480)->max_at_once = 5; },
@@ -266,8 +279,9 @@ const SidesCase cases[] = {
        EXPECT_EQ(r.trigger_points[1].max_at_once, 5);
        EXPECT_EQ(r.trigger_points[1].enemy_count, 3);
      },
-     {"trigger point at x 480 (slot 1): theirs removed it or made it trigger point at x 480 (slot 0); ours changed "
-      "at most at once 0 -> 5; ours kept"}},
+     {"trigger point at x 480 (slot 1): theirs removed it, ours changed at most at once 0 -> 5",
+      "trigger point at x 480 (slot 0): theirs put a wave (stop scroll yes, at most 3 at once, 2 enemies) where ours "
+      "has a wave (stop scroll no, at most 5 at once, 3 enemies); ours kept"}},
     {"ours lowers a wave's count, theirs changes the enemy it drops",
      [](Level& l) { trigger_at(l, 480)->enemy_count = 2; },
      [](Level& l) { trigger_at(l, 480)->enemies[2].kind = 9; },

@@ -2,10 +2,12 @@
 // drives a random base level and two scripts of the editor's edits (paint,
 // resize; add, delete, move and change things and waves; append, delete,
 // drop and change enemies), each object carrying a hidden identity the
-// merge never sees. An oracle merges by those identities. Where the merge
-// is clean its result must be the oracle's, and the oracle must have found
-// no disagreement; whatever it gives holds no two objects at one place that
-// neither side had there. New places and values are fresh, so what one
+// merge never sees (an object changed past all recognition, keeping
+// neither its place nor anything of what it is, is one removed and one
+// added in any map, and gets a new one). An oracle merges by those
+// identities. Where the merge is clean its result must be the oracle's,
+// and the oracle must have found no disagreement; whatever it gives holds
+// no two objects at one place that neither side had there. New places and values are fresh, so what one
 // side did can be told from its map alone, except at a few places both
 // sides may use.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -78,8 +80,10 @@ struct Fresh {
   int value = 0;
   std::set<int> places;
 
-  int place() {
-    if (in.ConsumeIntegralInRange(0, 7) == 0)
+  // A place both sides may use is never a base object's: one added there
+  // could not be told from the base object changed.
+  int place(bool may_share = true) {
+    if (may_share && in.ConsumeIntegralInRange(0, 7) == 0)
       return SHARED_PLACES[in.ConsumeIntegralInRange<size_t>(0, std::size(SHARED_PLACES) - 1)];
     for (int at = in.ConsumeIntegralInRange(0, PLACES - 1);; at = (at + 1) % PLACES)
       if (places.insert(at * PLACE_STEP).second) return at * PLACE_STEP;
@@ -114,9 +118,9 @@ Model make_base(Fresh& f) {
   resize(m, f.in.ConsumeIntegralInRange(MIN_LENGTH, MAX_LENGTH));
   for (uint8_t& t : m.tiles) t = static_cast<uint8_t>(f.value++ % TILE_VALUES);
   const int things = f.in.ConsumeIntegralInRange(0, MAX_THINGS);
-  for (int i = 0; i < things; i++) m.things.push_back(f.thing(f.place()));
+  for (int i = 0; i < things; i++) m.things.push_back(f.thing(f.place(false)));
   const int waves = f.in.ConsumeIntegralInRange(0, MAX_WAVES);
-  for (int i = 0; i < waves; i++) m.waves.push_back(f.wave(f.place()));
+  for (int i = 0; i < waves; i++) m.waves.push_back(f.wave(f.place(false)));
   return m;
 }
 
@@ -178,6 +182,32 @@ void edit(Fresh& f, Model& m) {
         if (!m.waves.empty()) edit_wave(f, m.waves[pick_index(f, m.waves)]);
     }
   }
+}
+
+// An object a side changed past all recognition (neither its place nor
+// enough of what it is kept: two of a thing's type, palette and contents, a
+// wave's "at most at once" or one of its enemies) is, in any map, one
+// removed and another added: it gets a new identity.
+bool recognisable(const ThingM& was, const ThingM& is) {
+  const Thing& a = was.t;
+  const Thing& b = is.t;
+  return (a.x == b.x && a.y == b.y && a.z == b.z) || (a.type == b.type) + (a.palette == b.palette) +
+                                                           (a.contents == b.contents) >= 2;
+}
+
+bool recognisable(const WaveM& was, const WaveM& is) {
+  if (was.x == is.x || was.max == is.max) return true;
+  for (const EnemyM& a : was.enemies)
+    for (const EnemyM& b : is.enemies)
+      if (grimlot::same_enemy(a.e, b.e)) return true;
+  return false;
+}
+
+template <typename T>
+void forget_unrecognisable(Fresh& f, const std::vector<T>& base, std::vector<T>& side) {
+  for (T& o : side)
+    for (const T& b : base)
+      if (b.id == o.id && !recognisable(b, o)) o.id = ++f.id;
 }
 
 void to_level(const Model& m, Level& l) {
@@ -396,6 +426,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Model theirs = base;
   edit(fresh, ours);
   edit(fresh, theirs);
+  for (Model* side : {&ours, &theirs}) {
+    forget_unrecognisable(fresh, base.things, side->things);
+    forget_unrecognisable(fresh, base.waves, side->waves);
+  }
   const Model* models[3] = {&base, &ours, &theirs};
   for (int i = 0; i < 3; i++) to_level(*models[i], levels[i]);
   const std::vector<grimlot::map_tool::MergeConflict> conflicts =

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "level/map_file.h"
+#include "map_tool/git_run.h"
 #include "map_tool/map_merge.h"
 #include "map_tool/map_tool.h"
 #include "map_tool/merge_run.h"
@@ -40,6 +41,11 @@ constexpr const char* MERGE_HELP =
     "             nor two trigger points at one x, unless a side had them there.\n"
     "             Trigger points stay in order of x; things keep the base's\n"
     "             order, the added ones after.\n"
+    "\n"
+    "OURS and THEIRS that are texts, not maps (they do not read as maps and\n"
+    "hold no control bytes, as a linker's .map), with a BASE that is a text or\n"
+    "empty, are merged by git's own text merge, git merge-file: status 1 with\n"
+    "its conflict markers written.\n"
     "\n"
     "An empty BASE (git's base for a map both branches added) is merged as a\n"
     "level with nothing in it. Without -o the result replaces OURS (the file\n"
@@ -128,6 +134,30 @@ int merge_images(const std::vector<uint8_t> (&images)[3], const MergeOptions& op
   return conflicts.empty() ? EXIT_OK : EXIT_PROBLEM;
 }
 
+namespace {
+
+// git merge-file's status is its count of conflicts up to this; more is a failure.
+constexpr int MAX_TEXT_CONFLICTS = 127;
+
+// Two texts (and their base) merged by git, the result written to OUT.
+int merge_texts(const std::vector<std::string>& files, const MergeOptions& options) {
+  std::string merged;
+  const int status = run_git({"merge-file", "-p", "-L", "ours", "-L", "base", "-L", "theirs", "--", files[1],
+                              files[0], files[2]},
+                             &merged);
+  if (status < 0 || status > MAX_TEXT_CONFLICTS) {
+    say_error(options.name + ": git merge-file cannot merge the texts");
+    return EXIT_USAGE;
+  }
+  if (!write_output(options.out, std::vector<uint8_t>(merged.begin(), merged.end()))) return EXIT_USAGE;
+  if (status > 0)
+    say_error(options.name + ": a text, not a map: " + std::to_string(status) + " conflict" +
+              (status == 1 ? "" : "s") + " of git's text merge, marked in the file");
+  return status == 0 ? EXIT_OK : EXIT_PROBLEM;
+}
+
+}  // namespace
+
 int run_merge(const std::vector<std::string>& args) {
   if (wants_help(args)) {
     std::fputs(MERGE_HELP, stdout);
@@ -148,6 +178,8 @@ int run_merge(const std::vector<std::string>& args) {
       return EXIT_USAGE;
     }
   }
+  if (is_text_image(images[1]) && is_text_image(images[2]) && (images[0].empty() || is_text_image(images[0])))
+    return merge_texts(maps, options);
   return merge_images(images, options);
 }
 

@@ -35,6 +35,7 @@ struct Kind {
 
 constexpr const char* TRIGGER_KEYS[ENEMY_FIELD] = {"x", "stop scroll", "at most at once", "enemy count"};
 constexpr int STOP_SCROLL_FIELD = 1;
+constexpr int MAX_AT_ONCE_FIELD = 2;
 constexpr int ENEMY_COUNT_FIELD = 3;
 
 Object trigger_object(const TriggerPoint& tp, int slot) {
@@ -42,7 +43,7 @@ Object trigger_object(const TriggerPoint& tp, int slot) {
   o.slot = slot;
   o.fields[0] = {tp.x};
   o.fields[STOP_SCROLL_FIELD] = {tp.stop_scroll};
-  o.fields[2] = {tp.max_at_once};
+  o.fields[MAX_AT_ONCE_FIELD] = {tp.max_at_once};
   o.fields[ENEMY_COUNT_FIELD] = {tp.enemy_count};
   for (int e = 0; e < ENEMY_SLOTS; e++) {
     const EnemySlot& s = tp.enemies[e];
@@ -65,16 +66,23 @@ TriggerPoint trigger_record(const Object& o) {
   TriggerPoint tp{};
   tp.x = o.fields[0][0];
   tp.stop_scroll = static_cast<uint8_t>(o.fields[STOP_SCROLL_FIELD][0]);
-  tp.max_at_once = static_cast<uint8_t>(o.fields[2][0]);
+  tp.max_at_once = static_cast<uint8_t>(o.fields[MAX_AT_ONCE_FIELD][0]);
   tp.enemy_count = static_cast<uint8_t>(o.fields[ENEMY_COUNT_FIELD][0]);
   for (int e = 0; e < ENEMY_SLOTS; e++) tp.enemies[e] = enemy_of(o.fields[ENEMY_FIELD + e]);
   return tp;
 }
 
 const Kind trigger_kind{
-    {ENEMY_FIELD + ENEMY_SLOTS, 1, ENEMY_COUNT_FIELD, ENEMY_FIELD + ENEMY_SLOTS,
+    {ENEMY_FIELD + ENEMY_SLOTS, 1,
      [](const Object& o, int field) {
        return field < ENEMY_FIELD || field - ENEMY_FIELD < o.fields[ENEMY_COUNT_FIELD][0];
+     },
+     [](const Object& a, const Object& b) {
+       if (a.fields[MAX_AT_ONCE_FIELD] == b.fields[MAX_AT_ONCE_FIELD]) return true;
+       for (int i = 0; i < a.fields[ENEMY_COUNT_FIELD][0]; i++)
+         for (int j = 0; j < b.fields[ENEMY_COUNT_FIELD][0]; j++)
+           if (a.fields[ENEMY_FIELD + i] == b.fields[ENEMY_FIELD + j]) return true;
+       return false;
      }},
     TRIGGER_POINT_SLOTS,
     "trigger points",
@@ -108,6 +116,9 @@ const Kind trigger_kind{
 constexpr int THING_FIELDS = 6;
 constexpr const char* THING_KEYS[THING_FIELDS] = {"x", "y", "z", "type", "palette", "contents"};
 constexpr int THING_TYPE_FIELD = 3;
+// Two of type, palette and contents kept: one thing could have become the
+// other by a move and one edit.
+constexpr int THING_FIELDS_ALIKE = 2;
 constexpr int THING_CONTENTS_FIELD = 5;
 
 Object thing_object(const Thing& t, int slot) {
@@ -129,7 +140,12 @@ Thing thing_record(const Object& o) {
 }
 
 const Kind thing_kind{
-    {THING_FIELDS, 3, THING_TYPE_FIELD, THING_TYPE_FIELD + 1, [](const Object&, int) { return true; }},
+    {THING_FIELDS, 3, [](const Object&, int) { return true; },
+     [](const Object& a, const Object& b) {
+       int kept = 0;
+       for (int f = THING_TYPE_FIELD; f < THING_FIELDS; f++) kept += a.fields[f] == b.fields[f];
+       return kept >= THING_FIELDS_ALIKE;
+     }},
     THING_SLOTS,
     "things",
     "things",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
+#include <utility>
 
 namespace grimlot::map_tool {
 namespace {
@@ -23,8 +24,15 @@ bool same_what(const ObjectShape& k, const Object& a, const Object& b) {
   return same_in_use(k, a, b, k.place_fields, k.field_count);
 }
 
-bool alike(const ObjectShape& k, const Object& a, const Object& b) {
-  return same_place(k, a, b) || same_what(k, a, b) || same_in_use(k, a, b, k.like_first, k.like_last);
+// One object became the other by a change of its place or of what it is.
+bool near(const ObjectShape& k, const Object& a, const Object& b) { return same_place(k, a, b) || same_what(k, a, b); }
+
+bool candidate(const ObjectShape& k, const Object& a, const Object& b) { return near(k, a, b) || k.alike(a, b); }
+
+int fields_apart(const ObjectShape& k, const Object& a, const Object& b) {
+  int n = 0;
+  for (int f = 0; f < k.field_count; f++) n += !same_in_use(k, a, b, f, f + 1);
+  return n;
 }
 
 void pair(Pairing& p, int b, int s) {
@@ -86,10 +94,56 @@ Pairing pair_objects(const ObjectShape& k, const std::vector<Object>& base, cons
       if (p.of_side[j] == NONE && same_object(k, base[i], side[j])) pair(p, static_cast<int>(i), static_cast<int>(j));
   for (size_t i = 0; i < nb; i++) p.unchanged[i] = p.of_base[i] != NONE;
 
+  // A changed object: near (it kept its place or what it is) and, of all
+  // candidates, the one that differs in fewest fields, with no other as
+  // close either way.
+  constexpr int FAR = 1 << 20;
+  std::vector<int> cost(nb * ns, FAR);
+  for (size_t i = 0; i < nb; i++)
+    for (size_t j = 0; j < ns; j++)
+      if (p.of_base[i] == NONE && p.of_side[j] == NONE && candidate(k, base[i], side[j]))
+        cost[i * ns + j] = fields_apart(k, base[i], side[j]);
+  auto best_of_base = [&](size_t i) {
+    int best = NONE;
+    int ties = 0;
+    for (size_t j = 0; j < ns; j++) {
+      const int c = cost[i * ns + j];
+      if (c == FAR) continue;
+      if (best == NONE || c < cost[i * ns + best]) {
+        best = static_cast<int>(j);
+        ties = 0;
+      } else if (c == cost[i * ns + best]) {
+        ties++;
+      }
+    }
+    return ties ? NONE : best;
+  };
+  auto best_of_side = [&](size_t j) {
+    int best = NONE;
+    int ties = 0;
+    for (size_t i = 0; i < nb; i++) {
+      const int c = cost[i * ns + j];
+      if (c == FAR) continue;
+      if (best == NONE || c < cost[best * ns + j]) {
+        best = static_cast<int>(i);
+        ties = 0;
+      } else if (c == cost[best * ns + j]) {
+        ties++;
+      }
+    }
+    return ties ? NONE : best;
+  };
+  std::vector<std::pair<int, int>> certain;
+  for (size_t i = 0; i < nb; i++) {
+    const int j = best_of_base(i);
+    if (j != NONE && best_of_side(j) == static_cast<int>(i) && near(k, base[i], side[j]))
+      certain.emplace_back(static_cast<int>(i), j);
+  }
+  for (const auto& [i, j] : certain) pair(p, i, j);
   Components c(nb + ns);
   for (size_t i = 0; i < nb; i++)
     for (size_t j = 0; j < ns; j++)
-      if (p.of_base[i] == NONE && p.of_side[j] == NONE && alike(k, base[i], side[j]))
+      if (p.of_base[i] == NONE && p.of_side[j] == NONE && candidate(k, base[i], side[j]))
         c.join(static_cast<int>(i), static_cast<int>(nb + j));
   std::vector<std::vector<int>> members_base(nb + ns);
   std::vector<std::vector<int>> members_side(nb + ns);
@@ -101,11 +155,6 @@ Pairing pair_objects(const ObjectShape& k, const std::vector<Object>& base, cons
     const std::vector<int>& b = members_base[r];
     const std::vector<int>& s = members_side[r];
     if (b.empty() || s.empty()) continue;  // removed, or added
-    if (b.size() == 1 && s.size() == 1 &&
-        (same_place(k, base[b[0]], side[s[0]]) || same_what(k, base[b[0]], side[s[0]]))) {
-      pair(p, b[0], s[0]);
-      continue;
-    }
     const int group = static_cast<int>(p.group_base.size());
     for (const int i : b) p.base_group[i] = group;
     for (const int j : s) p.side_group[j] = group;

@@ -24,15 +24,14 @@ struct Object {
 };
 
 // Which fields of a kind of object say what. Fields [0, place_fields) are
-// its place, the rest what it is; [like_first, like_last) is what makes
-// two objects alike enough to be one changed (a thing's type, a wave's
-// enemies). A field `in_use` is false for data the game does not read.
+// its place, the rest what it is. A field `in_use` is false for data the
+// game does not read. `alike` says whether two objects share enough of what
+// they are that one could have become the other by a move and an edit.
 struct ObjectShape {
   int field_count;
   int place_fields;
-  int like_first;
-  int like_last;
   bool (*in_use)(const Object&, int field);
+  bool (*alike)(const Object&, const Object&);
 };
 
 // Equal in fields [first, last), data the game does not read aside.
@@ -46,9 +45,10 @@ inline bool same_place(const ObjectShape& k, const Object& a, const Object& b) {
 
 constexpr int NONE = -1;
 
-// One side's objects against the base's. An object left unchanged, or
-// changed in its place alone or in what it is alone with no other object
-// alike, is paired. Objects that could pair more than one way, or only by
+// One side's objects against the base's. An object left unchanged is
+// paired; so is one changed in its place alone or in what it is alone, when
+// of all candidates it is the closest (fewest fields changed) to its base
+// object and the base object the closest to it, with no tie either way. Objects that could pair more than one way, or only by
 // changing both where and what they are, form a group: the side removed
 // the group's base objects and added its own, and which became which is
 // not known.
