@@ -278,6 +278,21 @@ TEST_F(MapGitTest, ThePreCommitHookRefusesADamagedStagedMap) {
   EXPECT_EQ(text_of(".git/hooks/pre-commit"), "#!/bin/sh\n");
 }
 
+// A linker's text map matches *.map too: it diffs and merges as the text it is.
+TEST_F(MapGitTest, ATextThatIsNoMapDiffsAndMergesAsText) {
+  ASSERT_EQ(sh("grimlot-map git-setup >/dev/null").status, 0);
+  const std::string lines = "main 0x1000\nstart 0x2000\nend 0x3000\n";
+  write_bytes("linker.map", Bytes(lines.begin(), lines.end()));
+  ASSERT_EQ(sh("git add -A && git commit -qm base && git checkout -qb side").status, 0);
+  ASSERT_EQ(sh("printf 'main 0x1000\\nstart 0x2000\\nend 0x3100\\n' >linker.map").status, 0);
+  const ShellRun diff = sh("git diff --no-color");
+  EXPECT_NE(diff.out.find("+end 0x3100"), std::string::npos) << diff.out;
+  ASSERT_EQ(sh("git commit -qam theirs && git checkout -q main").status, 0);
+  ASSERT_EQ(sh("printf 'main 0x1100\\nstart 0x2000\\nend 0x3000\\n' >linker.map && git commit -qam ours").status, 0);
+  EXPECT_EQ(sh("git merge -q --no-edit side").status, 0);
+  EXPECT_EQ(text_of("linker.map"), "main 0x1100\nstart 0x2000\nend 0x3100\n");
+}
+
 // --- the merge command's own paths ---
 
 TEST_F(MapGitTest, MergeWritesTheFileThatWasReadAndNamesTheMapInEveryLine) {

@@ -191,8 +191,8 @@ void edit(Fresh& f, Model& m) {
 bool recognisable(const ThingM& was, const ThingM& is) {
   const Thing& a = was.t;
   const Thing& b = is.t;
-  return (a.x == b.x && a.y == b.y && a.z == b.z) || (a.type == b.type) + (a.palette == b.palette) +
-                                                           (a.contents == b.contents) >= 2;
+  return (a.x == b.x && a.y == b.y && a.z == b.z) ||
+         (a.type == b.type) + (a.palette == b.palette) + (a.contents == b.contents) >= 2;
 }
 
 bool recognisable(const WaveM& was, const WaveM& is) {

@@ -85,8 +85,8 @@ void say_cells(const std::vector<Cell>& cells, const std::string& where, const c
     Json json{{"field", "tiles"}, {"column", first.column}, {"row", first.row}, {"width", width}, {"height", height}};
     if (*json_where) json["where"] = json_where;
     if (uniform) {
-      text += three(base_uniform ? tile_text(first.base) : "tiles that differ from cell to cell",
-                    tile_text(first.ours), tile_text(first.theirs));
+      text += three(base_uniform ? tile_text(first.base) : "tiles that differ from cell to cell", tile_text(first.ours),
+                    tile_text(first.theirs));
       json["base"] = base_uniform ? tile_json(first.base) : Json(nullptr);
       json["ours"] = tile_json(first.ours);
       json["theirs"] = tile_json(first.theirs);

@@ -142,17 +142,16 @@ constexpr int MAX_TEXT_CONFLICTS = 127;
 // Two texts (and their base) merged by git, the result written to OUT.
 int merge_texts(const std::vector<std::string>& files, const MergeOptions& options) {
   std::string merged;
-  const int status = run_git({"merge-file", "-p", "-L", "ours", "-L", "base", "-L", "theirs", "--", files[1],
-                              files[0], files[2]},
-                             &merged);
+  const int status = run_git(
+      {"merge-file", "-p", "-L", "ours", "-L", "base", "-L", "theirs", "--", files[1], files[0], files[2]}, &merged);
   if (status < 0 || status > MAX_TEXT_CONFLICTS) {
     say_error(options.name + ": git merge-file cannot merge the texts");
     return EXIT_USAGE;
   }
   if (!write_output(options.out, std::vector<uint8_t>(merged.begin(), merged.end()))) return EXIT_USAGE;
   if (status > 0)
-    say_error(options.name + ": a text, not a map: " + std::to_string(status) + " conflict" +
-              (status == 1 ? "" : "s") + " of git's text merge, marked in the file");
+    say_error(options.name + ": a text, not a map: " + std::to_string(status) + " conflict" + (status == 1 ? "" : "s") +
+              " of git's text merge, marked in the file");
   return status == 0 ? EXIT_OK : EXIT_PROBLEM;
 }
 

@@ -48,10 +48,9 @@ constexpr int NONE = -1;
 // One side's objects against the base's. An object left unchanged is
 // paired; so is one changed in its place alone or in what it is alone, when
 // of all candidates it is the closest (fewest fields changed) to its base
-// object and the base object the closest to it, with no tie either way. Objects that could pair more than one way, or only by
-// changing both where and what they are, form a group: the side removed
-// the group's base objects and added its own, and which became which is
-// not known.
+// object and the base object the closest to it, with no tie either way. Objects that could pair more than one way, or
+// only by changing both where and what they are, form a group: the side removed the group's base objects and added its
+// own, and which became which is not known.
 struct Pairing {
   std::vector<int> of_base;     // per base object: the side's index, or NONE
   std::vector<char> unchanged;  // per base object: paired with its equal
