@@ -328,7 +328,8 @@ class ObjectMerge {
   }
 
   // A wave's enemies as a list: the entries behind the count are data the
-  // game does not read, kept from the side whose list the merge took.
+  // game does not read, kept from the side whose list the merge took, or
+  // from the side that changed them.
   void merge_enemies(const Object& b, const Object& o, const Object& t, Object& r) {
     std::vector<ListClash> clashes;
     std::vector<Value> list = merge_lists(enemy_list(b), enemy_list(o), enemy_list(t), clashes);
@@ -361,9 +362,12 @@ class ObjectMerge {
           Json{{"what", "enemies"}, {"count", list.size()}});
       list = enemy_list(o);
     }
-    const Object& rest = list == enemy_list(t) && list != enemy_list(o) ? t : o;
-    for (int e = 0; e < ENEMY_SLOTS; e++)
-      r.fields[ENEMY_FIELD + e] = e < static_cast<int>(list.size()) ? list[e] : rest.fields[ENEMY_FIELD + e];
+    const bool theirs_list = list == enemy_list(t) && list != enemy_list(o);
+    for (int e = 0; e < ENEMY_SLOTS; e++) {
+      const int f = ENEMY_FIELD + e;
+      const bool theirs_rest = theirs_list || pick(b.fields[f], o.fields[f], t.fields[f]) == Pick::THEIRS;
+      r.fields[f] = e < static_cast<int>(list.size()) ? list[e] : theirs_rest ? t.fields[f] : o.fields[f];
+    }
     r.fields[ENEMY_COUNT_FIELD] = {static_cast<int>(list.size())};
   }
 
