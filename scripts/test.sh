@@ -20,12 +20,12 @@ cmake --build build-tsan -j"$jobs" --target grimlot-tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   build-tsan/grimlot-tests --gtest_brief=1 --gtest_filter='RecoveryThreads*:RecoveryMap*:RecoveryPaths*:WorkOnDisk*:ClickLatchThreads*'
 
-echo "== Fuzzing the map reader, the sprite frame loader, the map tool's JSON reader and merge, the PCX check and the datafile check"
+echo "== Fuzzing the map reader, the sprite frame loader, the map tool's JSON reader and merge (with its model), the PCX check and the datafile check"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRIMLOT_FUZZ=ON \
   -DGRIMLOT_TESTS=OFF -DGRIMLOT_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz-map_reader fuzz-sprite_frames fuzz-from_json fuzz-pcx_check fuzz-map_merge \
-  fuzz-datafile_check
-for target in map_reader sprite_frames from_json pcx_check map_merge datafile_check; do
+  fuzz-map_merge_model fuzz-datafile_check
+for target in map_reader sprite_frames from_json pcx_check map_merge map_merge_model datafile_check; do
   work=$(mktemp -d)
   cp tests/fuzz/corpus/"$target"/* "$work"/
   build-fuzz/fuzz-"$target" -max_total_time="${FUZZ_SECONDS:-30}" -rss_limit_mb=2048 \

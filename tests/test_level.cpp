@@ -82,5 +82,24 @@ TEST(ItemFrames, TypesOutsideTheItemTableHaveNoSprite) {
   EXPECT_EQ(item_frame(255), -1);
 }
 
+// The one rule of what the game reaches, which the resize question, check
+// and the merge share: a level of 80 blocks scrolls to x 960 and ends at
+// x 1280.
+TEST(Reach, TriggerPointsToTheLastScrollPositionThingsToTheLastColumn) {
+  const struct {
+    int x;
+    int length;
+    bool trigger_point;
+    bool thing;
+  } cases[] = {
+      {0, 80, true, true},      {960, 80, true, true}, {961, 80, false, true}, {1279, 80, false, true},
+      {1280, 80, false, false}, {-1, 80, true, false}, {0, 20, true, true},    {1, 20, false, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(trigger_point_in_reach(c.x, c.length), c.trigger_point) << c.x << " of " << c.length;
+    EXPECT_EQ(thing_in_reach(c.x, c.length), c.thing) << c.x << " of " << c.length;
+  }
+}
+
 }  // namespace
 }  // namespace grimlot::testing

@@ -154,8 +154,8 @@ const MergeCase cases[] = {
      [](Level& l) { add_trigger_point(l, 100, 2); },
      [](Level& l) { add_trigger_point(l, 100, 1); },
      [](const Level& r) { EXPECT_EQ(r.trigger_points[0].enemy_count, 2); },
-     {"trigger point at x 100 (slot 0): enemy count: base none, ours 2, theirs 1",
-      "trigger point at x 100 (slot 0): enemy 1: base none, ours VOSK, CHARGING, ALL at (10, 0, 150), theirs none"}},
+     {"trigger point at x 100 (slot 0): theirs put a wave (stop scroll no, at most 0 at once, 1 enemies) where ours "
+      "has a wave (stop scroll no, at most 0 at once, 2 enemies); ours kept"}},
     {"one side changes a wave, the other removes another trigger point",
      [](Level& l) { trigger_at(l, 320)->stop_scroll = 0; },
      [](Level& l) { free_trigger_point(*trigger_at(l, 65535)); },

@@ -13,6 +13,7 @@
 
 #include "level/map_file.h"
 #include "map_tool/map_merge.h"
+#include "map_tool/map_words.h"
 #include "support/fixtures.h"
 #include "support/git_shell.h"
 #include "support/level_samples.h"
@@ -43,6 +44,23 @@ void move_trigger_point(Level& l, int from, int to) {
 void remove_trigger_point(Level& l, int x) {
   free_trigger_point(*trigger_at(l, x));
   sort_trigger_points(l.trigger_points, 0, TRIGGER_POINT_SLOTS - 1);
+}
+
+int trigger_at_x(const Level& l, int x) {
+  int n = 0;
+  for (const TriggerPoint& tp : l.trigger_points) n += tp.x == x;
+  return n;
+}
+
+// The words of an enemy of the base's wave at 480.
+std::string wave_enemy(int kind, int x) {
+  return map_tool::enemy_words(EnemySlot{static_cast<uint8_t>(kind), 2, 0, static_cast<int16_t>(x), 0, 150});
+}
+
+// The editor's Del on a wave's enemy: the rest move up.
+void delete_enemy(TriggerPoint& tp, int index) {
+  for (int e = index; e + 1 < tp.enemy_count; e++) tp.enemies[e] = tp.enemies[e + 1];
+  tp.enemy_count--;
 }
 
 struct SidesCase {
@@ -122,7 +140,8 @@ const SidesCase cases[] = {
      },
      {"size: base 13 rows of 40 blocks, ours 13 rows of 40 blocks, theirs 13 rows of 30 blocks; ours changed what "
       "lies past theirs's new end",
-      "trigger point at x 560 (slot 2): ours added it past theirs's new end (x 480); ours's size kept",
+      "trigger point at x 560 (slot 2): ours added it beyond the last scroll position of theirs's new end (x 160); "
+      "ours's size kept",
       "thing DRUM at (600, 0, 150): ours added it past theirs's new end (x 480); ours's size kept"}},
     {"ours shortens, theirs adds a thing past ours's new end and moves another there",
      [](Level& l) { resize(l, 30); },
@@ -219,6 +238,134 @@ const SidesCase cases[] = {
        EXPECT_EQ(r.trigger_points[1].enemies[0].difficulty, 2);
      },
      {}},
+    {"ours recolours a drum, theirs moves it and puts another thing where it stood",
+     [](Level& l) { l.things[2].palette = 3; },
+     [](Level& l) {
+       l.things[2].x = 190;
+       l.things[l.thing_count++] = Thing{160, -6, 132, 5, 0, 0};
+     },
+     [](const Level& r) {
+       EXPECT_EQ(r.thing_count, 6);
+       EXPECT_EQ(r.things[2].x, 190) << "the drum moved, recoloured; a GEM is no drum";
+       EXPECT_EQ(r.things[2].palette, 3);
+       EXPECT_EQ(r.things[5].type, 5);
+       EXPECT_EQ(r.things[5].palette, 0);
+     },
+     {}},
+    {"ours recolours a drum, theirs moves it and puts a drum of another colour where it stood",
+     [](Level& l) { l.things[2].palette = 3; },
+     [](Level& l) {
+       l.things[2].x = 190;
+       l.things[l.thing_count++] = Thing{160, -6, 132, 3, 9, 6};
+     },
+     [](const Level& r) {
+       EXPECT_EQ(r.thing_count, 5);
+       EXPECT_EQ(r.things[2].palette, 3);
+       EXPECT_EQ(things_at(r, 160), 1);
+       EXPECT_EQ(things_at(r, 190), 0);
+     },
+     {"thing DRUM at (160, -6, 132): theirs removed it or made it thing DRUM at (190, -6, 132) or thing DRUM at "
+      "(160, -6, 132); ours changed palette 80 -> 3; ours kept"}},
+    {"ours changes a wave, theirs removes it and moves another wave to its x",
+     [](Level& l) { trigger_at(l, 480)->max_at_once = 5; },
+     [](Level& l) {
+       remove_trigger_point(l, 480);
+       move_trigger_point(l, 320, 480);
+     },
+     [](const Level& r) {
+       EXPECT_EQ(trigger_points_in_use(r), 3);
+       EXPECT_EQ(r.trigger_points[0].x, 320);
+       EXPECT_EQ(r.trigger_points[1].x, 480);
+       EXPECT_EQ(r.trigger_points[1].max_at_once, 5);
+       EXPECT_EQ(r.trigger_points[1].enemy_count, 3);
+     },
+     {"trigger point at x 480 (slot 1): theirs removed it, ours changed at most at once 0 -> 5",
+      "trigger point at x 480 (slot 0): theirs put a wave (stop scroll yes, at most 3 at once, 2 enemies) where ours "
+      "has a wave (stop scroll no, at most 5 at once, 3 enemies); ours kept"}},
+    {"ours lowers a wave's count, theirs changes the enemy it drops",
+     [](Level& l) { trigger_at(l, 480)->enemy_count = 2; },
+     [](Level& l) { trigger_at(l, 480)->enemies[2].kind = 9; },
+     [](const Level& r) {
+       EXPECT_EQ(r.trigger_points[1].enemy_count, 2);
+       EXPECT_EQ(r.trigger_points[1].enemies[1].x, 10);
+     },
+     {"trigger point at x 480 (slot 1): enemy 2: base " + wave_enemy(1, 20) + ", ours none, theirs " +
+      wave_enemy(9, 20)}},
+    {"ours drops a wave's last enemy, theirs deletes its first as Del does",
+     [](Level& l) { trigger_at(l, 480)->enemy_count = 2; },
+     [](Level& l) { delete_enemy(*trigger_at(l, 480), 0); },
+     [](const Level& r) {
+       EXPECT_EQ(r.trigger_points[1].enemy_count, 1);
+       EXPECT_EQ(r.trigger_points[1].enemies[0].x, 10);
+     },
+     {}},
+    {"theirs shortens, ours adds a wave the shorter level never scrolls to",
+     [](Level& l) { add_trigger_point(l, 400, 1); },
+     [](Level& l) { resize(l, 30); },
+     [](const Level& r) {
+       EXPECT_EQ(r.length, BASE_LENGTH);
+       EXPECT_EQ(trigger_at_x(r, 400), 1);
+     },
+     {"size: base 13 rows of 40 blocks, ours 13 rows of 40 blocks, theirs 13 rows of 30 blocks; ours changed what "
+      "lies past theirs's new end",
+      "trigger point at x 400 (slot 1): ours added it beyond the last scroll position of theirs's new end (x 160); "
+      "ours's size kept"}},
+    {"both add a thing at one place, differently",
+     [](Level& l) { l.things[l.thing_count++] = Thing{300, 0, 150, 5, 1, 0}; },
+     [](Level& l) { l.things[l.thing_count++] = Thing{300, 0, 150, 5, 2, 0}; },
+     [](const Level& r) {
+       EXPECT_EQ(r.thing_count, 6);
+       EXPECT_EQ(things_at(r, 300), 1);
+       EXPECT_EQ(r.things[5].palette, 1);
+     },
+     {"thing GEM at (300, 0, 150): theirs put GEM at (300, 0, 150), palette 2 where ours has GEM at (300, 0, 150), "
+      "palette 1; ours kept"}},
+    {"ours adds a wave, theirs moves another to its x",
+     [](Level& l) { add_trigger_point(l, 300, 1); },
+     [](Level& l) { move_trigger_point(l, 320, 300); },
+     [](const Level& r) {
+       EXPECT_EQ(trigger_points_in_use(r), 4);
+       EXPECT_EQ(trigger_at_x(r, 300), 1);
+       EXPECT_EQ(trigger_at_x(r, 320), 1);
+     },
+     {"trigger point at x 300 (slot 0): theirs put a wave (stop scroll yes, at most 3 at once, 2 enemies) where ours "
+      "has a wave (stop scroll no, at most 0 at once, 1 enemies); ours kept"}},
+    {"both move different waves to one x",
+     [](Level& l) { move_trigger_point(l, 320, 300); },
+     [](Level& l) { move_trigger_point(l, 480, 300); },
+     [](const Level& r) {
+       EXPECT_EQ(trigger_points_in_use(r), 3);
+       EXPECT_EQ(trigger_at_x(r, 300), 1);
+       EXPECT_EQ(trigger_at_x(r, 480), 1);
+     },
+     {"trigger point at x 300 (slot 1): theirs put a wave (stop scroll no, at most 0 at once, 3 enemies) where ours "
+      "has a wave (stop scroll yes, at most 3 at once, 2 enemies); ours kept"}},
+    {"theirs moves a drum and changes its contents, ours recolours it",
+     [](Level& l) { l.things[2].palette = 3; },
+     [](Level& l) {
+       l.things[2].x = 190;
+       l.things[2].contents = 2;
+     },
+     [](const Level& r) {
+       EXPECT_EQ(r.thing_count, 5);
+       EXPECT_EQ(r.things[2].palette, 3);
+       EXPECT_EQ(things_at(r, 190), 0);
+     },
+     {"thing DRUM at (160, -6, 132): theirs removed it or made it thing DRUM at (190, -6, 132); ours changed "
+      "palette 80 -> 3; ours kept"}},
+    {"theirs moves a wave and changes it, ours changes it",
+     [](Level& l) { trigger_at(l, 480)->stop_scroll = 1; },
+     [](Level& l) {
+       trigger_at(l, 480)->max_at_once = 9;
+       move_trigger_point(l, 480, 500);
+     },
+     [](const Level& r) {
+       EXPECT_EQ(trigger_points_in_use(r), 3);
+       EXPECT_EQ(trigger_at_x(r, 500), 0);
+       EXPECT_EQ(r.trigger_points[1].stop_scroll, 1);
+     },
+     {"trigger point at x 480 (slot 1): theirs removed it or made it trigger point at x 500 (slot 1); ours changed "
+      "stop scroll no -> yes; ours kept"}},
     {"a thing recoloured keeps the base order, an added one comes after",
      [](Level& l) { add_thing(l, 300, 1); },
      [](Level& l) {
@@ -279,6 +426,13 @@ TEST(MapMergeCases, AMapBothSidesAddedMergesAgainstAnEmptyLevel) {
   EXPECT_EQ(cell_of(result, 2, 2), 146);
   EXPECT_EQ(result.thing_count, 6);
   EXPECT_EQ(things_at(result, 300), 1);
+
+  std::memcpy(&theirs, &ours, sizeof ours);
+  theirs.things[2].palette = 1;
+  EXPECT_EQ(map_tool::merge_levels(base, ours, theirs, result).size(), 1u) << "one drum added twice, differently";
+  EXPECT_EQ(result.thing_count, 5);
+  EXPECT_EQ(things_at(result, ours.things[2].x), 1);
+  EXPECT_EQ(result.things[2].palette, ours.things[2].palette);
 }
 
 TEST(MapMergeCases, AnObjectConflictNamesItsFieldInTheJson) {
@@ -292,7 +446,10 @@ TEST(MapMergeCases, AnObjectConflictNamesItsFieldInTheJson) {
   const std::vector<map_tool::MergeConflict> conflicts = map_tool::merge_levels(base, ours, theirs, result);
   ASSERT_EQ(conflicts.size(), 2u);
   EXPECT_EQ(conflicts[0].json, map_tool::Json::parse(R"({"field": "trigger_points", "x": 480, "slot": 1,
-      "what": "enemy_count", "base": 3, "ours": 1, "theirs": 2})"));
+      "what": "enemies", "at": 1,
+      "base": [{"kind": 1, "entrance": 2, "difficulty": 0, "x": 10, "y": 0, "z": 150},
+               {"kind": 1, "entrance": 2, "difficulty": 0, "x": 20, "y": 0, "z": 150}], "ours": [],
+      "theirs": [{"kind": 1, "entrance": 2, "difficulty": 0, "x": 10, "y": 0, "z": 150}]})"));
   EXPECT_EQ(conflicts[1].json, map_tool::Json::parse(R"({"field": "things", "type": 3, "x": 160, "y": -6, "z": 132,
       "what": "palette", "base": 80, "ours": 1, "theirs": 2})"));
 }
@@ -313,6 +470,22 @@ TEST(MapMergeCases, ARepaintedBlockIsOneRectangle) {
   EXPECT_EQ(conflicts[0].json["cells"].size(), 200u);
   EXPECT_EQ(conflicts[0].json["cells"][199], map_tool::Json::parse("[29, 11, 9, 1, 3]"));
   EXPECT_EQ(conflicts[0].width * conflicts[0].height, 200);
+}
+
+TEST(MapMergeCases, ABlockEachSidePaintedWithOneTileNamesTheTwoTiles) {
+  make_base(base);
+  std::memcpy(&ours, &base, sizeof base);
+  std::memcpy(&theirs, &base, sizeof base);
+  for (int row = 0; row < 2; row++)
+    for (int column = 0; column < 4; column++) {
+      set_cell(ours, row, column, 7);
+      set_cell(theirs, row, column, 9);
+    }
+  const std::vector<map_tool::MergeConflict> conflicts = map_tool::merge_levels(base, ours, theirs, result);
+  ASSERT_EQ(conflicts.size(), 1u);
+  EXPECT_EQ(conflicts[0].text,
+            "cells columns 0 to 3, rows 0 to 1: base tiles that differ from cell to cell, ours 7, theirs 9");
+  EXPECT_EQ(conflicts[0].json["cells"].size(), 8u) << "the base's tile of each cell";
 }
 
 // --- the same through real git ---

@@ -260,11 +260,37 @@ TEST_F(MapGitTest, ThePreCommitHookRefusesADamagedStagedMap) {
   write_bytes(MAP, rich_with([](Level&) {}));
   EXPECT_EQ(sh("git add -A && git commit -qm sound").status, 0);
 
+  // Names git would quote are read as they are.
+  const std::string odd = "a \"quoted\" name.MAP";
+  write_bytes(odd, rich_with([](Level&) {}));
+  EXPECT_EQ(sh("git add -A && git commit -qm 'sound, odd name'").status, 0);
+  write_bytes(odd, Bytes{1, 2, 3});
+  const ShellRun odd_refused = sh("git add -A && git commit -qm 'damaged, odd name'");
+  EXPECT_NE(odd_refused.status, 0);
+  EXPECT_NE(odd_refused.out.find(odd + ": error: the tile data has no end marker"), std::string::npos)
+      << odd_refused.out;
+  ASSERT_EQ(sh("git reset -q --hard").status, 0);
+
   // Another hook is left alone and said.
   write_bytes(".git/hooks/pre-commit", Bytes{'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'});
   const ShellRun other = sh("grimlot-map git-setup --hook");
   EXPECT_EQ(other.status, 1);
   EXPECT_EQ(text_of(".git/hooks/pre-commit"), "#!/bin/sh\n");
+}
+
+// A linker's text map matches *.map too: it diffs and merges as the text it is.
+TEST_F(MapGitTest, ATextThatIsNoMapDiffsAndMergesAsText) {
+  ASSERT_EQ(sh("grimlot-map git-setup >/dev/null").status, 0);
+  const std::string lines = "main 0x1000\nstart 0x2000\nend 0x3000\n";
+  write_bytes("linker.map", Bytes(lines.begin(), lines.end()));
+  ASSERT_EQ(sh("git add -A && git commit -qm base && git checkout -qb side").status, 0);
+  ASSERT_EQ(sh("printf 'main 0x1000\\nstart 0x2000\\nend 0x3100\\n' >linker.map").status, 0);
+  const ShellRun diff = sh("git diff --no-color");
+  EXPECT_NE(diff.out.find("+end 0x3100"), std::string::npos) << diff.out;
+  ASSERT_EQ(sh("git commit -qam theirs && git checkout -q main").status, 0);
+  ASSERT_EQ(sh("printf 'main 0x1100\\nstart 0x2000\\nend 0x3000\\n' >linker.map && git commit -qam ours").status, 0);
+  EXPECT_EQ(sh("git merge -q --no-edit side").status, 0);
+  EXPECT_EQ(text_of("linker.map"), "main 0x1100\nstart 0x2000\nend 0x3100\n");
 }
 
 // --- the merge command's own paths ---

@@ -33,6 +33,13 @@ int within_depth_band(const Level& lvl, int z) {
   return std::clamp(z, lvl.top_end_z, std::max(lvl.top_end_z, lvl.bottom_end_z));
 }
 
+bool trigger_point_in_reach(int x, int length) {
+  const int last = last_scroll_x(length, GAME_SCREEN_WIDTH);
+  return x <= (last < 0 ? 0 : last);
+}
+
+bool thing_in_reach(int x, int length) { return x >= 0 && x < length * BLOCK_SIZE; }
+
 void announce_level_store() { std::printf("Memory for level allocated.\n"); }
 
 void clear_level(Level& lvl) {

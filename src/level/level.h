@@ -157,6 +157,11 @@ bool same_enemy(const EnemySlot& a, const EnemySlot& b);
 // column at its right edge, the last position a scroll reaches; negative
 // for a level narrower than the view.
 int last_scroll_x(int length, int view_width);
+// Whether the game reaches what lies at x in a level `length` blocks long:
+// a trigger point up to the game screen's last scroll position, a thing on
+// the level's columns. The editor's resize, check and the merge ask here.
+bool trigger_point_in_reach(int x, int length);
+bool thing_in_reach(int x, int length);
 
 // The walkable band of depths, top_end_z .. bottom_end_z: whether z lies
 // in it, and z held within it (a band whose ends are the wrong way round

@@ -42,7 +42,7 @@ void check_waves(const Level& lvl, std::vector<LevelProblem>& out) {
     const TriggerPoint& tp = lvl.trigger_points[t];
     if (tp.x == FREE_TRIGGER_X) continue;
     const std::string where = "trigger point " + std::to_string(t);
-    if (tp.x > last_scroll)
+    if (!trigger_point_in_reach(tp.x, lvl.length))
       out.push_back({where + " at x " + std::to_string(tp.x) + " lies beyond the last scroll position " +
                          std::to_string(last_scroll),
                      ProblemPlace::TRIGGER_POINT, t, -1, tp.x});
@@ -65,7 +65,7 @@ void check_things(const Level& lvl, std::vector<LevelProblem>& out) {
       texts.push_back(where + out_of_table("contents", t.contents, "an item type", ITEM_KINDS));
     if (t.palette >= THING_PALETTES)
       texts.push_back(where + out_of_table("palette", t.palette, "a palette", THING_PALETTES));
-    if (t.x < 0 || t.x > right_end || !in_depth_band(lvl, t.z))
+    if (!thing_in_reach(t.x, lvl.length) || !in_depth_band(lvl, t.z))
       texts.push_back(where + "at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ", " + std::to_string(t.z) +
                       ") lies outside the level (x 0.." + std::to_string(right_end) + ", z " + depth_band(lvl) + ")");
     for (const std::string& text : texts) out.push_back({text, ProblemPlace::THING, i, -1, t.x});

@@ -17,9 +17,9 @@ namespace {
 int count_past_end(int n) {
   int count = 0;
   for (int i = 0; i < TRIGGER_POINT_SLOTS; i++)
-    if (!trigger_slot_free(i) && level.trigger_points[i].x > last_scroll_x(n, GAME_SCREEN_WIDTH)) count++;
+    if (!trigger_slot_free(i) && !trigger_point_in_reach(level.trigger_points[i].x, n)) count++;
   for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++)
-    if (level.things[i].x >= n * BLOCK_SIZE) count++;
+    if (!thing_in_reach(level.things[i].x, n)) count++;
   return count;
 }
 

@@ -48,30 +48,37 @@ constexpr const char* TEXTCONV = "grimlot-map to-text";
 constexpr size_t SETUP_FILE_LIMIT = 1 << 20;
 constexpr mode_t HOOK_MODE = 0755;
 
-constexpr const char* HOOK =
+// The first lines of every hook git-setup wrote, so an older one of its
+// own is brought up to date and any other hook left alone.
+constexpr const char* HOOK_HEADER =
     "#!/bin/sh\n"
-    "# Written by grimlot-map git-setup: refuses a commit that stages a damaged\n"
-    "# map, as grimlot-map check finds it.\n"
+    "# Written by grimlot-map git-setup: refuses a commit that stages a damaged\n";
+constexpr const char* HOOK_BODY =
+    "# map, as grimlot-map check finds it. Names come NUL-separated (-z), so\n"
+    "# git never quotes them.\n"
     "tmp=$(mktemp -d) || exit 1\n"
     "trap 'rm -rf \"$tmp\"' EXIT\n"
-    "status=0\n"
-    "git -c core.quotepath=off diff --cached --name-only --diff-filter=ACMR -- '*.MAP' '*.map' >\"$tmp/list\" || "
-    "exit 1\n"
-    "while IFS= read -r path; do\n"
-    "  git cat-file blob \":$path\" >\"$tmp/staged.map\" || { status=1; continue; }\n"
-    "  grimlot-map check --quiet \"$tmp/staged.map\" >\"$tmp/out\" 2>&1\n"
-    "  case $? in\n"
-    "    0 | 3) ;;\n"
-    "    *)\n"
-    "      status=1\n"
-    "      while IFS= read -r line; do printf '%s: %s\\n' \"$path\" \"${line#*staged.map: }\"; done <\"$tmp/out\" >&2\n"
-    "      ;;\n"
-    "  esac\n"
-    "done <\"$tmp/list\"\n"
-    "if [ $status -ne 0 ]; then\n"
-    "  echo \"grimlot-map: commit refused: a staged map is damaged (git commit --no-verify commits anyway)\" >&2\n"
-    "fi\n"
-    "exit $status\n";
+    "git diff --cached --name-only -z --diff-filter=ACMR -- '*.MAP' '*.map' >\"$tmp/list\" || exit 1\n"
+    "xargs -0 sh -c '\n"
+    "  tmp=$1\n"
+    "  shift\n"
+    "  status=0\n"
+    "  for path do\n"
+    "    git cat-file blob \":$path\" >\"$tmp/staged.map\" || { status=1; continue; }\n"
+    "    grimlot-map check --quiet \"$tmp/staged.map\" >\"$tmp/out\" 2>&1\n"
+    "    case $? in\n"
+    "      0 | 3) ;;\n"
+    "      *)\n"
+    "        status=1\n"
+    "        while IFS= read -r line; do\n"
+    "          printf \"%s: %s\\n\" \"$path\" \"${line#*staged.map: }\"\n"
+    "        done <\"$tmp/out\" >&2\n"
+    "        ;;\n"
+    "    esac\n"
+    "  done\n"
+    "  exit $status' pre-commit \"$tmp\" <\"$tmp/list\" && exit 0\n"
+    "echo \"grimlot-map: commit refused: a staged map is damaged (git commit --no-verify commits anyway)\" >&2\n"
+    "exit 1\n";
 
 std::string git_line(const std::vector<std::string>& args) {
   std::string out;
@@ -171,11 +178,12 @@ int run_git_setup(const std::vector<std::string>& args) {
   if (hook) {
     const std::string path = absolute_in(git_line({"rev-parse", "--git-path", "hooks/pre-commit"}));
     const std::string existing = text_of_file(path);
-    if (existing.empty()) {
-      if (!write_text(path, HOOK) || chmod(path.c_str(), HOOK_MODE) != 0) return EXIT_USAGE;
-      std::printf("wrote the pre-commit hook: %s\n", path.c_str());
+    const std::string wanted = std::string(HOOK_HEADER) + HOOK_BODY;
+    if (existing.empty() || (existing != wanted && existing.rfind(HOOK_HEADER, 0) == 0)) {
+      if (!write_text(path, wanted) || chmod(path.c_str(), HOOK_MODE) != 0) return EXIT_USAGE;
+      std::printf("%s the pre-commit hook: %s\n", existing.empty() ? "wrote" : "updated", path.c_str());
       changed++;
-    } else if (existing != HOOK) {
+    } else if (existing != wanted) {
       say_error("git-setup: a pre-commit hook of another kind is there, left alone: " + path);
       status = EXIT_PROBLEM;
     }

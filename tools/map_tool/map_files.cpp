@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,15 @@ FileRead read_path(const std::string& path, std::vector<uint8_t>& out, size_t li
     return FileRead::TOO_LARGE;
   }
   return FileRead::OK;
+}
+
+bool is_text_image(const std::vector<uint8_t>& bytes) {
+  static Level scratch;
+  std::string problem;
+  // Control bytes other than tabs, line and page ends are never in a text.
+  const auto control = [](uint8_t b) { return b < ' ' && b != '\t' && b != '\n' && b != '\r' && b != '\f'; };
+  return !bytes.empty() && std::none_of(bytes.begin(), bytes.end(), control) &&
+         parse_map_image(bytes, scratch, &problem) != MapRead::OK;
 }
 
 MapRead read_map_path(const std::string& path, Level& out, std::string* problem) {

@@ -35,15 +35,16 @@ struct Cell {
   int base;
   int ours;
   int theirs;
-  bool same_tiles(const Cell& c) const { return base == c.base && ours == c.ours && theirs == c.theirs; }
+  bool same_sides(const Cell& c) const { return ours == c.ours && theirs == c.theirs; }
 };
 
 std::string tile_text(int tile) { return tile == NO_CELL ? "none" : std::to_string(tile); }
 Json tile_json(int tile) { return tile == NO_CELL ? Json(nullptr) : Json(tile); }
 
 // The cells (in order of rows, then columns) grouped into rectangles, each
-// grown right and then down over cells not yet said; a block whose cells
-// all hold the same three tiles names them, another lists each in the JSON.
+// grown right and then down over cells not yet said; a block where each
+// side holds one tile names the tiles (the base's too when it holds one),
+// another lists each cell in the JSON.
 void say_cells(const std::vector<Cell>& cells, const std::string& where, const char* json_where, bool markable,
                std::vector<MergeConflict>& out) {
   std::map<std::pair<int, int>, size_t> at;
@@ -63,13 +64,15 @@ void say_cells(const std::vector<Cell>& cells, const std::string& where, const c
       for (int c = 0; c < width && full; c++) full = unsaid(first.row + height, first.column + c);
     }
     bool uniform = true;
+    bool base_uniform = true;
     Json each = Json::array();
     for (int r = 0; r < height; r++)
       for (int c = 0; c < width; c++) {
         const size_t k = at[{first.row + r, first.column + c}];
         said[k] = 1;
         const Cell& cell = cells[k];
-        uniform = uniform && cell.same_tiles(first);
+        uniform = uniform && cell.same_sides(first);
+        base_uniform = base_uniform && cell.base == first.base;
         each.push_back(
             Json::array({cell.column, cell.row, tile_json(cell.base), tile_json(cell.ours), tile_json(cell.theirs)}));
       }
@@ -82,10 +85,12 @@ void say_cells(const std::vector<Cell>& cells, const std::string& where, const c
     Json json{{"field", "tiles"}, {"column", first.column}, {"row", first.row}, {"width", width}, {"height", height}};
     if (*json_where) json["where"] = json_where;
     if (uniform) {
-      text += three(tile_text(first.base), tile_text(first.ours), tile_text(first.theirs));
-      json["base"] = tile_json(first.base);
+      text += three(base_uniform ? tile_text(first.base) : "tiles that differ from cell to cell", tile_text(first.ours),
+                    tile_text(first.theirs));
+      json["base"] = base_uniform ? tile_json(first.base) : Json(nullptr);
       json["ours"] = tile_json(first.ours);
       json["theirs"] = tile_json(first.theirs);
+      if (!base_uniform) json["cells"] = std::move(each);
     } else {
       text += std::to_string(count) + " cells whose tiles differ from cell to cell (--json lists each)";
       json["cells"] = std::move(each);

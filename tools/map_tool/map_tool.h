@@ -59,6 +59,12 @@ enum class MapRead { OK, UNREADABLE, DAMAGED };
 MapRead read_map_path(const std::string& path, Level& out, std::string* problem);
 // The map in `bytes`, a whole file's start, as read_map_path reads it.
 MapRead parse_map_image(const std::vector<uint8_t>& bytes, Level& out, std::string* problem);
+// Whether a file's bytes are a text rather than a map: they do not read as
+// a map and hold no control byte but tabs and line ends (every map's names
+// and records hold zero bytes). A
+// linker's "*.map" is one; to-text passes it through and merge hands it to
+// git's text merge.
+bool is_text_image(const std::vector<uint8_t>& bytes);
 // What read_map_path says of a file that read_path could not read.
 std::string file_read_problem(FileRead read);
 // read_map_path for a command that takes one map: EXIT_OK, or the problem

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "level/map_file.h"
+#include "map_tool/git_run.h"
 #include "map_tool/map_merge.h"
 #include "map_tool/map_tool.h"
 #include "map_tool/merge_run.h"
@@ -18,23 +19,33 @@ constexpr const char* MERGE_HELP =
     "either side changed is dropped without a conflict saying so.\n"
     "\n"
     "  size       one side's new size is taken, unless the other side changed\n"
-    "             cells, or added or moved trigger points or things, past that\n"
-    "             new end: then the size is a conflict (OURS's kept)\n"
+    "             cells past that new end, or added or moved trigger points or\n"
+    "             things where that new size no longer reaches them (as check\n"
+    "             and the editor's resize judge it): then the size is a conflict\n"
+    "             (OURS's kept)\n"
     "  tile cells each cell; cells past BASE's end are merged against an empty\n"
     "             cell (tile 0, as the editor adds them); a cell THEIRS changed\n"
     "             past OURS's new end is a conflict\n"
     "  names, music, each attribute\n"
-    "  trigger points and things are objects. A side's removed object and its\n"
-    "             added one are the same object changed when they keep\n"
-    "             something: a trigger point its x (a new wave) or its wave (a\n"
-    "             move); a thing its place (a new type, palette or contents) or\n"
-    "             its type, palette and contents (a move); the nearest by x\n"
-    "             first. Changed on both sides: merged field by field (x, stop\n"
-    "             scroll, at most at once, enemy count, each enemy; x, y, z,\n"
-    "             type, palette, contents). Removed on one side and changed on\n"
-    "             the other: a conflict. Two trigger points added at one x\n"
-    "             differently: a conflict. Trigger points stay in order of x;\n"
-    "             things keep the base's order, the added ones after.\n"
+    "  trigger points and things are objects, paired with the base's only\n"
+    "             where that is certain: unchanged, or keeping their place (a\n"
+    "             trigger point its x, a thing its x, y, z) or what they are,\n"
+    "             with no other object alike. Where a side's objects could pair\n"
+    "             more than one way, or only by changing both where and what an\n"
+    "             object is, and the other side changed one of them: a conflict\n"
+    "             naming the candidates. Changed on both sides: merged field by\n"
+    "             field (x, stop scroll, at most at once; x, y, z, type, palette,\n"
+    "             contents), a wave's enemies as a list (deletions and additions\n"
+    "             as a sequence diff finds them). Removed on one side and\n"
+    "             changed on the other: a conflict. No two things at one place,\n"
+    "             nor two trigger points at one x, unless a side had them there.\n"
+    "             Trigger points stay in order of x; things keep the base's\n"
+    "             order, the added ones after.\n"
+    "\n"
+    "OURS and THEIRS that are texts, not maps (they do not read as maps and\n"
+    "hold no control bytes, as a linker's .map), with a BASE that is a text or\n"
+    "empty, are merged by git's own text merge, git merge-file: status 1 with\n"
+    "its conflict markers written.\n"
     "\n"
     "An empty BASE (git's base for a map both branches added) is merged as a\n"
     "level with nothing in it. Without -o the result replaces OURS (the file\n"
@@ -123,6 +134,29 @@ int merge_images(const std::vector<uint8_t> (&images)[3], const MergeOptions& op
   return conflicts.empty() ? EXIT_OK : EXIT_PROBLEM;
 }
 
+namespace {
+
+// git merge-file's status is its count of conflicts up to this; more is a failure.
+constexpr int MAX_TEXT_CONFLICTS = 127;
+
+// Two texts (and their base) merged by git, the result written to OUT.
+int merge_texts(const std::vector<std::string>& files, const MergeOptions& options) {
+  std::string merged;
+  const int status = run_git(
+      {"merge-file", "-p", "-L", "ours", "-L", "base", "-L", "theirs", "--", files[1], files[0], files[2]}, &merged);
+  if (status < 0 || status > MAX_TEXT_CONFLICTS) {
+    say_error(options.name + ": git merge-file cannot merge the texts");
+    return EXIT_USAGE;
+  }
+  if (!write_output(options.out, std::vector<uint8_t>(merged.begin(), merged.end()))) return EXIT_USAGE;
+  if (status > 0)
+    say_error(options.name + ": a text, not a map: " + std::to_string(status) + " conflict" + (status == 1 ? "" : "s") +
+              " of git's text merge, marked in the file");
+  return status == 0 ? EXIT_OK : EXIT_PROBLEM;
+}
+
+}  // namespace
+
 int run_merge(const std::vector<std::string>& args) {
   if (wants_help(args)) {
     std::fputs(MERGE_HELP, stdout);
@@ -143,6 +177,8 @@ int run_merge(const std::vector<std::string>& args) {
       return EXIT_USAGE;
     }
   }
+  if (is_text_image(images[1]) && is_text_image(images[2]) && (images[0].empty() || is_text_image(images[0])))
+    return merge_texts(maps, options);
   return merge_images(images, options);
 }
 

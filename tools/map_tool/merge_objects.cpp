@@ -6,45 +6,36 @@
 #include <cstring>
 
 #include "map_tool/map_words.h"
+#include "map_tool/object_pairing.h"
 
 namespace grimlot::map_tool {
 namespace {
 
-// An object is a row of fields, each of up to six numbers (an enemy slot
-// is one field), so trigger points and things share one merge.
-constexpr int MAX_PARTS = 6;
-constexpr int MAX_FIELDS = 4 + ENEMY_SLOTS;
 constexpr int ENEMY_FIELD = 4;
 
-using Value = std::array<int, MAX_PARTS>;
-
-struct Object {
-  std::array<Value, MAX_FIELDS> fields{};
-  int slot = 0;  // its slot in the side it comes from
-  int x() const { return fields[0][0]; }
-};
-
-// How one kind of object is told, paired and said. Fields [0, place_fields)
-// are its place; the others say what it is.
+// How one kind of object is told, paired and said.
 struct Kind {
-  int field_count;
-  int place_fields;
+  ObjectShape shape;
   int limit;
   const char* plural;  // the report's name of the list
   const char* json_field;
-  bool one_per_x;  // the editor shows one trigger point at an x
+  bool has_enemies;  // fields from ENEMY_FIELD on are a list of enemies
   std::string (*label)(const Object&);
   Json (*identity)(const Object&);
   const char* (*field_key)(int field, std::string& buffer);
   std::string (*words)(int field, const Value&);
   Json (*value_json)(int field, const Value&);
-  bool (*in_use)(const Object&, int field);  // false for data the game does not read
+  bool (*in_reach)(int x, int length);
+  int (*reach_end)(int length);  // the x the report names as a level's end
+  const char* reach_words;
+  std::string (*words_of)(const Object&);  // the whole object, for a report
 };
 
 // --- trigger points ---
 
 constexpr const char* TRIGGER_KEYS[ENEMY_FIELD] = {"x", "stop scroll", "at most at once", "enemy count"};
 constexpr int STOP_SCROLL_FIELD = 1;
+constexpr int MAX_AT_ONCE_FIELD = 2;
 constexpr int ENEMY_COUNT_FIELD = 3;
 
 Object trigger_object(const TriggerPoint& tp, int slot) {
@@ -52,7 +43,7 @@ Object trigger_object(const TriggerPoint& tp, int slot) {
   o.slot = slot;
   o.fields[0] = {tp.x};
   o.fields[STOP_SCROLL_FIELD] = {tp.stop_scroll};
-  o.fields[2] = {tp.max_at_once};
+  o.fields[MAX_AT_ONCE_FIELD] = {tp.max_at_once};
   o.fields[ENEMY_COUNT_FIELD] = {tp.enemy_count};
   for (int e = 0; e < ENEMY_SLOTS; e++) {
     const EnemySlot& s = tp.enemies[e];
@@ -67,19 +58,32 @@ EnemySlot enemy_of(const Value& v) {
                    static_cast<int16_t>(v[3]), static_cast<int16_t>(v[4]), static_cast<int16_t>(v[5])};
 }
 
+Json enemy_json(const Value& v) {
+  return Json{{"kind", v[0]}, {"entrance", v[1]}, {"difficulty", v[2]}, {"x", v[3]}, {"y", v[4]}, {"z", v[5]}};
+}
+
 TriggerPoint trigger_record(const Object& o) {
   TriggerPoint tp{};
   tp.x = o.fields[0][0];
   tp.stop_scroll = static_cast<uint8_t>(o.fields[STOP_SCROLL_FIELD][0]);
-  tp.max_at_once = static_cast<uint8_t>(o.fields[2][0]);
+  tp.max_at_once = static_cast<uint8_t>(o.fields[MAX_AT_ONCE_FIELD][0]);
   tp.enemy_count = static_cast<uint8_t>(o.fields[ENEMY_COUNT_FIELD][0]);
   for (int e = 0; e < ENEMY_SLOTS; e++) tp.enemies[e] = enemy_of(o.fields[ENEMY_FIELD + e]);
   return tp;
 }
 
 const Kind trigger_kind{
-    ENEMY_FIELD + ENEMY_SLOTS,
-    1,
+    {ENEMY_FIELD + ENEMY_SLOTS, 1,
+     [](const Object& o, int field) {
+       return field < ENEMY_FIELD || field - ENEMY_FIELD < o.fields[ENEMY_COUNT_FIELD][0];
+     },
+     [](const Object& a, const Object& b) {
+       if (a.fields[MAX_AT_ONCE_FIELD] == b.fields[MAX_AT_ONCE_FIELD]) return true;
+       for (int i = 0; i < a.fields[ENEMY_COUNT_FIELD][0]; i++)
+         for (int j = 0; j < b.fields[ENEMY_COUNT_FIELD][0]; j++)
+           if (a.fields[ENEMY_FIELD + i] == b.fields[ENEMY_FIELD + j]) return true;
+       return false;
+     }},
     TRIGGER_POINT_SLOTS,
     "trigger points",
     "trigger_points",
@@ -100,19 +104,21 @@ const Kind trigger_kind{
       if (field < ENEMY_FIELD) return std::to_string(v[0]);
       return enemy_words(enemy_of(v));
     },
-    [](int field, const Value& v) {
-      if (field < ENEMY_FIELD) return Json(v[0]);
-      return Json{{"kind", v[0]}, {"entrance", v[1]}, {"difficulty", v[2]}, {"x", v[3]}, {"y", v[4]}, {"z", v[5]}};
-    },
-    [](const Object& o, int field) {
-      return field < ENEMY_FIELD || field - ENEMY_FIELD < o.fields[ENEMY_COUNT_FIELD][0];
-    },
+    [](int field, const Value& v) { return field < ENEMY_FIELD ? Json(v[0]) : enemy_json(v); },
+    trigger_point_in_reach,
+    [](int length) { return std::max(last_scroll_x(length, GAME_SCREEN_WIDTH), 0); },
+    "beyond the last scroll position of",
+    [](const Object& o) { return "a wave (" + wave_words(trigger_record(o)) + ")"; },
 };
 
 // --- things ---
 
-constexpr const char* THING_KEYS[6] = {"x", "y", "z", "type", "palette", "contents"};
+constexpr int THING_FIELDS = 6;
+constexpr const char* THING_KEYS[THING_FIELDS] = {"x", "y", "z", "type", "palette", "contents"};
 constexpr int THING_TYPE_FIELD = 3;
+// Two of type, palette and contents kept: one thing could have become the
+// other by a move and one edit.
+constexpr int THING_FIELDS_ALIKE = 2;
 constexpr int THING_CONTENTS_FIELD = 5;
 
 Object thing_object(const Thing& t, int slot) {
@@ -134,8 +140,12 @@ Thing thing_record(const Object& o) {
 }
 
 const Kind thing_kind{
-    6,
-    3,
+    {THING_FIELDS, 3, [](const Object&, int) { return true; },
+     [](const Object& a, const Object& b) {
+       int kept = 0;
+       for (int f = THING_TYPE_FIELD; f < THING_FIELDS; f++) kept += a.fields[f] == b.fields[f];
+       return kept >= THING_FIELDS_ALIKE;
+     }},
     THING_SLOTS,
     "things",
     "things",
@@ -154,7 +164,10 @@ const Kind thing_kind{
       return std::to_string(v[0]);
     },
     [](int, const Value& v) { return Json(v[0]); },
-    [](const Object&, int) { return true; },
+    thing_in_reach,
+    [](int length) { return length * BLOCK_SIZE; },
+    "past",
+    [](const Object& o) { return thing_words(thing_record(o)); },
 };
 
 // --- the merge ---
@@ -165,47 +178,16 @@ struct Sides {
   const Level& theirs;
 };
 
-bool same_fields(const Object& a, const Object& b, int first, int last) {
-  for (int f = first; f < last; f++)
-    if (a.fields[f] != b.fields[f]) return false;
-  return true;
-}
+// An object of the result, with where it came from for undoing THEIRS's
+// part of it.
+struct Placed {
+  Object object;
+  int ours = NONE;            // OURS's object it stands for; NONE for one THEIRS added
+  bool theirs_place = false;  // it stands where THEIRS put it, not where OURS has it
+};
 
-// For each base object, the index of the side's object it became, or -1
-// for one the side removed: the same object unchanged first, then one
-// that kept its place, then one that kept what it is, the nearest by x.
-std::vector<int> pair_objects(const Kind& k, const std::vector<Object>& base, const std::vector<Object>& side) {
-  std::vector<int> paired(base.size(), -1);
-  std::vector<char> taken(side.size(), 0);
-  // Most objects stay unchanged in their slot.
-  for (size_t i = 0; i < base.size() && i < side.size(); i++)
-    if (same_fields(base[i], side[i], 0, k.field_count)) {
-      paired[i] = static_cast<int>(i);
-      taken[i] = 1;
-    }
-  const int ranges[3][2] = {{0, k.field_count}, {0, k.place_fields}, {k.place_fields, k.field_count}};
-  for (const auto& range : ranges)
-    for (size_t i = 0; i < base.size(); i++) {
-      if (paired[i] >= 0) continue;
-      int best = -1;
-      for (size_t j = 0; j < side.size(); j++) {
-        if (taken[j] || !same_fields(base[i], side[j], range[0], range[1])) continue;
-        if (best < 0 || std::abs(side[j].x() - base[i].x()) < std::abs(side[best].x() - base[i].x()))
-          best = static_cast<int>(j);
-      }
-      if (best < 0) continue;
-      paired[i] = best;
-      taken[best] = 1;
-    }
-  return paired;
-}
-
-// Where the other side cut the level, when a side placed an object past
-// it; -1 when the place is inside or the other side kept its length.
-int cut_end_passed(const Sides& s, const Level& placer, const Level& other, int x) {
-  if (other.length == s.base.length || other.length == placer.length) return -1;
-  const int end = other.length * BLOCK_SIZE;
-  return x >= end ? end : -1;
+std::vector<Value> enemy_list(const Object& o) {
+  return std::vector<Value>(o.fields.begin() + ENEMY_FIELD, o.fields.begin() + ENEMY_FIELD + o.fields[3][0]);
 }
 
 class ObjectMerge {
@@ -216,39 +198,55 @@ class ObjectMerge {
   bool ours_placed_past = false;
 
   std::vector<Object> merge(const std::vector<Object>& b, const std::vector<Object>& o, const std::vector<Object>& t) {
-    const std::vector<int> in_ours = pair_objects(k_, b, o);
-    const std::vector<int> in_theirs = pair_objects(k_, b, t);
-    std::vector<Object> merged;
+    const Pairing in_ours = pair_objects(k_.shape, b, o);
+    const Pairing in_theirs = pair_objects(k_.shape, b, t);
+    std::vector<Placed> merged;
     merged.reserve(b.size() + o.size() + t.size());
     for (size_t i = 0; i < b.size(); i++) {
-      const Object* po = in_ours[i] < 0 ? nullptr : &o[in_ours[i]];
-      const Object* pt = in_theirs[i] < 0 ? nullptr : &t[in_theirs[i]];
-      if (po && pt)
-        merged.push_back(both_kept(b[i], *po, *pt));
-      else if (po || pt)
-        one_removed(b[i], po, pt, merged);
-    }
-    std::vector<char> ours_added(o.size(), 1);
-    std::vector<char> theirs_added(t.size(), 1);
-    for (const int j : in_ours)
-      if (j >= 0) ours_added[j] = 0;
-    for (const int j : in_theirs)
-      if (j >= 0) theirs_added[j] = 0;
-    for (size_t j = 0; j < o.size(); j++)
-      if (ours_added[j]) {
-        ours_placement(o[j], nullptr);
-        merged.push_back(o[j]);
+      const int jo = in_ours.of_base[i];
+      const int jt = in_theirs.of_base[i];
+      if (in_ours.base_group[i] != NONE) continue;  // OURS's own objects of the group follow
+      if (in_theirs.base_group[i] != NONE) {
+        if (!taken(in_theirs, in_ours, in_theirs.base_group[i]) && jo != NONE) merged.push_back(Placed{o[jo], jo});
+        continue;
       }
-    const size_t ours_end = merged.size();
-    for (size_t j = 0; j < t.size(); j++)
-      if (theirs_added[j]) theirs_addition(t[j], o, ours_added, merged, ours_end);
-    return merged;
+      if (jo != NONE && jt != NONE)
+        merged.push_back(both_kept(b[i], o[jo], t[jt], jo));
+      else if (jo != NONE || jt != NONE)
+        one_removed(b[i], jo == NONE ? nullptr : &o[jo], jt == NONE ? nullptr : &t[jt], jo, merged);
+    }
+    say_uncertain("ours", "theirs", in_ours, in_theirs, b, o, t);
+    say_uncertain("theirs", "ours", in_theirs, in_ours, b, t, o);
+    std::vector<char> ours_matched(o.size(), 0);
+    for (size_t j = 0; j < o.size(); j++)
+      if (in_ours.of_side[j] == NONE) {
+        ours_placement(o[j], nullptr);
+        merged.push_back(Placed{o[j], static_cast<int>(j)});
+      }
+    for (size_t j = 0; j < t.size(); j++) {
+      const int group = in_theirs.side_group[j];
+      if (in_theirs.of_side[j] == NONE && (group == NONE || taken(in_theirs, in_ours, group)))
+        theirs_addition(t[j], o, in_ours, ours_matched, merged);
+    }
+    keep_places_apart(merged, o, t);
+    std::vector<Object> out;
+    out.reserve(merged.size());
+    for (const Placed& p : merged) out.push_back(p.object);
+    return out;
   }
 
  private:
   const Kind& k_;
   const Sides& s_;
   std::vector<MergeConflict>& conflicts_;
+
+  // A group one side made is its to take when the other side left every
+  // base object of it unchanged.
+  static bool taken(const Pairing& side, const Pairing& other, int group) {
+    for (const int i : side.group_base[group])
+      if (!other.unchanged[i]) return false;
+    return true;
+  }
 
   void say(const Object& who, const std::string& text, Json json) {
     Json entry{{"field", k_.json_field}};
@@ -261,112 +259,225 @@ class ObjectMerge {
     std::string buffer;
     return k_.field_key(field, buffer);
   }
-  // "enemy_count", "enemy_2"
+  // "enemy_count", "stop_scroll"
   std::string json_key(int field) const {
     std::string k = key(field);
     std::replace(k.begin(), k.end(), ' ', '_');
     return k;
   }
 
-  std::string words(const Object* o, int f) const { return o && k_.in_use(*o, f) ? k_.words(f, o->fields[f]) : "none"; }
+  bool in_use(const Object& o, int f) const { return k_.shape.in_use(o, f); }
+  std::string words(const Object* o, int f) const { return o && in_use(*o, f) ? k_.words(f, o->fields[f]) : "none"; }
   Json value_json(const Object* o, int f) const {
-    return o && k_.in_use(*o, f) ? k_.value_json(f, o->fields[f]) : Json(nullptr);
+    return o && in_use(*o, f) ? k_.value_json(f, o->fields[f]) : Json(nullptr);
   }
 
   // "palette 0 -> 7; x 200 -> 210"
   std::string changes(const Object& from, const Object& to, Json& json) const {
     std::string text;
     json = Json::object();
-    for (int f = 0; f < k_.field_count; f++) {
-      if (from.fields[f] == to.fields[f] || (!k_.in_use(from, f) && !k_.in_use(to, f))) continue;
+    for (int f = 0; f < k_.shape.field_count; f++) {
+      if (from.fields[f] == to.fields[f] || (!in_use(from, f) && !in_use(to, f))) continue;
       text += (text.empty() ? "" : "; ") + key(f) + " " + words(&from, f) + " -> " + words(&to, f);
       json[json_key(f)] = value_json(&to, f);
     }
     return text;
   }
 
-  // Data neither side's game reads (an enemy beyond both waves) is kept
-  // from OURS without a word.
-  void field_conflict(const Object& who, int f, const Object* base, const Object& ours, const Object& theirs) {
-    if (!k_.in_use(ours, f) && !k_.in_use(theirs, f)) return;
-    say(who, key(f) + ": " + three(words(base, f), words(&ours, f), words(&theirs, f)),
+  void field_conflict(const Object& who, int f, const Object& base, const Object& ours, const Object& theirs) {
+    say(who, key(f) + ": " + three(words(&base, f), words(&ours, f), words(&theirs, f)),
         Json{{"what", json_key(f)},
-             {"base", value_json(base, f)},
+             {"base", value_json(&base, f)},
              {"ours", value_json(&ours, f)},
              {"theirs", value_json(&theirs, f)}});
   }
 
-  // "theirs moved it to x 500, past ours's new end (x 480)"
-  static std::string placement(const char* side, const Object& placed, const Object* base, const char* other, int end) {
-    return std::string(side) + (base ? " moved it to x " + std::to_string(placed.x()) + "," : " added it") + " past " +
-           other + "'s new end (x " + std::to_string(end) + ")";
+  // Where the other side cut the level, when a side placed an object
+  // beyond the other's reach; -1 when it lies within it or the other side
+  // kept its length.
+  int cut_end_passed(const Level& placer, const Level& other, int x) const {
+    if (other.length == s_.base.length || other.length == placer.length) return -1;
+    return k_.in_reach(x, other.length) ? -1 : k_.reach_end(other.length);
   }
 
-  // OURS's placement of `placed` (from `base`, or added when null) past
-  // THEIRS's new end keeps OURS's size; the conflict is said.
+  // "theirs moved it to x 500, past ours's new end (x 480)"
+  std::string placement(const char* side, const Object& placed, const Object* base, const char* other, int end) const {
+    return std::string(side) + (base ? " moved it to x " + std::to_string(placed.x()) + "," : " added it") + " " +
+           k_.reach_words + " " + other + "'s new end (x " + std::to_string(end) + ")";
+  }
+
+  // OURS's placement of `placed` (from `base`, or added when null) beyond
+  // THEIRS's reach keeps OURS's size; the conflict is said.
   void ours_placement(const Object& placed, const Object* base) {
     if (base && placed.x() == base->x()) return;
-    const int end = cut_end_passed(s_, s_.ours, s_.theirs, placed.x());
+    const int end = cut_end_passed(s_.ours, s_.theirs, placed.x());
     if (end < 0) return;
     ours_placed_past = true;
     say(base ? *base : placed, placement("ours", placed, base, "theirs", end) + "; ours's size kept",
         Json{{"what", "past_theirs_end"}, {"end", end}});
   }
 
-  // THEIRS's placement past OURS's new end: a conflict, OURS kept.
+  // THEIRS's placement beyond OURS's reach: a conflict, OURS kept.
   bool theirs_placed_past(const Object& placed, const Object* base) {
     if (base && placed.x() == base->x()) return false;
-    const int end = cut_end_passed(s_, s_.theirs, s_.ours, placed.x());
+    const int end = cut_end_passed(s_.theirs, s_.ours, placed.x());
     if (end < 0) return false;
     say(base ? *base : placed, placement("theirs", placed, base, "ours", end) + "; ours kept",
         Json{{"what", "past_ours_end"}, {"end", end}});
     return true;
   }
 
-  Object both_kept(const Object& b, const Object& o, const Object& t) {
+  // A wave's enemies as a list: the entries behind the count are data the
+  // game does not read, kept from the side whose list the merge took, or
+  // from the side that changed them.
+  void merge_enemies(const Object& b, const Object& o, const Object& t, Object& r) {
+    std::vector<ListClash> clashes;
+    std::vector<Value> list = merge_lists(enemy_list(b), enemy_list(o), enemy_list(t), clashes);
+    for (const ListClash& c : clashes) {
+      auto said = [](const std::vector<Value>& v) {
+        std::string text;
+        for (const Value& e : v) text += (text.empty() ? "" : " + ") + enemy_words(enemy_of(e));
+        return text.empty() ? std::string("none") : text;
+      };
+      auto listed = [](const std::vector<Value>& v) {
+        Json j = Json::array();
+        for (const Value& e : v) j.push_back(enemy_json(e));
+        return j;
+      };
+      const int last = c.at + static_cast<int>(c.base.size()) - 1;
+      const std::string where = c.base.empty() ? "enemies added after enemy " + std::to_string(c.at - 1)
+                                : c.at == last ? "enemy " + std::to_string(c.at)
+                                               : "enemies " + std::to_string(c.at) + " to " + std::to_string(last);
+      say(b, where + ": " + three(said(c.base), said(c.ours), said(c.theirs)),
+          Json{{"what", "enemies"},
+               {"at", c.at},
+               {"base", listed(c.base)},
+               {"ours", listed(c.ours)},
+               {"theirs", listed(c.theirs)}});
+    }
+    if (list.size() > static_cast<size_t>(ENEMY_SLOTS)) {
+      say(b,
+          "enemies: " + std::to_string(list.size()) + " after merging, more than " + std::to_string(ENEMY_SLOTS) +
+              "; ours kept",
+          Json{{"what", "enemies"}, {"count", list.size()}});
+      list = enemy_list(o);
+    }
+    const bool theirs_list = list == enemy_list(t) && list != enemy_list(o);
+    for (int e = 0; e < ENEMY_SLOTS; e++) {
+      const int f = ENEMY_FIELD + e;
+      const bool theirs_rest = theirs_list || pick(b.fields[f], o.fields[f], t.fields[f]) == Pick::THEIRS;
+      r.fields[f] = e < static_cast<int>(list.size()) ? list[e] : theirs_rest ? t.fields[f] : o.fields[f];
+    }
+    r.fields[ENEMY_COUNT_FIELD] = {static_cast<int>(list.size())};
+  }
+
+  Placed both_kept(const Object& b, const Object& o, const Object& t, int jo) {
     Object r = o;
     r.slot = b.slot;
-    for (int f = 0; f < k_.field_count; f++) {
+    const int fields = k_.has_enemies ? ENEMY_COUNT_FIELD : k_.shape.field_count;
+    for (int f = 0; f < fields; f++) {
       const Pick p = pick(b.fields[f], o.fields[f], t.fields[f]);
       if (p == Pick::THEIRS) r.fields[f] = t.fields[f];
-      if (p == Pick::CONFLICT) field_conflict(b, f, &b, o, t);
+      if (p == Pick::CONFLICT) field_conflict(b, f, b, o, t);
     }
+    if (k_.has_enemies) merge_enemies(b, o, t, r);
     ours_placement(o, &b);
     if (theirs_placed_past(t, &b)) {
       r = o;
       r.slot = b.slot;
     }
-    return r;
+    return Placed{r, jo, !same_place(k_.shape, r, o)};
   }
 
-  void one_removed(const Object& b, const Object* o, const Object* t, std::vector<Object>& merged) {
+  void one_removed(const Object& b, const Object* o, const Object* t, int jo, std::vector<Placed>& merged) {
     const Object& kept = o ? *o : *t;
+    if (same_object(k_.shape, b, kept)) return;
     Json changed;
     const std::string text = changes(b, kept, changed);
-    if (text.empty()) return;
     say(b, std::string(o ? "theirs removed it, ours changed " : "ours removed it, theirs changed ") + text,
         Json{{"what", "removed"}, {"removed_by", o ? "theirs" : "ours"}, {"changed", std::move(changed)}});
-    if (o) merged.push_back(*o);
+    if (o) merged.push_back(Placed{*o, jo});
   }
 
-  // Two trigger points at one x are a conflict when OURS has one there
-  // that differs; `ours_end` ends OURS's part of `merged`.
-  void theirs_addition(const Object& t, const std::vector<Object>& o, std::vector<char>& ours_added,
-                       std::vector<Object>& merged, size_t ours_end) {
+  // What `other` did to base object `i`, for a report.
+  std::string done_to(const Pairing& other, const std::vector<Object>& b, const std::vector<Object>& objects,
+                      size_t i) const {
+    if (other.of_base[i] != NONE) {
+      Json ignored;
+      return "changed " + changes(b[i], objects[other.of_base[i]], ignored);
+    }
+    return other.base_group[i] != NONE ? "changed it" : "removed it";
+  }
+
+  // A group a side made while the other side changed one of its base
+  // objects: which of the side's objects that one became is not known, so
+  // OURS is kept and each candidate named.
+  void say_uncertain(const char* side, const char* other_side, const Pairing& s, const Pairing& other,
+                     const std::vector<Object>& b, const std::vector<Object>& objects,
+                     const std::vector<Object>& other_objects) {
+    for (size_t g = 0; g < s.group_base.size(); g++) {
+      if (taken(s, other, static_cast<int>(g))) continue;
+      std::string candidates;
+      Json json = Json::array();
+      for (const int j : s.group_side[g]) {
+        candidates += (candidates.empty() ? "" : " or ") + k_.label(objects[j]);
+        json.push_back(k_.identity(objects[j]));
+      }
+      for (const int i : s.group_base[g]) {
+        if (other.unchanged[i]) continue;
+        say(b[i],
+            std::string(side) + " removed it or made it " + candidates + "; " + other_side + " " +
+                done_to(other, b, other_objects, i) + "; ours kept",
+            Json{{"what", "uncertain"}, {"side", side}, {"candidates", json}});
+      }
+    }
+  }
+
+  void theirs_addition(const Object& t, const std::vector<Object>& o, const Pairing& in_ours,
+                       std::vector<char>& ours_matched, std::vector<Placed>& merged) {
     for (size_t j = 0; j < o.size(); j++)
-      if (ours_added[j] && same_fields(o[j], t, 0, k_.field_count)) {
-        ours_added[j] = 0;  // added alike: once
+      if (in_ours.of_side[j] == NONE && !ours_matched[j] && same_object(k_.shape, o[j], t)) {
+        ours_matched[j] = 1;  // added alike: once
         return;
       }
     if (theirs_placed_past(t, nullptr)) return;
-    for (size_t i = 0; k_.one_per_x && i < ours_end; i++) {
-      const Object& m = merged[i];
-      if (m.x() != t.x() || same_fields(m, t, 0, k_.field_count)) continue;
-      for (int f = 1; f < k_.field_count; f++)
-        if (m.fields[f] != t.fields[f]) field_conflict(m, f, nullptr, m, t);
-      return;
+    merged.push_back(Placed{t, NONE, true});
+  }
+
+  static int count_at(const ObjectShape& k, const std::vector<Object>& side, const Object& at) {
+    int n = 0;
+    for (const Object& o : side) n += same_place(k, o, at);
+    return n;
+  }
+
+  // No two objects at one place unless a side had them there: what
+  // THEIRS put where another stands goes back to OURS's, or away when
+  // THEIRS added it.
+  void keep_places_apart(std::vector<Placed>& merged, const std::vector<Object>& o, const std::vector<Object>& t) {
+    for (bool undone = true; undone;) {
+      undone = false;
+      for (size_t i = 0; i < merged.size(); i++) {
+        if (!merged[i].theirs_place) continue;
+        const Object& here = merged[i].object;
+        const Object* other = nullptr;
+        int count = 0;
+        for (const Placed& p : merged)
+          if (same_place(k_.shape, p.object, here)) {
+            count++;
+            if (&p != &merged[i]) other = &p.object;
+          }
+        if (count <= std::max(count_at(k_.shape, o, here), count_at(k_.shape, t, here))) continue;
+        say(here, "theirs put " + k_.words_of(here) + " where ours has " + k_.words_of(*other) + "; ours kept",
+            Json{{"what", "same_place"}, {"with", k_.identity(*other)}});
+        if (merged[i].ours == NONE) {
+          merged.erase(merged.begin() + static_cast<long>(i));
+        } else {
+          merged[i] = Placed{o[merged[i].ours], merged[i].ours};
+        }
+        undone = true;
+        break;
+      }
     }
-    merged.push_back(t);
   }
 };
 
@@ -374,9 +485,9 @@ template <typename Record>
 using ToObject = Object (*)(const Record&, int);
 
 template <typename Record>
-bool same_slots(const Record* a, const Record* b, int count, ToObject<Record> to_object, const Kind& k) {
+bool same_slots(const Record* a, const Record* b, int count, ToObject<Record> to_object) {
   for (int i = 0; i < count; i++)
-    if (!same_fields(to_object(a[i], i), to_object(b[i], i), 0, k.field_count)) return false;
+    if (to_object(a[i], i).fields != to_object(b[i], i).fields) return false;
   return true;
 }
 
@@ -419,7 +530,7 @@ void merge_trigger_points(const Level& base, const Level& ours, const Level& the
   std::memcpy(out.trigger_points, ours.trigger_points, sizeof out.trigger_points);
   auto same_as = [&](const Level& a, const Level& b) {
     return conflicts.size() == before &&
-           same_slots(a.trigger_points, b.trigger_points, TRIGGER_POINT_SLOTS, trigger_object, trigger_kind);
+           same_slots(a.trigger_points, b.trigger_points, TRIGGER_POINT_SLOTS, trigger_object);
   };
   if (same_as(base, ours)) {
     std::memcpy(out.trigger_points, theirs.trigger_points, sizeof out.trigger_points);
@@ -450,7 +561,7 @@ void merge_things(const Level& base, const Level& ours, const Level& theirs, Lev
   out.thing_count = ours.thing_count;
   auto same_as = [&](const Level& a, const Level& b) {
     return conflicts.size() == before && a.thing_count == b.thing_count &&
-           same_slots(a.things, b.things, THING_SLOTS, thing_object, thing_kind);
+           same_slots(a.things, b.things, THING_SLOTS, thing_object);
   };
   if (same_as(base, ours)) {
     std::memcpy(out.things, theirs.things, sizeof out.things);

@@ -24,7 +24,9 @@ constexpr const char* TO_TEXT_HELP =
     "numbers are left out, so adding one object does not renumber the others.\n"
     "Data the game does not use (free slots, enemies beyond a wave) is left out;\n"
     "to-json holds everything. A damaged map is one line saying what is damaged\n"
-    "and where, so a diff of it never fails. In git (see the README's \"Maps in\n"
+    "and where, so a diff of it never fails. A file that is no map but a text\n"
+    "(it does not read as a map and holds no control bytes, as a linker's .map)\n"
+    "is written out unchanged. In git (see the README's \"Maps in\n"
     "git\", or run grimlot-map git-setup):\n"
     "  git config diff.grimlot.textconv \"grimlot-map to-text\"\n"
     "\n"
@@ -32,6 +34,9 @@ constexpr const char* TO_TEXT_HELP =
     "cannot be read or an output that cannot be written.\n";
 
 constexpr int PIECE_COLUMNS = 32;
+// The largest text passed through; a larger file that is no map is said
+// as a damaged map.
+constexpr size_t TEXT_LIMIT = size_t{256} << 20;
 
 void print_text(const Level& lvl) {
   std::printf("size: %d rows of %d blocks\n", lvl.rows, lvl.length);
@@ -85,7 +90,10 @@ int run_to_text(const std::vector<std::string>& args) {
     say_error(map + ": " + problem);
     return EXIT_USAGE;
   }
-  if (read == MapRead::DAMAGED)
+  std::vector<uint8_t> text;
+  if (read == MapRead::DAMAGED && read_path(map, text, TEXT_LIMIT, 1) == FileRead::OK && is_text_image(text))
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  else if (read == MapRead::DAMAGED)
     std::printf("damaged map: %s\n", problem.c_str());
   else
     print_text(lvl);
