@@ -5,6 +5,7 @@
 
 #include "level/level.h"
 #include "platform/platform.h"
+#include "shell/editor_state.h"
 #include "shell/unsaved_work.h"
 #include "support/fixtures.h"
 
@@ -33,7 +34,7 @@ void BM_IdlePoll(benchmark::State& state) {
   testing::ScratchDir dir;
   testing::reset_world();
   fill_longest_level();
-  note_level_replaced();
+  note_level_replaced(map_name);
   Platform timed = *platform;
   timed.milliseconds = frame_clock;
   const Platform* before = platform;

@@ -830,6 +830,24 @@ TEST_F(RecoveryPathsTest, TheEarlierVersionsCopiesBesideTheMapsAreRestoredIntoTh
   EXPECT_EQ(painted_copies(), 1);
 }
 
+// A map a designer saved under one of those names is no copy: without the
+// note an earlier version wrote beside each, or while this run has it open,
+// it is neither listed nor offered to be discarded.
+TEST_F(RecoveryPathsTest, AMapSavedUnderAnEarlierCopysNameIsNoCopy) {
+  write_bytes("RECOVER3.MAP", work);
+  leave_earlier_copy("RECOVER4.MAP", work, "A.MAP", std::time(nullptr));
+  EXPECT_FALSE(is_earlier_recovery_copy("RECOVER3.MAP"));
+  EXPECT_TRUE(is_earlier_recovery_copy("RECOVER4.MAP"));
+  std::vector<RecoveryCopy> copies = list_unsaved_work();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].path, dir.path + "/RECOVER4.MAP");
+  type("RECOVER4.MAP");
+  load_map();
+  ASSERT_STREQ(map_name, "RECOVER4.MAP");
+  EXPECT_EQ(list_unsaved_work().size(), 0u) << "the map this run has open";
+  EXPECT_EQ(read_bytes("RECOVER3.MAP"), work);
+}
+
 // The lost window is noticed on Allegro's own thread while the editing
 // thread goes on: these run under ThreadSanitizer in the test command.
 class RecoveryThreadsTest : public RecoveryMapTest {

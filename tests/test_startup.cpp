@@ -361,6 +361,26 @@ TEST(Arguments, AMapInAFolderThatIsNotThereIsNotOpenedAndSaysWhy) {
   EXPECT_STREQ(arguments.not_opened, "CAN'T OPEN THE FOLDER OF X.MAP.");
 }
 
+// The file named is the file opened: a name in small letters that the
+// capitals would take to another file is kept as given.
+TEST_F(StartUpTest, AMapNamedInSmallLettersBesideOneInCapitalsOpensItself) {
+  write_bytes("level1.map", read_bytes("DEMO1.MAP"));
+  write_bytes("LEVEL1.MAP", read_bytes("DEMO2.MAP"));
+  write_bytes("other.map", read_bytes("DEMO1.MAP"));
+  const struct {
+    const char* given;
+    const char* opened;
+  } cases[] = {{"level1.map", "level1.map"}, {"LEVEL1.MAP", "LEVEL1.MAP"}, {"other.map", "OTHER.MAP"}};
+  for (const auto& c : cases) {
+    const std::string path = std::filesystem::current_path().string() + "/" + c.given;
+    std::vector<const char*> argv{"grimlot-editor", path.c_str()};
+    Arguments arguments;
+    ASSERT_EQ(read_arguments(2, argv.data(), &arguments), ARGUMENTS_RUN);
+    ASSERT_EQ(enter_map_folder(&arguments), 1);
+    EXPECT_STREQ(arguments.map_name, c.opened) << c.given;
+  }
+}
+
 // A map whose name the prompt could not take (too long, a blank) opens by
 // its own name, and Shift+S writes it back to that file.
 TEST_F(StartUpTest, AMapWithALongNameOrABlankOpensAndSavesBackUnderItsOwnName) {

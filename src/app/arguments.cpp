@@ -71,6 +71,7 @@ int read_map_path(const char* path, Arguments* out) {
   for (size_t i = 0; i < length; i++) typable = typable && is_name_character(ascii_upper(static_cast<unsigned char>(name[i])));
   for (size_t i = 0; i < length; i++) out->map_name[i] = typable ? ascii_upper(static_cast<unsigned char>(name[i])) : name[i];
   out->map_name[length] = 0;
+  out->given_name = name;
   return 1;
 }
 
@@ -111,7 +112,16 @@ int read_arguments(int argc, const char* const* argv, Arguments* out) {
 }
 
 int enter_map_folder(Arguments* arguments) {
-  if (arguments->folder.empty() || chdir(arguments->folder.c_str()) == 0) return 1;
+  if (arguments->folder.empty()) return 1;
+  if (chdir(arguments->folder.c_str()) == 0) {
+    // The file named is the file opened and saved: where the name in
+    // capitals would find another file (level1.map beside LEVEL1.MAP),
+    // the name is kept as given.
+    const std::string given = arguments->given_name;
+    if (given != arguments->map_name && find_file(given.c_str()) == given && find_file(arguments->map_name) != given)
+      std::snprintf(arguments->map_name, sizeof arguments->map_name, "%s", given.c_str());
+    return 1;
+  }
   std::fprintf(stderr, "grimlot-editor: cannot open the folder %s: %s\n", arguments->folder.c_str(),
                std::strerror(errno));
   std::snprintf(arguments->not_opened, sizeof arguments->not_opened, "CAN'T OPEN THE FOLDER OF %s.",

@@ -20,6 +20,7 @@ struct Arguments {
   // The map's file name in its folder: in capitals as L takes a typed one
   // when it could be typed, else as it stands; "" without a map.
   char map_name[MAP_NAME_BYTES] = {};
+  std::string given_name;  // the file name as given
   // Why the map named is not open, for the status line; "" when it is.
   char not_opened[STATUS_BUFFER_BYTES] = {};
 };

@@ -93,6 +93,15 @@ void restore(const RecoveryCopy& c) {
       return;
     }
   }
+  if (const long long pid = c.note.map_path.empty() ? 0 : map_open_elsewhere(c.note.map_path.c_str())) {
+    char question[QUESTION_BYTES];
+    std::snprintf(question, sizeof question, "%s IS OPEN IN ANOTHER EDITOR (PID %lld). RESTORE IT HERE TOO? (Y/N)",
+                  shown_map_name(c.note).c_str(), pid);
+    if (ask_yes_no(question, OVER_FRAME) != ANSWER_YES) {
+      status_message = "RESTORE CANCELLED.";
+      return;
+    }
+  }
   static Level restored;
   switch (take_unsaved_copy(c, restored)) {
     case Restored::REFUSED: return;  // the status line says why
@@ -103,6 +112,7 @@ void restore(const RecoveryCopy& c) {
   // Where its folder is gone, the work comes back untitled, to be saved
   // under a new name.
   const std::string name = shown_map_name(c.note);
+  const std::string folder_before = working_folder();
   const int named =
       enter_folder_of(c) && !c.note.map_path.empty() && name.size() < MAP_NAME_BYTES && is_bare_name(name.c_str());
   put_level_in_place(restored);
@@ -111,7 +121,12 @@ void restore(const RecoveryCopy& c) {
   if (!named) as_restored.note.map_path.clear();
   note_level_restored(as_restored);
   scroll_x = 0;
-  set_status("RESTORED %s OF %s.", named ? map_name : "UNTITLED", written_at(c.note.written).c_str());
+  const std::string folder = working_folder();
+  // A save goes to the copy's folder now, so the status line names it.
+  if (folder != folder_before)
+    set_status("RESTORED IN FOLDER %s.", folder.substr(folder.rfind('/') + 1).c_str());
+  else
+    set_status("RESTORED %s OF %s.", named ? map_name : "UNTITLED", written_at(c.note.written).c_str());
 }
 
 void discard(const RecoveryCopy& c) {

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -77,12 +78,22 @@ constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
 // signal, and every waiting loop and the main loop leave through their
 // usual way out. The handler is used once: a second quit signal, of any of
 // the three kinds, ends the editor at once, should the first find it stuck.
+// The second says what the work comes to before the signal ends the editor.
+std::atomic<LastWords> last_words{nullptr};
+
+void end_on_second_quit_signal(int signal_number) {
+  if (const LastWords say = last_words.load()) say();
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
 void note_quit_signal(int signal_number) {
   quit_signal_seen = signal_number;
-  struct sigaction plain = {};
-  plain.sa_handler = SIG_DFL;
-  sigemptyset(&plain.sa_mask);
-  for (int s : QUIT_SIGNALS) sigaction(s, &plain, nullptr);
+  struct sigaction second = {};
+  second.sa_handler = end_on_second_quit_signal;
+  sigemptyset(&second.sa_mask);
+  second.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int s : QUIT_SIGNALS) sigaction(s, &second, nullptr);
 }
 
 void install_quit_signals() {
@@ -93,6 +104,12 @@ void install_quit_signals() {
   // The last line on the way out must not end the editor when nobody reads it.
   signal(SIGPIPE, SIG_IGN);
 }
+
+}  // namespace
+
+void on_second_quit_signal(LastWords say) { last_words = say; }
+
+namespace {
 
 int allegro_key_down(int scancode) { return scancode > 0 && scancode < KEY_MAX && key[scancode]; }
 int allegro_mouse_x() { return mouse_x / scale; }

@@ -26,4 +26,10 @@ struct KeptOnLostWindow {
 using LostWindowKeeper = KeptOnLostWindow (*)();
 void on_lost_window(LostWindowKeeper keeper);
 
+// A second quit signal ends the editor at once, from the signal handler:
+// `say` writes its last line (it may call only what a signal handler may)
+// before the signal ends the program.
+using LastWords = void (*)();
+void on_second_quit_signal(LastWords say);
+
 }  // namespace grimlot

@@ -22,6 +22,7 @@
 #include "level/file_names.h"
 #include "level/map_file.h"
 #include "level/state_folder.h"
+#include "platform/lost_window.h"
 #include "shell/editor_state.h"
 
 namespace grimlot {
@@ -64,6 +65,7 @@ struct WriteResult {
   int error;         // errno of a failure
 };
 
+std::string held_map;  // the map this run holds, as its run file says
 Level scratch_copy;  // a copy read to see what it holds
 Level scratch_map;   // the map it came from
 
@@ -83,28 +85,41 @@ int failure_untold = 0;
 std::future<WriteResult> write_under_way;
 int refused_before_start = 0;  // a write that could not even start: no folder
 
-// The crash handler may only write a line that is ready: the next line is
-// made in the other buffer and then switched in.
-char crash_lines[2][CRASH_LINE_BYTES];
-size_t crash_line_lengths[2];
-volatile sig_atomic_t crash_line = 0;
+// A signal handler may only write a line that is ready: the next lines
+// are made in the other buffers and then switched in. One line for a
+// crash, one for a second quit signal.
+enum LastLine { CRASHED, SECOND_SIGNAL, LAST_LINE_KINDS };
+constexpr const char* LAST_LINE_CAUSES[LAST_LINE_KINDS] = {"crashed", "ended by a second quit signal"};
+char last_lines[2][LAST_LINE_KINDS][CRASH_LINE_BYTES];
+size_t last_line_lengths[2][LAST_LINE_KINDS];
+volatile sig_atomic_t last_line_set = 0;
 
 void set_crash_line(const char* kept_in) {
-  const int next = 1 - crash_line;
-  const int n = kept_in ? std::snprintf(crash_lines[next], CRASH_LINE_BYTES,
-                                        "grimlot-editor: crashed; the level as last kept is in %s.\n", kept_in)
-                        : std::snprintf(crash_lines[next], CRASH_LINE_BYTES,
-                                        "grimlot-editor: crashed; this run kept no recovery copy.\n");
-  crash_line_lengths[next] = n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof crash_lines[next] - 1);
-  crash_line = next;
+  const int next = 1 - last_line_set;
+  for (int kind = 0; kind < LAST_LINE_KINDS; kind++) {
+    char* line = last_lines[next][kind];
+    const int n =
+        kept_in ? std::snprintf(line, CRASH_LINE_BYTES, "grimlot-editor: %s; the level as last kept is in %s.\n",
+                                LAST_LINE_CAUSES[kind], kept_in)
+                : std::snprintf(line, CRASH_LINE_BYTES, "grimlot-editor: %s; this run kept no recovery copy.\n",
+                                LAST_LINE_CAUSES[kind]);
+    last_line_lengths[next][kind] = n < 0 ? 0 : std::min(static_cast<size_t>(n), static_cast<size_t>(CRASH_LINE_BYTES - 1));
+  }
+  last_line_set = next;
 }
+
+void write_last_line(LastLine kind) {
+  const int i = last_line_set;
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, last_lines[i][kind], last_line_lengths[i][kind]);
+}
+
+void say_second_signal() { write_last_line(SECOND_SIGNAL); }
 
 // No file is written here: the copy kept while the designer worked is what
 // the crash leaves. The handler was reset on entry, so raising the signal
 // again ends the program as the signal would have.
 void on_crash(int signal_number) {
-  const int i = crash_line;
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, crash_lines[i], crash_line_lengths[i]);
+  write_last_line(CRASHED);
   raise(signal_number);
 }
 
@@ -390,7 +405,11 @@ void list_earlier_copies(std::vector<RecoveryCopy>& copies) {
   const std::string here = working_folder();
   for (int n = 0; n < EARLIER_COPY_NAMES; n++) {
     const std::string found = find_file(earlier_copy_names[n]);
-    if (found.empty() || file_is_empty(found.c_str())) continue;  // an empty one never held work
+    // An empty one never held work; without its note it is a map a designer
+    // saved under that name, and the map this run holds is never a copy.
+    if (found.empty() || file_is_empty(found.c_str()) || find_file(earlier_note_names[n]).empty() ||
+        absolute_map_path(found.c_str()) == held_map)
+      continue;
     RecoveryCopy c{};
     c.path = here + "/" + found;
     c.earlier_version = 1;
@@ -457,9 +476,14 @@ std::string working_folder() {
 
 std::string absolute_map_path(const char* name) {
   if (!name || !name[0]) return "";
-  if (name[0] == '/') return name;
   const std::string found = find_file(name);
-  return working_folder() + "/" + (found.empty() ? std::string(name) : found);
+  const std::string path = name[0] == '/' ? name : working_folder() + "/" + (found.empty() ? std::string(name) : found);
+  // A link and the map it points to are one map.
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  const std::string resolved(real);
+  std::free(real);
+  return resolved;
 }
 
 std::vector<RecoveryCopy> list_recovery_copies() {
@@ -478,8 +502,8 @@ std::vector<RecoveryCopy> list_recovery_copies() {
 }
 
 int is_earlier_recovery_copy(const char* name) {
-  for (const char* n : earlier_copy_names)
-    if (std::strcmp(n, name) == 0) return 1;
+  for (int n = 0; n < EARLIER_COPY_NAMES; n++)
+    if (std::strcmp(earlier_copy_names[n], name) == 0) return !find_file(earlier_note_names[n]).empty();
   return 0;
 }
 
@@ -578,7 +602,7 @@ void own_recovery_copy(const std::string& claimed) {
 
 long long map_held_elsewhere(const std::string& map_path) {
   const std::string folder = recovery_folder();
-  if (folder.empty() || map_path.empty()) return 0;
+  if (folder.empty()) return 0;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return 0;
   const RunId me = this_run();
@@ -593,13 +617,14 @@ long long map_held_elsewhere(const std::string& map_path) {
       std::remove(path.c_str());  // a run that ended without a word
       continue;
     }
-    if (held.map_path == map_path) holder = held.run.pid;
+    if (!map_path.empty() && held.map_path == map_path) holder = held.run.pid;
   }
   closedir(dir);
   return holder;
 }
 
 void note_map_held(const std::string& map_path) {
+  held_map = map_path;
   if (recovery_folder().empty()) return;
   CopyNote held;
   held.map_path = map_path;
@@ -611,6 +636,7 @@ void note_map_held(const std::string& map_path) {
 }
 
 void let_go_of_held_map() {
+  held_map.clear();
   if (recovery_folder().empty()) return;
   const RunId me = this_run();
   std::remove((recovery_folder() + "/" + std::to_string(me.pid) + "-" + std::to_string(me.start) + RUN_ENDING).c_str());
@@ -623,6 +649,7 @@ void install_crash_line() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int s : CRASH_SIGNALS) sigaction(s, &action, nullptr);
+  on_second_quit_signal(say_second_signal);
 }
 
 void start_recovery_map() {
@@ -639,6 +666,7 @@ void start_recovery_map() {
     return;
   }
 
+  map_held_elsewhere("");  // the run files of runs that ended without a word go
   int holding = 0;
   std::string first_name;
   long long first_written = 0;

@@ -105,8 +105,9 @@ Adopted adopt_recovery_copy(const RecoveryCopy& copy, Level& out, std::string* c
 void own_recovery_copy(const std::string& claimed);
 void give_back_recovery_copy(const RecoveryCopy& copy, const std::string& claimed);
 
-// Another live run holds the map at `map_path` (has it open, or keeps a
-// copy of it): its pid, else 0.
+// Another live run has the map at `map_path` open: its pid, else 0. The
+// run files of runs that ended without a word go on the way ("" finds no
+// map, and only clears them).
 long long map_held_elsewhere(const std::string& map_path);
 // This run now holds the map at `map_path` ("" for an untitled level), for
 // other runs to see; nothing when the run ends.

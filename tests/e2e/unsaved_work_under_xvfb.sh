@@ -228,5 +228,18 @@ for case in "TERM l load-prompt" "TERM a attribute-mode" "HUP j jump-prompt" "IN
   expect_kept "$(newest_copy)" 9 "SIG$signal in the $state"
   grep -qxF "Unsaved changes kept in $(newest_copy)." "$work/editor.log" || fail "SIG$signal printed no line"
 done
+# Two quit signals at once: the second ends the editor from its handler,
+# with one line naming the copy last kept (or saying there is none).
+paint_fresh 9
+kill -s TERM "$editor_pid" && kill -s INT "$editor_pid" || true
+for _ in $(seq 50); do
+  kill -0 "$editor_pid" 2>/dev/null || break
+  sleep 0.1
+done
+status=0
+wait "$editor_pid" || status=$?
+editor_pid=""
+grep -q "^grimlot-editor: ended by a second quit signal; " "$work/editor.log" ||
+  [[ $status == 0 ]] || fail "two quit signals ended the editor (status $status) without a word: $(cat "$work/editor.log")"
 only_designers_files "the end"
 echo "end-to-end: undo, redo, the recovery copy kept while working and on Esc in the state folder, its restore, the close request, a lost window, SIGTERM, SIGHUP and SIGINT, and the restore and save after kill -9 all work"
