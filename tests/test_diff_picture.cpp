@@ -202,6 +202,64 @@ TEST_F(DiffPictureTest, AnAddedTriggerPointAndAMovedThingAreMarkedWithTheirNumbe
   EXPECT_NE(in_b(th, old_thing.x - 5, row - 5), pic.mark_colour);
 }
 
+// The editor's Del: the trigger points after it move up one slot.
+void delete_trigger_point(Level& l, int slot) {
+  for (int s = slot; s + 1 < TRIGGER_POINT_SLOTS; s++) l.trigger_points[s] = l.trigger_points[s + 1];
+  l.trigger_points[TRIGGER_POINT_SLOTS - 1].x = FREE_TRIGGER_X;
+}
+
+TEST_F(DiffPictureTest, OnlyRealChangesOfTriggerPointsAreCountedNotTheirNewNumbers) {
+  const struct {
+    void (*change)(Level&);
+    const char* counts;
+  } cases[] = {
+      {[](Level& l) { delete_trigger_point(l, 0); }, "; trigger points: 1 removed."},
+      {[](Level& l) {
+         delete_trigger_point(l, 0);
+         l.trigger_points[1].max_at_once++;
+       },
+       "; trigger points: 1 removed, 1 changed."},
+      {[](Level& l) { l.trigger_points[1].x += 8; }, "; trigger points: 1 changed."},
+  };
+  for (const auto& c : cases) {
+    after = before;
+    c.change(after);
+    draw();
+    EXPECT_NE(header().find(c.counts), std::string::npos) << c.counts << "\n" << header();
+  }
+}
+
+// Two trigger points a few pixels apart: the second label goes a line
+// lower, on its own black, and both are written.
+TEST_F(DiffPictureTest, LabelsOfMarksCloseTogetherDoNotCoverOneAnother) {
+  int slot = 0;
+  while (after.trigger_points[slot].x != FREE_TRIGGER_X) slot++;
+  after.trigger_points[slot].x = 700;
+  after.trigger_points[slot + 1].x = 704;
+  change_cell(CELL_ROW, 50);  // widens the stretch, so the labels go right of their lines
+  draw();
+  ASSERT_EQ(pic.panels.size(), 1u);
+  const Panel& p = pic.panels[0];
+  const int width = GLYPH_SIZE * static_cast<int>(std::string("trigger #00").size());
+  auto glyphs_in_line = [&](int x0, int line_top) {
+    int lit = 0;
+    for (int y = line_top; y < line_top + GLYPH_SIZE; y++)
+      for (int x = x0; x < x0 + width; x++) lit += in_b(p, x, y) != 0;
+    return lit;
+  };
+  // Where the two labels' black boxes meet: right of the second's start,
+  // left of the first's end.
+  auto black_row = [&](int x0, int y) {
+    for (int x = x0; x < x0 + width - 2 * GLYPH_SIZE; x++)
+      if (in_b(p, x, y) != 0) return false;
+    return true;
+  };
+  EXPECT_GT(glyphs_in_line(703, 2), 10);
+  EXPECT_GT(glyphs_in_line(707, 15), 10);
+  // The second label's black pad runs under the first's lowered glyphs.
+  EXPECT_TRUE(black_row(707, 14));
+}
+
 TEST_F(DiffPictureTest, AStretchWiderThanTheLimitIsCutWithStripesAndSaidSo) {
   after.scroll_rate = before.scroll_rate + 1;  // the background moves otherwise in every column
   draw(0, 640);

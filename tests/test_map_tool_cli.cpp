@@ -555,9 +555,10 @@ TEST_F(MapToolCliTest, DiffSaysWhatChangedInADesignersWords) {
   EXPECT_EQ(r.status, 1);
   for (const char* part :
        {"music: 1 STOMP DOWN -> 4 FIG\n", "START SPOT X: 32 -> 48\n", "4 cells changed:\n", "  row 3: columns 10-12\n",
-        "  row 5: columns 40\n", "trigger point #0 changed at x 128: stop scroll no,", "    -> stop scroll yes,",
+        "  row 5: columns 40\n", "trigger point #0 changed at x 128: stop scroll no -> yes\n",
         "trigger point #1 removed at x 480:", "trigger point #9 added at x 1000:",
-        "thing #0 changed: DRUM at (200, 0, 150), palette 0, contains SANDWICH -> DRUM at (220, 0, 150)",
+        "thing #0 changed, DRUM at (200, 0, 150), palette 0, contains SANDWICH: place (200, 0, 150) -> (220, 0, "
+        "150)\n",
         "thing #12 added: GEM at (300, 0, 150), palette 0\n"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
 
@@ -605,12 +606,10 @@ TEST_F(MapToolCliTest, EveryDifferenceIsSaidWithWhatChanged) {
       {[](Level& l) { set_name(l.background_name, "CAF\xC9.PCX", 8); },
        "background: DEFAULTB.PCX -> CAF\xC3\x89.PCX\n"},
       {[](Level& l) { l.things[1].contents = 4; },
-       "thing #1 changed: GEM at (330, 0, 180), palette 0 -> GEM at (330, 0, 180), palette 0, contains SANDWICH\n"},
+       "thing #1 changed, GEM at (330, 0, 180), palette 0: contents nothing -> SANDWICH\n"},
       {[](Level& l) { std::swap(l.trigger_points[0], l.trigger_points[1]); }, "trigger point #0 is now #1, at x 128\n"},
       {[](Level& l) { std::swap(l.things[0], l.things[1]); },
        "thing #0 is now #1: DRUM at (200, 0, 150), palette 0, contains SANDWICH\n"},
-      {[](Level& l) { l.trigger_points[0].enemies[0].entrance = 1; },
-       "    -> stop scroll no, at most 2 at once, 3 enemies: KORB, JUMPING, ALL at (-24, 0, 132);"},
       {[](Level& l) { l.things[40].palette = 3; }, "unused data: things[40].palette 0 -> 3\n"},
       {[](Level& l) { l.trigger_points[0].enemies[9].z = 5; },
        "unused data: trigger_points[0].enemies[9].z 128 -> 5\n"},
@@ -631,6 +630,35 @@ TEST_F(MapToolCliTest, EveryDifferenceIsSaidWithWhatChanged) {
   const ToolRun lower = run_tool({"diff", "DEMO1.MAP", "NEW.MAP"});
   EXPECT_EQ(lower.status, 1);
   EXPECT_EQ(lower.out, "next scene: DEMO2.MAP -> demo2.MAP\n");
+}
+
+// One changed field is one line, never the whole wave or thing again.
+TEST_F(MapToolCliTest, DiffSaysOnlyTheFieldsThatChanged) {
+  const struct {
+    std::function<void(Level&)> change;
+    const char* out;
+  } cases[] = {
+      {[](Level& l) { l.trigger_points[0].max_at_once = 5; },
+       "trigger point #0 changed at x 128: at most at once 2 -> 5\n"},
+      {[](Level& l) { l.trigger_points[0].enemies[0].entrance = 1; },
+       "trigger point #0 changed at x 128:\n    enemy #0: entrance STANDING -> JUMPING\n"},
+      {[](Level& l) {
+         l.trigger_points[0].enemies[2].kind = 2;
+         l.trigger_points[0].enemies[2].z = 140;
+       },
+       "trigger point #0 changed at x 128:\n    enemy #2: kind KORB -> PELLO, place (-28, 0, 178) -> (-28, 0, 140)\n"},
+      {[](Level& l) { l.trigger_points[0].enemy_count = 2; },
+       "trigger point #0 changed at x 128: enemies 3 -> 2\n    enemy #2 removed: KORB, CHARGING, ALL at (-28, 0, 178)\n"},
+      {[](Level& l) { l.trigger_points[0].x = 140; }, "trigger point #0 changed at x 128: x 128 -> 140\n"},
+      {[](Level& l) { l.things[0].palette = 3; },
+       "thing #0 changed, DRUM at (200, 0, 150), palette 0, contains SANDWICH: palette 0 -> 3\n"},
+  };
+  for (const auto& c : cases) {
+    write_changed_demo(c.change);
+    const ToolRun r = run_tool({"diff", "DEMO1.MAP", "NEW.MAP"});
+    EXPECT_EQ(r.status, 1) << c.out;
+    EXPECT_EQ(r.out, c.out);
+  }
 }
 
 TEST_F(MapToolCliTest, NamesAreShownAsInfoJsonShowsThem) {

@@ -20,8 +20,9 @@ constexpr const char* DIFF_HELP =
     "Prints what changed from map A to map B: names (every byte, shown as to-json\n"
     "writes them), music and attributes that differ; the number of changed cells\n"
     "with the column ranges per row; trigger points added, removed, changed or\n"
-    "moved to another slot (matched by their x; the editor numbers them by slot),\n"
-    "with their waves; things added, removed, changed or reordered, with their\n"
+    "moved to another slot (matched by their x and their waves; the editor numbers\n"
+    "them by slot), with only the fields and enemies that changed; things added,\n"
+    "removed, changed (only the fields that changed) or reordered, with their\n"
     "numbers; and, field by field in to-json's names, data the game does not use\n"
     "(free trigger point slots, enemies beyond a wave, things beyond the count).\n"
     "\n"
@@ -105,10 +106,11 @@ void diff_trigger_points(const Level& a, const Level& b, Report& r) {
     b_matched[match] = true;
     const TriggerPoint& q = b.trigger_points[match];
     const std::string slot = "trigger point " + number(i) + (match != i ? " is now " + number(match) : "");
-    if (!same_wave(p, q))
-      say(r, slot + (match != i ? " and" : "") + " changed" + at + ": " + wave_and_enemies_words(p) + "\n    -> " +
-                 wave_and_enemies_words(q));
-    else if (match != i)
+    if (!same_wave(p, q) || p.x != q.x) {
+      const std::vector<std::string> lines = wave_change_lines(p, q);
+      say(r, slot + (match != i ? " and" : "") + " changed" + at + ":" + (lines[0].empty() ? "" : " " + lines[0]));
+      for (size_t l = 1; l < lines.size(); l++) say(r, "    " + lines[l]);
+    } else if (match != i)
       say(r, slot + "," + at);
   }
   for (int j = 0; j < TRIGGER_POINT_SLOTS; j++) {
@@ -136,8 +138,8 @@ void diff_things(const Level& a, const Level& b, Report& r) {
     const bool renumbered = reordered && j != i;
     const std::string thing = "thing " + number(i) + (renumbered ? " is now " + number(j) : "");
     if (!same_thing(a.things[i], b.things[j]))
-      say(r, thing + (renumbered ? " and" : "") + " changed: " + thing_words(a.things[i]) + " -> " +
-                 thing_words(b.things[j]));
+      say(r, thing + (renumbered ? " and" : "") + " changed, " + thing_words(a.things[i]) + ": " +
+                 thing_change_words(a.things[i], b.things[j]));
     else if (renumbered)
       say(r, thing + ": " + thing_words(a.things[i]));
   }

@@ -30,6 +30,8 @@ constexpr int CUT_MARK_WIDTH = 8;
 constexpr int CUT_STRIPE = 4;
 constexpr int RING_HALF = 5;  // a thing's ring: 11 x 11 around its place
 constexpr int LABEL_PAD = 1;
+// Labels stacked to keep apart: a line of the font with its black pad.
+constexpr int LABEL_PITCH = LINE_PITCH + LABEL_PAD;
 // Colours used by fewer than one pixel in this many do not keep the
 // marks' colour away from them.
 constexpr int RARE_COLOUR = 1000;
@@ -123,8 +125,9 @@ void find_trigger_point_changes(const Level& a, const Level& b, int waves, Chang
     if (p.x == FREE_TRIGGER_X) continue;
     const int j = match[i];
     if (j >= 0) b_matched[j] = true;
-    // A trigger point moved to another slot has another number in the editor.
-    if (j >= 0 && same_wave(p, b.trigger_points[j]) && j == i) continue;
+    // The same wave at the same x is no change, though a deletion before it
+    // gave it another number.
+    if (j >= 0 && same_wave(p, b.trigger_points[j]) && p.x == b.trigger_points[j].x) continue;
     add_trigger_point(p, i, 0, waves, columns, c);
     if (j >= 0) add_trigger_point(b.trigger_points[j], j, 1, waves, columns, c);
     c.trigger_points[j >= 0 ? CHANGED : REMOVED]++;
@@ -365,14 +368,33 @@ void ring(BITMAP* picture, int x0, int y0, int x1, int y1, int colour) {
   rect(picture, x0 + 1, y0 + 1, x1 - 1, y1 - 1, BLACK);
 }
 
+struct Box {
+  int x0, y0, x1, y1;  // both corners included
+};
+
+bool overlap(const Box& a, const Box& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
+
 // Text on black right of x, or left of `x_before` where the panel has no
-// room on the right, kept inside the panel's columns.
-void label(BITMAP* picture, const Panel& p, int x, int x_before, int y, const std::string& text) {
+// room on the right, kept inside the panel's columns, and a line lower
+// (from the top again past the panel's foot) wherever it would cover a
+// label already drawn.
+void label(BITMAP* picture, const Panel& p, int top, int x, int x_before, int y, const std::string& text,
+           std::vector<Box>& drawn) {
   const int w = GLYPH_SIZE * static_cast<int>(text.size());
   if (x + w > p.left + p.width) x = x_before - w;
   x = std::max(p.left, std::min(x, p.left + p.width - w));
-  rectfill(picture, x - LABEL_PAD, y - LABEL_PAD, x + w, y + GLYPH_SIZE + LABEL_PAD, BLACK);
-  draw_text(picture, x, y, text.c_str());
+  const int lines = std::max(1, (FRAME_H - 2 * LABEL_PAD) / LABEL_PITCH);
+  const int first_line = std::clamp((y - top - 2 * LABEL_PAD) / LABEL_PITCH, 0, lines - 1);
+  Box box{};
+  for (int tried = 0; tried < lines; tried++) {
+    const int line = (first_line + tried) % lines;
+    const int line_y = tried == 0 ? y : top + 2 * LABEL_PAD + line * LABEL_PITCH;
+    box = Box{x - LABEL_PAD, line_y - LABEL_PAD, x + w, line_y + LINE_PITCH - 1};
+    if (std::none_of(drawn.begin(), drawn.end(), [&box](const Box& d) { return overlap(box, d); })) break;
+  }
+  drawn.push_back(box);
+  rectfill(picture, box.x0, box.y0, box.x1, box.y1, BLACK);
+  draw_text(picture, x, box.y0 + LABEL_PAD, text.c_str());
 }
 
 void outline_cells(BITMAP* picture, const Level& a, const Level& b, const Panel& p, int top, int colour) {
@@ -388,20 +410,27 @@ void outline_cells(BITMAP* picture, const Level& a, const Level& b, const Panel&
       }
 }
 
+// The lines and rings first, then every label over them, so that no mark
+// crosses another's label.
 void mark_records(BITMAP* picture, const std::vector<Mark>& marks, const Panel& p, int top, int colour) {
-  for (const Mark& m : marks) {
-    const int x = p.left + m.x - p.from;
-    if (m.x < p.from || m.x >= p.from + p.width) continue;
-    if (m.y == NO_ROW) {
-      vline(picture, x, top, top + FRAME_H - 1, colour);
-      vline(picture, x + 1, top, top + FRAME_H - 1, BLACK);
-      label(picture, p, x + 3, x - 1, top + 2, "trigger #" + std::to_string(m.number));
-    } else {
+  for (bool labels : {false, true}) {
+    std::vector<Box> drawn;
+    for (const Mark& m : marks) {
+      const int x = p.left + m.x - p.from;
+      if (m.x < p.from || m.x >= p.from + p.width) continue;
       const int y = top + m.y;
-      ring(picture, x - RING_HALF, y - RING_HALF, x + RING_HALF, y + RING_HALF, colour);
-      label(picture, p, x + RING_HALF + 3, x - RING_HALF - 2,
-            std::clamp(y - GLYPH_SIZE / 2, top + 1, top + FRAME_H - GLYPH_SIZE - 3),
-            "thing #" + std::to_string(m.number));
+      if (m.y == NO_ROW && !labels) {
+        vline(picture, x, top, top + FRAME_H - 1, colour);
+        vline(picture, x + 1, top, top + FRAME_H - 1, BLACK);
+      } else if (m.y == NO_ROW) {
+        label(picture, p, top, x + 3, x - 1, top + 2, "trigger #" + std::to_string(m.number), drawn);
+      } else if (!labels) {
+        ring(picture, x - RING_HALF, y - RING_HALF, x + RING_HALF, y + RING_HALF, colour);
+      } else {
+        label(picture, p, top, x + RING_HALF + 3, x - RING_HALF - 2,
+              std::clamp(y - GLYPH_SIZE / 2, top + 1, top + FRAME_H - GLYPH_SIZE - 3),
+              "thing #" + std::to_string(m.number), drawn);
+      }
     }
   }
 }
