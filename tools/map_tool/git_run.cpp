@@ -1,3 +1,5 @@
+// git run as a child with its output read back: the one place the map
+// tool starts git.
 #include "map_tool/git_run.h"
 
 #include <spawn.h>

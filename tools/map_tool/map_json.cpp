@@ -1,3 +1,5 @@
+// The lossless JSON form of a map: every byte the reader keeps, written
+// and read back field by field with the field named in each refusal.
 #include "map_tool/map_json.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// The three-way merge of a whole map: size, cells, names, music and
+// attributes here; trigger points and things in merge_objects.
 #include "map_tool/map_merge.h"
 
 #include <cstring>

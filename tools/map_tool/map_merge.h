@@ -8,19 +8,9 @@
 #include <vector>
 
 #include "level/level.h"
-#include "map_tool/map_json.h"
+#include "map_tool/merge_conflict.h"
 
 namespace grimlot::map_tool {
-
-struct MergeConflict {
-  std::string text;  // "cell column 12, row 3: base 5, ours 7, theirs 9"
-  Json json;         // the same, for --json
-  // The block of cells it covers, for --mark; width 0 for none.
-  int column = 0;
-  int row = 0;
-  int width = 0;
-  int height = 0;
-};
 
 // The tile a cell holds where a level has none: what the editor puts in
 // the columns it adds, and the base of the cells past the base's end.

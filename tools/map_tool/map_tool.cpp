@@ -1,3 +1,4 @@
+// grimlot-map's verbs: the table of commands and the dispatch to them.
 #include "map_tool/map_tool.h"
 
 #include <cstdio>

@@ -1,6 +1,8 @@
+// The words of the editor's tables for what a map holds, one wording of
+// each thing for info, check and diff.
 #include "map_tool/map_words.h"
 
-#include "map_tool/game_tables.h"
+#include "map_tool/map_tool_tables.h"
 #include "map_tool/map_json.h"
 
 namespace grimlot::map_tool {

@@ -1,3 +1,6 @@
+// The merge of trigger points and things as objects paired with the
+// base's, field by field, with the reports that name them as each side
+// has them.
 #include "map_tool/merge_objects.h"
 
 #include <algorithm>
@@ -513,10 +516,6 @@ std::vector<Object> thing_objects(const Level& l) {
 }
 
 }  // namespace
-
-std::string three(const std::string& base, const std::string& ours, const std::string& theirs) {
-  return "base " + base + ", ours " + ours + ", theirs " + theirs;
-}
 
 void merge_trigger_points(const Level& base, const Level& ours, const Level& theirs, Level& out,
                           std::vector<MergeConflict>& conflicts, bool& ours_placed_past) {

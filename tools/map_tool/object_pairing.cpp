@@ -1,3 +1,5 @@
+// The pairing of a side's objects with the base's, as a whole: unchanged
+// objects first, then only pairings no other choice could rival.
 #include "map_tool/object_pairing.h"
 
 #include <algorithm>

@@ -1,9 +1,10 @@
+// PNG files of indexed and RGB pictures, written through libpng into memory.
 #include <png.h>
 
 #include <array>
 #include <csetjmp>
 
-#include "map_tool/render.h"
+#include "map_tool/png_file.h"
 
 namespace grimlot::map_tool {
 namespace {
@@ -72,6 +73,12 @@ std::vector<uint8_t> encode(const PngPixels& image, int scale) {
 }
 
 }  // namespace
+
+std::array<uint8_t, 3> shown_colour(const RGB* palette, int index) {
+  if (index == 0) return {0, 0, 0};
+  const auto eight = [](int six) { return static_cast<uint8_t>(six << 2 | six >> 4); };
+  return {eight(palette[index].r), eight(palette[index].g), eight(palette[index].b)};
+}
 
 std::vector<uint8_t> encode_png(const std::vector<uint8_t>& pixels, int width, int height, const RGB* palette,
                                 int scale) {

@@ -12,7 +12,7 @@
 #include "level/level.h"
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
-#include "map_tool/game_tables.h"
+#include "map_tool/map_tool_tables.h"
 #include "map_tool/map_tool.h"
 #include "map_tool/map_words.h"
 #include "platform/frame.h"

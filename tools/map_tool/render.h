@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "map_tool/png_file.h"
+
 namespace grimlot::map_tool {
 
 // The dashed line at each trigger point's x when the waves are shown: the
@@ -37,19 +39,6 @@ void render_strip(const Strip& strip, std::vector<uint8_t>& pixels);
 std::string load_strip_assets(const Strip& strip, RGB* palette);
 // A loader's problem ("NOT FOUND") in the tool's words ("not found").
 std::string problem_words(const char* problem);
-
-// An 8-bit indexed PNG of the pixels, every pixel a `scale` x `scale`
-// square, with `palette` (Allegro's 6-bit colours; colour 0 black, as the
-// editor's screen shows it).
-std::vector<uint8_t> encode_png(const std::vector<uint8_t>& pixels, int width, int height, const RGB* palette,
-                                int scale);
-
-// A palette colour in 8 bits a channel (Allegro keeps 6), colour 0 black as
-// the editor's screen shows it.
-std::array<uint8_t, 3> shown_colour(const RGB* palette, int index);
-
-// An 8-bit RGB PNG of `rgb`, 3 bytes a pixel, row by row.
-std::vector<uint8_t> encode_rgb_png(const std::vector<uint8_t>& rgb, int width, int height);
 
 // The thumbnail of a picture of `width` x `height` pixels: shrunk to fit in
 // `size` x `size` (never enlarged) keeping its proportions, each pixel the

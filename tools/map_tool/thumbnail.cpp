@@ -6,12 +6,6 @@
 
 namespace grimlot::map_tool {
 
-std::array<uint8_t, 3> shown_colour(const RGB* palette, int index) {
-  if (index == 0) return {0, 0, 0};
-  const auto eight = [](int six) { return static_cast<uint8_t>(six << 2 | six >> 4); };
-  return {eight(palette[index].r), eight(palette[index].g), eight(palette[index].b)};
-}
-
 std::vector<uint8_t> fit_in_square(const std::vector<uint8_t>& pixels, int width, int height, const RGB* palette,
                                    int size, int* fitted_width, int* fitted_height) {
   const int longer = std::max(width, height);
