@@ -48,10 +48,9 @@ constexpr const char* CHECK_HELP =
 // the working directory the editor would have.
 std::vector<std::string> map_warnings(const Level& lvl, const std::string& folder) {
   std::vector<std::string> out;
-  const std::string here = current_folder();
-  if (!enter_folder(folder)) return out;
+  const InFolder in(folder);
+  if (!in.entered()) return out;
   for (const LevelProblem& p : level_problems(lvl, file_name_shown)) out.push_back(p.text);
-  enter_folder(here);
   return out;
 }
 

@@ -539,18 +539,19 @@ std::string draw_change_picture(const Level& a, const Level& b, int waves, int m
 int write_change_picture(const Level& a, const Level& b, const std::string& b_path, const PictureRequest& r) {
   const std::string out_path = absolute_path(r.out);
   const std::string folder = r.assets.empty() ? folder_of(b_path) : absolute_path(r.assets);
-  const std::string here = current_folder();
-  if (!enter_folder(folder)) {
-    say_error("diff: no asset folder " + folder);
-    return 0;
-  }
   static ChangePicture picture;
   std::string problem;
-  if (const char* font_problem = load_font(FONT_FILE))
-    problem = std::string(FONT_FILE) + ": " + problem_words(font_problem);
-  else
-    problem = draw_change_picture(a, b, r.waves, r.max_width / r.scale, load_strip_assets, picture);
-  enter_folder(here);
+  {
+    const InFolder in(folder);
+    if (!in.entered()) {
+      say_error("diff: no asset folder " + folder);
+      return 0;
+    }
+    if (const char* font_problem = load_font(FONT_FILE))
+      problem = std::string(FONT_FILE) + ": " + problem_words(font_problem);
+    else
+      problem = draw_change_picture(a, b, r.waves, r.max_width / r.scale, load_strip_assets, picture);
+  }
   if (!problem.empty()) {
     say_error("diff: " + problem + " (looked in " + folder + ")");
     return 0;

@@ -75,18 +75,25 @@ std::string base_name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int enter_folder(const std::string& folder) {
+namespace {
+
+bool enter_folder(const std::string& folder) {
   std::error_code ec;
   std::filesystem::current_path(folder, ec);
   return !ec;
 }
 
+}  // namespace
+
+InFolder::InFolder(const std::string& folder) : back_(current_folder()), entered_(enter_folder(folder)) {}
+
+InFolder::~InFolder() {
+  if (entered_) enter_folder(back_);
+}
+
 std::string found_in_folder(const std::string& folder, const char* name) {
-  const std::string here = current_folder();
-  if (!enter_folder(folder)) return "";
-  const std::string found = find_file(name);
-  enter_folder(here);
-  return found;
+  const InFolder in(folder);
+  return in.entered() ? find_file(name) : "";
 }
 
 int file_in_folder(const std::string& folder, const char* name) { return !found_in_folder(folder, name).empty(); }
@@ -107,12 +114,14 @@ FileRead read_path(const std::string& path, std::vector<uint8_t>& out, size_t li
   out.clear();
   if (held_by_no_regular_file(path)) return FileRead::NOT_REGULAR;
   const std::string base = base_name_of(path);
-  const std::string here = current_folder();
-  if (!enter_folder(folder_of(path))) return FileRead::MISSING;
-  // A whole read asks for one byte more than the limit, to tell a file
-  // that is too large.
-  const ReadStatus status = read_file_start(base.c_str(), out, whole ? limit + 1 : limit);
-  enter_folder(here);
+  ReadStatus status;
+  {
+    const InFolder in(folder_of(path));
+    if (!in.entered()) return FileRead::MISSING;
+    // A whole read asks for one byte more than the limit, to tell a file
+    // that is too large.
+    status = read_file_start(base.c_str(), out, whole ? limit + 1 : limit);
+  }
   if (status == ReadStatus::MISSING) return FileRead::MISSING;
   if (status != ReadStatus::OK) return FileRead::UNREADABLE;
   if (whole && out.size() > limit) {
@@ -136,14 +145,11 @@ MapRead read_map_path(const std::string& path, Level& out, std::string* problem)
     *problem = "not a regular file";
     return MapRead::UNREADABLE;
   }
-  const std::string here = current_folder();
   MapFileStatus status = MapFileStatus::MISSING;
   MapDamage damage = MapDamage::NONE;
   size_t at = 0;
-  if (enter_folder(folder_of(path))) {
+  if (const InFolder in(folder_of(path)); in.entered())
     status = read_map_file(base_name_of(path).c_str(), out, &damage, &at);
-    enter_folder(here);
-  }
   switch (status) {
     case MapFileStatus::OK: return MapRead::OK;
     case MapFileStatus::MISSING: *problem = "no such map file"; return MapRead::UNREADABLE;

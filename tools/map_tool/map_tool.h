@@ -81,9 +81,21 @@ int file_in_folder(const std::string& folder, const char* name);
 // The name of the file in `folder` that `name` stands for, matched as the
 // editor matches names, or "" when there is none.
 std::string found_in_folder(const std::string& folder, const char* name);
-// Moves the working directory to `folder` (the editor finds every file by
-// its bare name in its working directory); 0 when it cannot.
-int enter_folder(const std::string& folder);
+// The working directory is `folder` from its making to its end, then back
+// where it was: the editor finds every file by its bare name in its
+// working directory. `entered()` is false when `folder` cannot be entered.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder);
+  ~InFolder();
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  std::string back_;
+  bool entered_;
+};
 std::string absolute_path(const std::string& path);
 std::string current_folder();
 

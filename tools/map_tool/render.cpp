@@ -241,14 +241,16 @@ int run_render(const std::vector<std::string>& args) {
 
   const std::string out_path = absolute_path(out);
   const std::string asset_folder = assets.empty() ? folder_of(map) : absolute_path(assets);
-  const std::string here = current_folder();
-  if (!enter_folder(asset_folder)) {
-    say_error("render: no asset folder " + asset_folder);
-    return EXIT_USAGE;
-  }
   PALETTE palette;
-  const std::string problem = load_assets(strip, palette);
-  enter_folder(here);
+  std::string problem;
+  {
+    const InFolder in(asset_folder);
+    if (!in.entered()) {
+      say_error("render: no asset folder " + asset_folder);
+      return EXIT_USAGE;
+    }
+    problem = load_assets(strip, palette);
+  }
   if (!problem.empty()) {
     say_error("render: " + problem + " (looked in " + asset_folder + ")");
     return EXIT_USAGE;
