@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "level/map_file.h"
-#include "map_tool/map_merge.h"
+#include "map_tool/engine/map_merge.h"
 #include "support/level_samples.h"
 #include "support/merge_sides.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "level/map_file.h"
-#include "map_tool/map_merge.h"
-#include "map_tool/map_words.h"
+#include "map_tool/engine/map_merge.h"
+#include "map_tool/engine/map_words.h"
 #include "support/fixtures.h"
 #include "support/git_shell.h"
 #include "support/level_samples.h"

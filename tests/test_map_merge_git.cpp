@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/map_file.h"
-#include "map_tool/map_merge.h"
+#include "map_tool/engine/map_merge.h"
 #include "support/fixtures.h"
 #include "support/git_shell.h"
 #include "support/level_samples.h"

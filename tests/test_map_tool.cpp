@@ -18,7 +18,7 @@
 #include "level/map_file.h"
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
-#include "map_tool/map_json.h"
+#include "map_tool/engine/map_json.h"
 #include "map_tool/render.h"
 #include "modes/chooser_frame.h"
 #include "modes/map_commands.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "level/map_file.h"
-#include "map_tool/map_json.h"
+#include "map_tool/engine/map_json.h"
 
 namespace {
 grimlot::Level from_json;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "level/map_file.h"
-#include "map_tool/map_json.h"
-#include "map_tool/map_merge.h"
+#include "map_tool/engine/map_json.h"
+#include "map_tool/engine/map_merge.h"
 
 namespace {
 

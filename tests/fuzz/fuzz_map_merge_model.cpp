@@ -22,7 +22,7 @@
 
 #include "level/level.h"
 #include "level/map_file.h"
-#include "map_tool/map_merge.h"
+#include "map_tool/engine/map_merge.h"
 
 namespace {
 

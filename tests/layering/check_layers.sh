@@ -7,8 +7,10 @@
 # after its own, when the includes between folders or between files (a
 # source and its header counting as one) close a cycle, when a tool
 # includes the editor or the platform (only the frame size,
-# platform/frame.h, is shared), or when a tool's executable has a NEEDED
-# entry of its own for libX11 or defines editor-loop, mode or platform code.
+# platform/frame.h, is shared), when the map tool's engine includes one of
+# its commands (tools/map_tool/engine includes only itself), or when a
+# tool's executable has a NEEDED entry of its own for libX11 or defines
+# editor-loop, mode or platform code.
 # Usage: check_layers.sh SOURCE_DIR [TOOL_EXECUTABLE...]
 set -uo pipefail
 shopt -s nullglob
@@ -99,14 +101,19 @@ if [ -n "$faults" ]; then
   while IFS= read -r fault; do fail "$fault"; done <<<"$faults"
 fi
 
-for file in tools/*/*.h tools/*/*.cpp; do
+for file in tools/*/*.h tools/*/*.cpp tools/*/*/*.h tools/*/*/*.cpp; do
   while IFS= read -r included; do
     case $included in
       shell/* | modes/* | app/*) fail "$file includes $included: the tools use the level and the drawing only" ;;
       platform/frame.h) ;;
       platform/*) fail "$file includes $included: the tools use no platform" ;;
     esac
-  done < <(sed -n 's/^#include "\([A-Za-z0-9_]*\/[A-Za-z0-9_]*\.h\)".*/\1/p' "$file")
+    # The map tool's commands use its engine, never the reverse.
+    case $file:$included in
+      tools/map_tool/engine/*:map_tool/engine/*) ;;
+      tools/map_tool/engine/*:map_tool/*) fail "$file includes $included: the engine uses no command" ;;
+    esac
+  done < <(sed -n 's/^#include "\([A-Za-z0-9_]*\/[A-Za-z0-9_/]*\.h\)".*/\1/p' "$file")
 done
 
 for tool in "$@"; do

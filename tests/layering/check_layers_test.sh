@@ -15,6 +15,8 @@ IN_ORDER=(
   src/modes/thing_mode.cpp:shell/prompt.h,draw/view.h
   src/app/key_map.cpp:modes/thing_mode.h,shell/prompt.h
   tools/map_tool/render.cpp:draw/view.h,platform/frame.h
+  tools/map_tool/engine/map_merge.cpp:map_tool/engine/map_json.h,level/level.h
+  tools/map_tool/merge.cpp:map_tool/engine/map_merge.h,map_tool/map_tool.h
 )
 
 # A tree of FILE:INCLUDE,INCLUDE... entries in a new scratch folder; prints
@@ -70,6 +72,9 @@ expect "a tool including the loop" 1 "tools/map_tool/render.cpp includes app/key
   tools/map_tool/render.cpp:app/key_map.h
 expect "a tool including the platform" 1 "the tools use no platform" \
   tools/map_tool/render.cpp:platform/platform.h
+expect "the map tool's engine including a command" 1 \
+  "tools/map_tool/engine/map_merge.cpp includes map_tool/map_tool.h: the engine uses no command" \
+  tools/map_tool/engine/map_merge.cpp:map_tool/map_tool.h
 
 if [ "$failures" -gt 0 ]; then
   echo "layering check: $failures case(s) failed" >&2

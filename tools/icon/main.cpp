@@ -11,7 +11,7 @@
 #include "demo_assets/palette.h"
 #include "demo_assets/tiles.h"
 #include "level/file_names.h"
-#include "map_tool/png_file.h"
+#include "map_tool/engine/png_file.h"
 
 namespace grimlot::demo {
 namespace {

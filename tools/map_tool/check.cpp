@@ -6,7 +6,7 @@
 
 #include "level/level_problems.h"
 #include "map_tool/map_tool.h"
-#include "map_tool/map_words.h"
+#include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "map_tool/diff_picture.h"
-#include "map_tool/map_diff.h"
-#include "map_tool/map_json.h"
+#include "map_tool/engine/map_diff.h"
+#include "map_tool/engine/map_json.h"
 #include "map_tool/map_tool.h"
-#include "map_tool/map_words.h"
+#include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {
 namespace {

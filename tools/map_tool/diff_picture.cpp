@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "draw/font.h"
-#include "map_tool/map_diff.h"
+#include "map_tool/engine/map_diff.h"
 #include "map_tool/map_tool.h"
 #include "platform/frame.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "level/map_file.h"
-#include "map_tool/map_json.h"
+#include "map_tool/engine/map_json.h"
 #include "map_tool/map_tool.h"
 
 namespace grimlot::map_tool {

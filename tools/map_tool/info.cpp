@@ -1,9 +1,9 @@
 // grimlot-map info: what a map holds, in words or as one JSON object.
 #include <cstdio>
 
-#include "map_tool/map_json.h"
+#include "map_tool/engine/map_json.h"
 #include "map_tool/map_tool.h"
-#include "map_tool/map_words.h"
+#include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {
 namespace {

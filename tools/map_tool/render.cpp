@@ -12,9 +12,9 @@
 #include "level/level.h"
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
-#include "map_tool/map_tool_tables.h"
+#include "map_tool/engine/map_tool_tables.h"
 #include "map_tool/map_tool.h"
-#include "map_tool/map_words.h"
+#include "map_tool/engine/map_words.h"
 #include "platform/frame.h"
 
 namespace grimlot::map_tool {

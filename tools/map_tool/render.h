@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "map_tool/png_file.h"
+#include "map_tool/engine/png_file.h"
 
 namespace grimlot::map_tool {
 

@@ -1,7 +1,7 @@
 // grimlot-map to-json: the map as lossless JSON text.
 #include <cstdio>
 
-#include "map_tool/map_json.h"
+#include "map_tool/engine/map_json.h"
 #include "map_tool/map_tool.h"
 
 namespace grimlot::map_tool {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "map_tool/map_tool.h"
-#include "map_tool/map_words.h"
+#include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {
 namespace {

@@ -1,13 +1,13 @@
 // The three-way merge of a whole map: size, cells, names, music and
 // attributes here; trigger points and things in merge_objects.
-#include "map_tool/map_merge.h"
+#include "map_tool/engine/map_merge.h"
 
 #include <cstring>
 #include <map>
 #include <utility>
 
-#include "map_tool/map_words.h"
-#include "map_tool/merge_objects.h"
+#include "map_tool/engine/map_words.h"
+#include "map_tool/engine/merge_objects.h"
 
 namespace grimlot::map_tool {
 namespace {

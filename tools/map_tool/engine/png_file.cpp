@@ -4,7 +4,7 @@
 #include <array>
 #include <csetjmp>
 
-#include "map_tool/png_file.h"
+#include "map_tool/engine/png_file.h"
 
 namespace grimlot::map_tool {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "level/level.h"
-#include "map_tool/merge_conflict.h"
+#include "map_tool/engine/merge_conflict.h"
 
 namespace grimlot::map_tool {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "map_tool/map_json.h"
+#include "map_tool/engine/map_json.h"
 
 namespace grimlot::map_tool {
 

@@ -1,6 +1,6 @@
 // The pairing of a side's objects with the base's, as a whole: unchanged
 // objects first, then only pairings no other choice could rival.
-#include "map_tool/object_pairing.h"
+#include "map_tool/engine/object_pairing.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,15 +1,15 @@
 // The merge of trigger points and things as objects paired with the
 // base's, field by field, with the reports that name them as each side
 // has them.
-#include "map_tool/merge_objects.h"
+#include "map_tool/engine/merge_objects.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 
-#include "map_tool/map_words.h"
-#include "map_tool/object_pairing.h"
+#include "map_tool/engine/map_words.h"
+#include "map_tool/engine/object_pairing.h"
 
 namespace grimlot::map_tool {
 namespace {

@@ -1,9 +1,9 @@
 // The words of the editor's tables for what a map holds, one wording of
 // each thing for info, check and diff.
-#include "map_tool/map_words.h"
+#include "map_tool/engine/map_words.h"
 
-#include "map_tool/map_tool_tables.h"
-#include "map_tool/map_json.h"
+#include "map_tool/engine/map_tool_tables.h"
+#include "map_tool/engine/map_json.h"
 
 namespace grimlot::map_tool {
 const char* kind_name(int kind) { return table_entry(enemy_roster, kind); }

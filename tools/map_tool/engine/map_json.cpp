@@ -1,6 +1,6 @@
 // The lossless JSON form of a map: every byte the reader keeps, written
 // and read back field by field with the field named in each refusal.
-#include "map_tool/map_json.h"
+#include "map_tool/engine/map_json.h"
 
 #include <cctype>
 #include <cstring>

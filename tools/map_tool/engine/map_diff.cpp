@@ -1,11 +1,11 @@
 // The matching and wording that diff's text and picture share.
-#include "map_tool/map_diff.h"
+#include "map_tool/engine/map_diff.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "map_tool/map_words.h"
+#include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {
 
