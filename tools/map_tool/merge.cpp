@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "level/map_file.h"
-#include "map_tool/git_run.h"
+#include "map_tool/git/git_run.h"
 #include "map_tool/engine/map_merge.h"
 #include "map_tool/map_tool.h"
 #include "map_tool/merge_run.h"

@@ -2,7 +2,7 @@
 // merge driver, from the three stages in git's index.
 #include <cstdio>
 
-#include "map_tool/git_run.h"
+#include "map_tool/git/git_run.h"
 #include "map_tool/map_tool.h"
 #include "map_tool/merge_run.h"
 

@@ -1,6 +1,6 @@
 // git run as a child with its output read back: the one place the map
 // tool starts git.
-#include "map_tool/git_run.h"
+#include "map_tool/git/git_run.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

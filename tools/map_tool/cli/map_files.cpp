@@ -11,7 +11,7 @@
 
 #include "level/file_names.h"
 #include "level/map_file.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/cli/map_files.h"
 
 namespace grimlot::map_tool {
 namespace {

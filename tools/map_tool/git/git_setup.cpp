@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "map_tool/git_run.h"
+#include "map_tool/git/git_run.h"
 #include "map_tool/map_tool.h"
 
 namespace grimlot::map_tool {

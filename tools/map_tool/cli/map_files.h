@@ -1,0 +1,97 @@
+// What every command of the map tool shares: its exit statuses, maps and
+// files read with the reader's messages, outputs written and checked, the
+// folder guard, and usage errors said in one form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "level/file_names.h"
+#include "level/level.h"
+
+namespace grimlot::map_tool {
+
+// Exit statuses. `diff` answers 1 for maps that differ and `from-json` 1
+// for a JSON file that describes no valid map, as `check` does for damage.
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_PROBLEM = 1;
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_WARNINGS = 3;
+
+enum class FileRead { OK, MISSING, NOT_REGULAR, TOO_LARGE, UNREADABLE };
+
+// Reads the file at `path`, its name matched in its folder as the editor
+// matches names: the whole file, refusing one above `limit` bytes, or
+// (whole 0) only its first `limit` bytes. A name that stands for something
+// other than a regular file (a folder, a FIFO, a device) is refused, never
+// replaced by a file whose name differs from it in case.
+FileRead read_path(const std::string& path, std::vector<uint8_t>& out, size_t limit, int whole);
+
+enum class MapRead { OK, UNREADABLE, DAMAGED };
+
+// Reads the map at `path` (its name matched in its folder as the editor
+// matches names). On failure `problem` says what is wrong, for damage with
+// the byte at which the reader found it.
+MapRead read_map_path(const std::string& path, Level& out, std::string* problem);
+// The map in `bytes`, a whole file's start, as read_map_path reads it.
+MapRead parse_map_image(const std::vector<uint8_t>& bytes, Level& out, std::string* problem);
+// Whether a file's bytes are a text rather than a map: they do not read as
+// a map and hold no control byte but tabs and line ends (every map's names
+// and records hold zero bytes). A
+// linker's "*.map" is one; to-text passes it through and merge hands it to
+// git's text merge.
+bool is_text_image(const std::vector<uint8_t>& bytes);
+// What read_map_path says of a file that read_path could not read.
+std::string file_read_problem(FileRead read);
+// read_map_path for a command that takes one map: EXIT_OK, or the problem
+// said on standard error and EXIT_PROBLEM for damage, EXIT_USAGE for a
+// file that cannot be read.
+int read_command_map(const std::string& path, Level& out);
+
+// The folder a path lies in, absolute, and its last component.
+std::string folder_of(const std::string& path);
+std::string base_name_of(const std::string& path);
+// 1 when a file named `name` lies in `folder`, matched as the editor
+// matches names.
+int file_in_folder(const std::string& folder, const char* name);
+// The name of the file in `folder` that `name` stands for, matched as the
+// editor matches names, or "" when there is none.
+std::string found_in_folder(const std::string& folder, const char* name);
+// The working directory is `folder` from its making to its end, then back
+// where it was: the editor finds every file by its bare name in its
+// working directory. `entered()` is false when `folder` cannot be entered.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder);
+  ~InFolder();
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  std::string back_;
+  bool entered_;
+};
+std::string absolute_path(const std::string& path);
+std::string current_folder();
+
+// Flushes standard output; 0 after saying so when anything written to it
+// since the start was lost (a full disk, a closed pipe).
+int finish_output();
+
+// Writes through a temporary file beside `path`, so a refusal or a failure
+// never leaves a half-written file. Prints the problem and returns 0 on failure.
+int write_output(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// One line on standard error: "grimlot-map: <text>".
+void say_error(const std::string& text);
+// A usage error: one line naming the fault and the help, status 2.
+int usage_error(const std::string& text);
+int usage_error(const std::string& command, const std::string& text);
+// 1 when `args` asks for help.
+int wants_help(const std::vector<std::string>& args);
+// A whole decimal number within [low, high]; 0 when `text` is not one.
+int parse_int(const std::string& text, long low, long high, int* out);
+
+}  // namespace grimlot::map_tool
