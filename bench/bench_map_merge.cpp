@@ -10,7 +10,7 @@
 #include "level/file_names.h"
 #include "level/map_file.h"
 #include "map_tool/engine/map_merge.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 #include "support/fixtures.h"
 #include "support/level_samples.h"
 

@@ -13,8 +13,8 @@
 
 #include "draw/font.h"
 #include "level/map_file.h"
-#include "map_tool/diff_picture.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/diff_picture.h"
+#include "map_tool/commands/map_tool.h"
 #include "platform/frame.h"
 #include "support/fixtures.h"
 

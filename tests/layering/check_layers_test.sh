@@ -14,9 +14,9 @@ IN_ORDER=(
   src/shell/prompt.cpp:draw/view.h
   src/modes/thing_mode.cpp:shell/prompt.h,draw/view.h
   src/app/key_map.cpp:modes/thing_mode.h,shell/prompt.h
-  tools/map_tool/render.cpp:draw/view.h,platform/frame.h
+  tools/map_tool/commands/render.cpp:draw/view.h,platform/frame.h
   tools/map_tool/engine/map_merge.cpp:map_tool/engine/map_json.h,level/level.h
-  tools/map_tool/merge.cpp:map_tool/engine/map_merge.h,map_tool/map_tool.h
+  tools/map_tool/commands/merge.cpp:map_tool/engine/map_merge.h,map_tool/commands/map_tool.h
 )
 
 # A tree of FILE:INCLUDE,INCLUDE... entries in a new scratch folder; prints
@@ -68,13 +68,13 @@ expect "two files of one room including one another" 1 "an include cycle joins s
   src/shell/prompt.cpp:shell/undo.h src/shell/undo.h:shell/prompt.h
 expect "a README whose Layout table misses the rooms" 1 "README.md's Layout table names the rooms none" \
   README.md:
-expect "a tool including the loop" 1 "tools/map_tool/render.cpp includes app/key_map.h" \
-  tools/map_tool/render.cpp:app/key_map.h
+expect "a tool including the loop" 1 "tools/map_tool/commands/render.cpp includes app/key_map.h" \
+  tools/map_tool/commands/render.cpp:app/key_map.h
 expect "a tool including the platform" 1 "the tools use no platform" \
-  tools/map_tool/render.cpp:platform/platform.h
+  tools/map_tool/commands/render.cpp:platform/platform.h
 expect "the map tool's engine including a command" 1 \
-  "tools/map_tool/engine/map_merge.cpp includes map_tool/map_tool.h: the engine uses no command" \
-  tools/map_tool/engine/map_merge.cpp:map_tool/map_tool.h
+  "tools/map_tool/engine/map_merge.cpp includes map_tool/commands/map_tool.h: the engine uses no command" \
+  tools/map_tool/engine/map_merge.cpp:map_tool/commands/map_tool.h
 
 if [ "$failures" -gt 0 ]; then
   echo "layering check: $failures case(s) failed" >&2

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 
 int main(int argc, char** argv) {
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "map_tool/git/git_run.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 
 namespace grimlot::map_tool {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "map_tool/engine/map_json.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 #include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {

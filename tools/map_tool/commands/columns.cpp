@@ -5,7 +5,7 @@
 
 #include "level/level_columns.h"
 #include "level/map_file.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 
 namespace grimlot::map_tool {
 namespace {

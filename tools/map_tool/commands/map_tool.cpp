@@ -1,5 +1,5 @@
 // grimlot-map's verbs: the table of commands and the dispatch to them.
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 
 #include <cstdio>
 

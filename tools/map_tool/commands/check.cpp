@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "level/level_problems.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 #include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {

@@ -4,7 +4,7 @@
 
 #include "level/map_file.h"
 #include "map_tool/engine/map_json.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 
 namespace grimlot::map_tool {
 namespace {

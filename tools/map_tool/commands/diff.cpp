@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "map_tool/diff_picture.h"
+#include "map_tool/commands/diff_picture.h"
 #include "map_tool/engine/map_diff.h"
 #include "map_tool/engine/map_json.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 #include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {

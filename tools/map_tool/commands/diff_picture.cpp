@@ -1,7 +1,7 @@
 // grimlot-map diff --png: the stretches of the level that changed, A above
 // B, drawn by render's strip drawing, with the changed cells outlined and
 // the trigger points and things that changed marked.
-#include "map_tool/diff_picture.h"
+#include "map_tool/commands/diff_picture.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,7 +9,7 @@
 
 #include "draw/font.h"
 #include "map_tool/engine/map_diff.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 #include "platform/frame.h"
 
 namespace grimlot::map_tool {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "map_tool/git/git_run.h"
-#include "map_tool/map_tool.h"
-#include "map_tool/merge_run.h"
+#include "map_tool/commands/map_tool.h"
+#include "map_tool/commands/merge_run.h"
 
 namespace grimlot::map_tool {
 namespace {

@@ -4,8 +4,8 @@
 #include "level/map_file.h"
 #include "map_tool/git/git_run.h"
 #include "map_tool/engine/map_merge.h"
-#include "map_tool/map_tool.h"
-#include "map_tool/merge_run.h"
+#include "map_tool/commands/map_tool.h"
+#include "map_tool/commands/merge_run.h"
 
 namespace grimlot::map_tool {
 namespace {

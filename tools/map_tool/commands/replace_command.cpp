@@ -4,7 +4,7 @@
 
 #include "level/map_file.h"
 #include "level/replace_tiles.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 
 namespace grimlot::map_tool {
 namespace {

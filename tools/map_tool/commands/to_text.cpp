@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 #include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {

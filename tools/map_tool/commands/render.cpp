@@ -1,5 +1,5 @@
 // grimlot-map render: the level, or a stretch of it, as the game draws it.
-#include "map_tool/render.h"
+#include "map_tool/commands/render.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +13,7 @@
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
 #include "map_tool/engine/map_tool_tables.h"
-#include "map_tool/map_tool.h"
+#include "map_tool/commands/map_tool.h"
 #include "map_tool/engine/map_words.h"
 #include "platform/frame.h"
 
