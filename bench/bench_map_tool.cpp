@@ -18,7 +18,7 @@
 #include "level/sprite_frames.h"
 #include "map_tool/commands/diff_picture.h"
 #include "map_tool/commands/map_tool.h"
-#include "map_tool/commands/render.h"
+#include "map_tool/engine/render.h"
 #include "modes/map_commands.h"
 #include "shell/editor_state.h"
 #include "support/fixtures.h"

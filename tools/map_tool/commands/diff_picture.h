@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "level/level.h"
-#include "map_tool/commands/render.h"
+#include "map_tool/engine/render.h"
 
 namespace grimlot::map_tool {
 

@@ -2,7 +2,7 @@
 // as one at a third of its size.
 #include <algorithm>
 
-#include "map_tool/commands/render.h"
+#include "map_tool/engine/render.h"
 
 namespace grimlot::map_tool {
 
