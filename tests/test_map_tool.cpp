@@ -19,7 +19,7 @@
 #include "level/sprite_frames.h"
 #include "level/tileset.h"
 #include "map_tool/engine/map_json.h"
-#include "map_tool/commands/render.h"
+#include "map_tool/engine/render.h"
 #include "modes/chooser_frame.h"
 #include "modes/map_commands.h"
 #include "modes/trigger_list.h"

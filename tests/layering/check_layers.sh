@@ -8,7 +8,8 @@
 # source and its header counting as one) close a cycle, when a tool
 # includes the editor or the platform (only the frame size,
 # platform/frame.h, is shared), when the map tool's engine includes one of
-# its commands (tools/map_tool/engine includes only itself), or when a
+# its commands (tools/map_tool/engine includes only itself) or its cli or
+# git layer includes a command, or when a
 # tool's executable has a NEEDED entry of its own for libX11 or defines
 # editor-loop, mode or platform code.
 # Usage: check_layers.sh SOURCE_DIR [TOOL_EXECUTABLE...]
@@ -112,6 +113,8 @@ for file in tools/*/*.h tools/*/*.cpp tools/*/*/*.h tools/*/*/*.cpp; do
     case $file:$included in
       tools/map_tool/engine/*:map_tool/engine/*) ;;
       tools/map_tool/engine/*:map_tool/*) fail "$file includes $included: the engine uses no command" ;;
+      tools/map_tool/cli/*:map_tool/commands/* | tools/map_tool/git/*:map_tool/commands/*)
+        fail "$file includes $included: the commands use cli and git, never the reverse" ;;
     esac
   done < <(sed -n 's/^#include "\([A-Za-z0-9_]*\/[A-Za-z0-9_/]*\.h\)".*/\1/p' "$file")
 done

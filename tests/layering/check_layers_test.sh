@@ -72,6 +72,9 @@ expect "a tool including the loop" 1 "tools/map_tool/commands/render.cpp include
   tools/map_tool/commands/render.cpp:app/key_map.h
 expect "a tool including the platform" 1 "the tools use no platform" \
   tools/map_tool/commands/render.cpp:platform/platform.h
+expect "the map tool's git layer including a command" 1 \
+  "tools/map_tool/git/git_setup.cpp includes map_tool/commands/map_tool.h: the commands use cli and git" \
+  tools/map_tool/git/git_setup.cpp:map_tool/commands/map_tool.h
 expect "the map tool's engine including a command" 1 \
   "tools/map_tool/engine/map_merge.cpp includes map_tool/commands/map_tool.h: the engine uses no command" \
   tools/map_tool/engine/map_merge.cpp:map_tool/commands/map_tool.h

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "grimlot_version.h"
+#include "map_tool/git/git_setup.h"
 
 namespace grimlot::map_tool {
 namespace {

@@ -25,7 +25,6 @@ int run_diff(const std::vector<std::string>& args);
 int run_merge(const std::vector<std::string>& args);
 int run_to_text(const std::vector<std::string>& args);
 int run_resolve(const std::vector<std::string>& args);
-int run_git_setup(const std::vector<std::string>& args);
 int run_replace_tiles(const std::vector<std::string>& args);
 int run_columns(const std::vector<std::string>& args);
 

@@ -1,12 +1,14 @@
 // grimlot-map git-setup: sets up the current git repository for maps in
 // one command; running it again changes nothing.
+#include "map_tool/git/git_setup.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 
+#include "map_tool/cli/map_files.h"
 #include "map_tool/git/git_run.h"
-#include "map_tool/commands/map_tool.h"
 
 namespace grimlot::map_tool {
 namespace {
