@@ -702,6 +702,45 @@ TEST_F(MapToolCliTest, AnEmptyOptionValueIsAUsageError) {
   EXPECT_EQ(files_here(), before);
 }
 
+// Each command reads its options by its own table through one parser: an
+// option's value is never another option, an option taken once is never
+// given twice with the last one silently winning, and each fault is one
+// line of one form. A negative number still reaches the command's range.
+TEST_F(MapToolCliTest, EveryCommandSaysItsUsageErrorsInOneForm) {
+  const std::vector<std::string> before = files_here();
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"check", "--chain"}, "takes one map or more, none given"},
+      {{"check", "--quiet", "DEMO1.MAP", "--quiet"}, "--quiet is given twice"},
+      {{"info", "DEMO1.MAP", "--json", "--json"}, "--json is given twice"},
+      {{"info", "DEMO1.MAP", "DEMO2.MAP"}, "takes one map, 2 given"},
+      {{"render", "DEMO1.MAP", "-o", "--waves", "x.png"}, "-o needs OUT.png"},
+      {{"render", "DEMO1.MAP", "-o", "x.png", "--scale", "2", "--scale", "3"}, "--scale is given twice"},
+      {{"render", "DEMO1.MAP", "-o", "x.png", "--from", "-1"}, "--from must be a level x from 0 to 2047"},
+      {{"to-json", "DEMO1.MAP", "-o", "a.json", "-o", "b.json"}, "-o is given twice"},
+      {{"from-json", "x.json"}, "-o MAP is required"},
+      {{"diff", "DEMO1.MAP", "DEMO2.MAP", "--png", "a.png", "--png", "b.png"}, "--png is given twice"},
+      {{"diff", "DEMO1.MAP", "DEMO2.MAP", "--png", "--waves"}, "--png needs OUT.png"},
+      {{"merge", "DEMO1.MAP", "DEMO1.MAP", "DEMO2.MAP", "--mark", "--json"}, "--mark needs TILE"},
+      {{"merge", "DEMO1.MAP", "DEMO2.MAP"}, "takes three maps, BASE OURS THEIRS, and the map's path if wanted, 2 given"},
+      {{"to-text", "DEMO1.MAP", "DEMO2.MAP"}, "takes one map, 2 given"},
+      {{"resolve", "DEMO1.MAP", "-o", "X.MAP"}, "unknown option '-o'"},
+      {{"git-setup", "--hook", "--hook"}, "--hook is given twice"},
+      {{"git-setup", "here"}, "takes no arguments but its option, 1 given"},
+      {{"replace-tiles", "DEMO1.MAP", "--tiles", "1=2", "--tiles", "3=4"}, "--tiles is given twice"},
+      {{"columns", "DEMO1.MAP", "--insert", "0:1", "-o", "--remove"}, "-o needs OUT"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run_tool(c.args);
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_EQ(r.out, "") << c.says;
+    EXPECT_EQ(r.err, "grimlot-map: " + c.args[0] + ": " + c.says + " (see grimlot-map " + c.args[0] + " --help)\n");
+  }
+  EXPECT_EQ(files_here(), before);
+}
+
 TEST_F(MapToolCliTest, ANameThatIsNotARegularFileIsRefusedNotReplaced) {
   // Beside each lies a sound map whose name differs only in case.
   ASSERT_EQ(mkfifo("ff.MAP", 0644), 0);
@@ -1050,7 +1089,9 @@ TEST_F(MapToolCliTest, ReplaceTilesExitStatusesAreThoseOfTheOtherCommands) {
   for (const auto& c : cases) {
     const ToolRun run = run_tool(c.args);
     EXPECT_EQ(run.status, c.status) << c.args.back() << ": " << run.err;
-    if (c.status == 2 && c.args.size() > 2) EXPECT_FALSE(run.err.empty());
+    if (c.status == 2 && c.args.size() > 2) {
+      EXPECT_FALSE(run.err.empty());
+    }
   }
   // The damaged map was skipped and the sound one still done; a usage
   // error touched nothing.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
-#include "level/level_problems.h"
+#include "map_tool/cli/command_line.h"
 #include "map_tool/commands/map_tool.h"
+#include "map_tool/engine/map_warnings.h"
 #include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {
@@ -42,19 +44,16 @@ constexpr const char* CHECK_HELP =
     "3 only warnings, 2 a usage error, a file that cannot be read or an output\n"
     "that cannot be written.\n";
 
-}  // namespace
+constexpr Option CHECK_OPTIONS[] = {{"--quiet"}, {"--chain"}};
+constexpr CommandSyntax CHECK_SYNTAX{"check", CHECK_OPTIONS, std::size(CHECK_OPTIONS), 1, ANY_NUMBER, "one map or more"};
 
-// The level's problems as the editor finds them, with the map's folder as
-// the working directory the editor would have.
-std::vector<std::string> map_warnings(const Level& lvl, const std::string& folder) {
-  std::vector<std::string> out;
+// What check warns of in the sound map `lvl`, whose files lie in `folder`:
+// none when the folder cannot be entered, as its files are then missing.
+std::vector<std::string> warnings_in_folder(const Level& lvl, const std::string& folder) {
   const InFolder in(folder);
-  if (!in.entered()) return out;
-  for (const LevelProblem& p : level_problems(lvl, file_name_shown)) out.push_back(p.text);
-  return out;
+  if (!in.entered()) return {};
+  return map_warnings(lvl);
 }
-
-namespace {
 
 // Follows the next scenes from `start`: the maps' warnings as check says
 // them, the chain's faults as errors, then the chain's length.
@@ -73,7 +72,7 @@ int check_chain(const std::string& start, int quiet) {
   int failed = 0;
   int warned = 0;
   for (;;) {
-    const std::vector<std::string> warnings = map_warnings(lvl, folder);
+    const std::vector<std::string> warnings = warnings_in_folder(lvl, folder);
     warned = warned || !warnings.empty();
     if (!quiet)
       for (const std::string& w : warnings) std::printf("%s: warning: %s\n", path.c_str(), w.c_str());
@@ -118,20 +117,11 @@ int run_check(const std::vector<std::string>& args) {
     std::fputs(CHECK_HELP, stdout);
     return EXIT_OK;
   }
-  int quiet = 0;
-  int chain = 0;
-  std::vector<std::string> maps;
-  for (const std::string& a : args) {
-    if (a == "--quiet")
-      quiet = 1;
-    else if (a == "--chain")
-      chain = 1;
-    else if (a.size() > 1 && a[0] == '-')
-      return usage_error("check", "unknown option '" + a + "'");
-    else
-      maps.push_back(a);
-  }
-  if (maps.empty()) return usage_error("check", "no map given");
+  CommandLine line;
+  if (const int status = read_command_line(CHECK_SYNTAX, args, line)) return status;
+  const std::vector<std::string>& maps = line.words;
+  const int quiet = line.has("--quiet");
+  const int chain = line.has("--chain");
   if (chain && maps.size() > 1) return usage_error("check", "--chain follows one map");
   if (chain) return check_chain(maps[0], quiet);
 
@@ -147,7 +137,7 @@ int run_check(const std::vector<std::string>& args) {
       (read == MapRead::UNREADABLE ? unreadable : damaged) = 1;
       continue;
     }
-    const std::vector<std::string> warnings = map_warnings(lvl, folder_of(path));
+    const std::vector<std::string> warnings = warnings_in_folder(lvl, folder_of(path));
     if (!warnings.empty()) warned = 1;
     if (quiet) continue;
     for (const std::string& w : warnings) std::printf("%s: warning: %s\n", path.c_str(), w.c_str());

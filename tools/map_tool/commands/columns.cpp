@@ -2,9 +2,12 @@
 // editor's Ctrl+Insert and Ctrl+Delete do, a batch at a time, written back
 // through the safe save.
 #include <cstdio>
+#include <iterator>
 
 #include "level/level_columns.h"
 #include "level/map_file.h"
+#include "map_tool/cli/command_line.h"
+#include "map_tool/cli/map_files.h"
 #include "map_tool/commands/map_tool.h"
 
 namespace grimlot::map_tool {
@@ -30,6 +33,10 @@ constexpr const char* COLUMNS_HELP =
     "columns for 13 rows, a field a position would leave, trigger points or things\n"
     "to remove without --remove) or a damaged map, nothing written then, 2 a usage\n"
     "error, a map that cannot be read or an output that cannot be written.\n";
+
+constexpr Option COLUMNS_OPTIONS[] = {
+    {"--insert", "X:N", OptionUse::REPEATED}, {"--delete", "X:N", OptionUse::REPEATED}, {"--remove"}, {"-o", "OUT"}};
+constexpr CommandSyntax COLUMNS_SYNTAX{"columns", COLUMNS_OPTIONS, std::size(COLUMNS_OPTIONS), 1, 1, "one map"};
 
 struct Step {
   int insert;
@@ -94,33 +101,21 @@ int run_columns(const std::vector<std::string>& args) {
     std::fputs(COLUMNS_HELP, stdout);
     return EXIT_OK;
   }
-  std::vector<std::string> maps;
+  CommandLine line;
+  if (const int status = read_command_line(COLUMNS_SYNTAX, args, line)) return status;
   std::vector<Step> steps;
-  std::string out;
-  int remove = 0;
-  for (size_t i = 0; i < args.size(); i++) {
-    const std::string& arg = args[i];
-    const int takes_value = arg == "-o" || arg == "--insert" || arg == "--delete";
-    if (takes_value && (i + 1 >= args.size() || args[i + 1].empty()))
-      return usage_error("columns", arg == "-o" ? "-o needs a file name" : arg + " needs X:N");
-    if (arg == "-o") {
-      out = args[++i];
-    } else if (arg == "--insert" || arg == "--delete") {
-      Step step;
-      if (!parse_step(args[++i], arg == "--insert", &step))
-        return usage_error("columns", "'" + args[i] + "' is not X:N, a column from 0 and a count from 1");
-      steps.push_back(step);
-    } else if (arg == "--remove") {
-      remove = 1;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return usage_error("columns", "unknown option '" + arg + "'");
-    } else {
-      maps.push_back(arg);
-    }
+  for (const GivenOption& given : line.options) {
+    const int insert = given.is("--insert");
+    if (!insert && !given.is("--delete")) continue;
+    Step step;
+    if (!parse_step(given.value, insert, &step))
+      return usage_error("columns", "'" + given.value + "' is not X:N, a column from 0 and a count from 1");
+    steps.push_back(step);
   }
-  if (maps.size() != 1) return usage_error("columns", maps.empty() ? "no map given" : "columns takes one map");
   if (steps.empty()) return usage_error("columns", "--insert X:N or --delete X:N is required");
-  const std::string& path = maps[0];
+  const std::string& path = line.words[0];
+  const int remove = line.has("--remove");
+  std::string out = line.value("-o");
   static Level lvl;
   const int read = read_command_map(path, lvl);
   if (read != EXIT_OK) return read;

@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
+#include "level/level.h"
+#include "map_tool/cli/command_line.h"
+#include "map_tool/cli/map_files.h"
 #include "map_tool/commands/diff_picture.h"
+#include "map_tool/commands/map_tool.h"
 #include "map_tool/engine/map_diff.h"
 #include "map_tool/engine/map_json.h"
-#include "map_tool/commands/map_tool.h"
 #include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {
@@ -46,6 +50,8 @@ constexpr const char* DIFF_HELP =
     "Exit status: 0 the maps are identical, 1 they differ, 2 a usage error, a\n"
     "map that cannot be read or is damaged, a missing asset of the picture, or an\n"
     "output that cannot be written.\n";
+
+constexpr CommandSyntax DIFF_SYNTAX{"diff", DIFF_OPTIONS, std::size(DIFF_OPTIONS), 2, 2, "two maps, A and B"};
 
 std::string number(int n) { return "#" + std::to_string(n); }
 
@@ -183,19 +189,11 @@ int run_diff(const std::vector<std::string>& args) {
     std::fputs(DIFF_HELP, stdout);
     return EXIT_OK;
   }
-  std::vector<std::string> maps;
+  CommandLine line;
+  if (const int status = read_command_line(DIFF_SYNTAX, args, line)) return status;
+  const std::vector<std::string>& maps = line.words;
   PictureRequest picture;
-  for (size_t i = 0; i < args.size(); i++) {
-    const std::string& a = args[i];
-    std::string fault;
-    const OptionTaken taken = take_picture_option(args, i, picture, fault);
-    if (taken == OptionTaken::FAULT) return usage_error("diff", fault);
-    if (taken == OptionTaken::TAKEN) continue;
-    if (a.size() > 1 && a[0] == '-') return usage_error("diff", "unknown option '" + a + "'");
-    maps.push_back(a);
-  }
-  if (maps.size() != 2) return usage_error("diff", "two maps are needed");
-  if (const std::string fault = check_picture_request(picture); !fault.empty()) return usage_error("diff", fault);
+  if (const std::string fault = read_picture_request(line, picture); !fault.empty()) return usage_error("diff", fault);
 
   static Level levels[2];
   for (int i = 0; i < 2; i++) {

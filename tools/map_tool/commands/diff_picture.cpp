@@ -3,41 +3,22 @@
 #include "map_tool/commands/diff_picture.h"
 
 #include "draw/font.h"
+#include "map_tool/cli/map_files.h"
 #include "map_tool/commands/map_tool.h"
 
 namespace grimlot::map_tool {
 
-OptionTaken take_picture_option(const std::vector<std::string>& args, size_t& i, PictureRequest& r,
-                                std::string& fault) {
-  const std::string& a = args[i];
-  if (a == "--waves") {
-    r.waves = 1;
-    if (r.given.empty()) r.given = a;
-    return OptionTaken::TAKEN;
-  }
-  if (a != "--png" && a != "--assets" && a != "--scale" && a != "--max-width") return OptionTaken::NOT_MINE;
-  if (i + 1 >= args.size() || args[i + 1].empty()) {
-    fault = a + " needs a value";
-    return OptionTaken::FAULT;
-  }
-  const std::string& v = args[++i];
-  if (a == "--png") r.out = v;
-  if (a == "--assets") r.assets = v;
-  if (a == "--scale" && !parse_int(v, 1, MAX_SCALE, &r.scale)) {
-    fault = "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE);
-    return OptionTaken::FAULT;
-  }
-  if (a == "--max-width" && !parse_int(v, MIN_PICTURE_WIDTH, MAX_MAX_WIDTH, &r.max_width)) {
-    fault = "--max-width must be a whole number from " + std::to_string(MIN_PICTURE_WIDTH) + " to " +
-            std::to_string(MAX_MAX_WIDTH);
-    return OptionTaken::FAULT;
-  }
-  if (a != "--png" && r.given.empty()) r.given = a;
-  return OptionTaken::TAKEN;
-}
-
-std::string check_picture_request(const PictureRequest& r) {
-  if (r.out.empty() && !r.given.empty()) return r.given + " is for the picture: --png OUT.png is needed";
+std::string read_picture_request(const CommandLine& line, PictureRequest& r) {
+  r.out = line.value("--png");
+  r.assets = line.value("--assets");
+  r.waves = line.has("--waves");
+  if (line.has("--scale") && !parse_int(line.value("--scale"), 1, MAX_SCALE, &r.scale))
+    return "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE);
+  if (line.has("--max-width") && !parse_int(line.value("--max-width"), MIN_PICTURE_WIDTH, MAX_MAX_WIDTH, &r.max_width))
+    return "--max-width must be a whole number from " + std::to_string(MIN_PICTURE_WIDTH) + " to " +
+           std::to_string(MAX_MAX_WIDTH);
+  if (r.out.empty() && !line.options.empty())
+    return std::string(line.options[0].option->name) + " is for the picture: --png OUT.png is needed";
   if (r.max_width / r.scale < MIN_PICTURE_WIDTH)
     return "--max-width must be at least " + std::to_string(MIN_PICTURE_WIDTH * r.scale) + " at --scale " +
            std::to_string(r.scale);

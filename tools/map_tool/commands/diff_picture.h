@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "level/level.h"
+#include "map_tool/cli/command_line.h"
 #include "map_tool/engine/change_picture.h"
 
 namespace grimlot::map_tool {
@@ -23,16 +24,15 @@ struct PictureRequest {
   int waves = 0;
   int scale = 1;
   int max_width = DEFAULT_MAX_WIDTH;  // PNG pixels
-  std::string given;                  // the first picture option given, refused without --png
 };
 
-enum class OptionTaken { NOT_MINE, TAKEN, FAULT };
+// diff's options, the picture's among them.
+constexpr Option DIFF_OPTIONS[] = {{"--png", "OUT.png"}, {"--assets", "DIR"}, {"--waves"}, {"--scale", "N"},
+                                   {"--max-width", "W"}};
 
-// Takes the picture option at args[i] and its value, leaving i at the
-// last argument taken; on FAULT `fault` says what is wrong.
-OptionTaken take_picture_option(const std::vector<std::string>& args, size_t& i, PictureRequest& r, std::string& fault);
-// "" when the options given go together, else the fault.
-std::string check_picture_request(const PictureRequest& r);
+// The picture diff's options ask for; "" when their values are sound and
+// they go together, else the fault.
+std::string read_picture_request(const CommandLine& line, PictureRequest& r);
 
 // The picture of the change from `a` to `b` written as `r` asks, its files
 // found in `r.assets` or the folder of `b_path`; 0 after saying the problem.

@@ -1,8 +1,12 @@
 // grimlot-map from-json: the map a JSON file describes, written by the
 // editor's own writer.
 #include <cstdio>
+#include <iterator>
 
+#include "level/level.h"
 #include "level/map_file.h"
+#include "map_tool/cli/command_line.h"
+#include "map_tool/cli/map_files.h"
 #include "map_tool/engine/map_json.h"
 #include "map_tool/commands/map_tool.h"
 
@@ -28,6 +32,10 @@ constexpr const char* FROM_JSON_HELP =
 constexpr size_t JSON_FILE_LIMIT_MIB = 64;
 constexpr size_t JSON_FILE_LIMIT = JSON_FILE_LIMIT_MIB << 20;
 
+constexpr Option FROM_JSON_OPTIONS[] = {{"-o", "MAP", OptionUse::REQUIRED}};
+constexpr CommandSyntax FROM_JSON_SYNTAX{"from-json", FROM_JSON_OPTIONS, std::size(FROM_JSON_OPTIONS), 1, 1,
+                                         "one JSON file"};
+
 std::string read_problem(FileRead read) {
   switch (read) {
     case FileRead::OK: break;
@@ -46,22 +54,10 @@ int run_from_json(const std::vector<std::string>& args) {
     std::fputs(FROM_JSON_HELP, stdout);
     return EXIT_OK;
   }
-  std::string in;
-  std::string out;
-  for (size_t i = 0; i < args.size(); i++) {
-    if (args[i] == "-o" && i + 1 < args.size() && !args[i + 1].empty())
-      out = args[++i];
-    else if (args[i] == "-o")
-      return usage_error("from-json", "-o needs a file name");
-    else if (args[i].size() > 1 && args[i][0] == '-')
-      return usage_error("from-json", "unknown option '" + args[i] + "'");
-    else if (in.empty())
-      in = args[i];
-    else
-      return usage_error("from-json", "one JSON file at a time");
-  }
-  if (in.empty()) return usage_error("from-json", "no JSON file given");
-  if (out.empty()) return usage_error("from-json", "-o MAP is required");
+  CommandLine line;
+  if (const int status = read_command_line(FROM_JSON_SYNTAX, args, line)) return status;
+  const std::string& in = line.words[0];
+  const std::string out = line.value("-o");
 
   std::vector<uint8_t> bytes;
   const FileRead read = read_path(in, bytes, JSON_FILE_LIMIT, 1);

@@ -1,8 +1,12 @@
 // grimlot-map info: what a map holds, in words or as one JSON object.
 #include <cstdio>
+#include <iterator>
 
-#include "map_tool/engine/map_json.h"
+#include "level/level.h"
+#include "map_tool/cli/command_line.h"
+#include "map_tool/cli/map_files.h"
 #include "map_tool/commands/map_tool.h"
+#include "map_tool/engine/map_json.h"
 #include "map_tool/engine/map_words.h"
 
 namespace grimlot::map_tool {
@@ -20,6 +24,9 @@ constexpr const char* INFO_HELP =
     "\n"
     "Exit status: 0 printed, 1 the map is damaged, 2 a usage error, a map that\n"
     "cannot be read or an output that cannot be written.\n";
+
+constexpr Option INFO_OPTIONS[] = {{"--json"}};
+constexpr CommandSyntax INFO_SYNTAX{"info", INFO_OPTIONS, std::size(INFO_OPTIONS), 1, 1, "one map"};
 
 Json name_or_null(const char* name) { return name ? Json(name) : Json(nullptr); }
 
@@ -104,23 +111,12 @@ int run_info(const std::vector<std::string>& args) {
     std::fputs(INFO_HELP, stdout);
     return EXIT_OK;
   }
-  int json = 0;
-  std::string map;
-  for (const std::string& a : args) {
-    if (a == "--json")
-      json = 1;
-    else if (a.size() > 1 && a[0] == '-')
-      return usage_error("info", "unknown option '" + a + "'");
-    else if (map.empty())
-      map = a;
-    else
-      return usage_error("info", "one map at a time");
-  }
-  if (map.empty()) return usage_error("info", "no map given");
-
+  CommandLine line;
+  if (const int status = read_command_line(INFO_SYNTAX, args, line)) return status;
+  const std::string& map = line.words[0];
   static Level lvl;
   if (const int status = read_command_map(map, lvl)) return status;
-  if (json)
+  if (line.has("--json"))
     std::fputs(layout_json(info_json(lvl, map)).c_str(), stdout);
   else
     print_text(lvl, map);

@@ -3,11 +3,10 @@
 // and actors, headless.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "level/level.h"
+// The exit statuses every command returns.
 #include "map_tool/cli/map_files.h"
 
 namespace grimlot::map_tool {
@@ -27,9 +26,5 @@ int run_to_text(const std::vector<std::string>& args);
 int run_resolve(const std::vector<std::string>& args);
 int run_replace_tiles(const std::vector<std::string>& args);
 int run_columns(const std::vector<std::string>& args);
-
-// What `check` warns about in a sound map whose files lie in `folder`, one
-// line each.
-std::vector<std::string> map_warnings(const Level& lvl, const std::string& folder);
 
 }  // namespace grimlot::map_tool

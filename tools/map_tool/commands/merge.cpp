@@ -1,11 +1,15 @@
 // grimlot-map merge: the three-way merge of maps, as git's merge driver.
 #include <cstdio>
+#include <iterator>
 
+#include "level/level.h"
 #include "level/map_file.h"
-#include "map_tool/git/git_run.h"
-#include "map_tool/engine/map_merge.h"
+#include "map_tool/cli/command_line.h"
+#include "map_tool/cli/map_files.h"
 #include "map_tool/commands/map_tool.h"
 #include "map_tool/commands/merge_run.h"
+#include "map_tool/engine/map_merge.h"
+#include "map_tool/git/git_run.h"
 
 namespace grimlot::map_tool {
 namespace {
@@ -64,6 +68,10 @@ constexpr const char* MERGE_HELP =
     "damaged or unreadable map (named as base, ours or theirs), or an output\n"
     "that cannot be written (nothing is written then).\n";
 
+constexpr Option MERGE_OPTIONS[] = {{"-o", "OUT"}, JSON_OPTION, MARK_OPTION};
+constexpr CommandSyntax MERGE_SYNTAX{"merge", MERGE_OPTIONS, std::size(MERGE_OPTIONS), 3, 4,
+                                     "three maps, BASE OURS THEIRS, and the map's path if wanted"};
+
 void report(const MergeOptions& options, bool both_added, const std::vector<MergeConflict>& conflicts) {
   if (options.json) {
     Json list = Json::array();
@@ -89,24 +97,10 @@ std::string file_read_as(const std::string& path) {
 
 }  // namespace
 
-int parse_merge_options(const char* command, const std::vector<std::string>& args, MergeOptions& options,
-                        std::vector<std::string>& words) {
-  for (size_t i = 0; i < args.size(); i++) {
-    const std::string& a = args[i];
-    if (a == "-o" || a == "--mark") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return usage_error(command, a + " needs a value");
-      const std::string& v = args[++i];
-      if (a == "-o") options.out = v;
-      if (a == "--mark" && !parse_int(v, 0, TILE_COUNT - 1, &options.mark))
-        return usage_error(command, "--mark must be a tile number from 0 to " + std::to_string(TILE_COUNT - 1));
-    } else if (a == "--json") {
-      options.json = 1;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return usage_error(command, "unknown option '" + a + "'");
-    } else {
-      words.push_back(a);
-    }
-  }
+int read_report_options(const char* command, const CommandLine& line, MergeOptions& options) {
+  options.json = line.has(JSON_OPTION.name);
+  if (line.has(MARK_OPTION.name) && !parse_int(line.value(MARK_OPTION.name), 0, TILE_COUNT - 1, &options.mark))
+    return usage_error(command, "--mark must be a tile number from 0 to " + std::to_string(TILE_COUNT - 1));
   return EXIT_OK;
 }
 
@@ -162,13 +156,13 @@ int run_merge(const std::vector<std::string>& args) {
     std::fputs(MERGE_HELP, stdout);
     return EXIT_OK;
   }
+  CommandLine line;
+  if (const int status = read_command_line(MERGE_SYNTAX, args, line)) return status;
   MergeOptions options;
-  std::vector<std::string> maps;
-  if (const int status = parse_merge_options("merge", args, options, maps)) return status;
-  if (maps.size() != 3 && maps.size() != 4)
-    return usage_error("merge", "three maps are needed: BASE OURS THEIRS, and the map's path if wanted");
+  if (const int status = read_report_options("merge", line, options)) return status;
+  const std::vector<std::string>& maps = line.words;
   options.name = maps.size() == 4 ? maps[3] : maps[1];
-  if (options.out.empty()) options.out = file_read_as(maps[1]);
+  options.out = line.has("-o") ? line.value("-o") : file_read_as(maps[1]);
   std::vector<uint8_t> images[3];
   for (int i = 0; i < 3; i++) {
     const FileRead read = read_path(maps[i], images[i], MAX_MAP_FILE_BYTES, 0);

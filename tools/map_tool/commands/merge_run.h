@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "map_tool/cli/command_line.h"
+
 namespace grimlot::map_tool {
 
 // The three versions, in the order merge takes them.
@@ -18,10 +20,13 @@ struct MergeOptions {
   int mark = -1;     // a tile painted over each conflicting cell
 };
 
-// Reads merge's options (-o, --json, --mark) from `args`, the other words
-// into `words`. EXIT_OK, or a usage error said for `command`.
-int parse_merge_options(const char* command, const std::vector<std::string>& args, MergeOptions& options,
-                        std::vector<std::string>& words);
+// The report's options, which merge and resolve share.
+constexpr Option JSON_OPTION{"--json"};
+constexpr Option MARK_OPTION{"--mark", "TILE"};
+
+// The report's options given on `line` into `options`. EXIT_OK, or a usage
+// error said for `command`.
+int read_report_options(const char* command, const CommandLine& line, MergeOptions& options);
 
 // Merges BASE, OURS and THEIRS (a BASE of no bytes: both sides added the
 // map, merged against an empty level) and writes the result to

@@ -1,8 +1,11 @@
 // grimlot-map render: the level, or a stretch of it, as the game draws it.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "level/level.h"
+#include "map_tool/cli/command_line.h"
+#include "map_tool/cli/map_files.h"
 #include "map_tool/commands/map_tool.h"
 #include "map_tool/engine/render.h"
 #include "platform/frame.h"
@@ -44,6 +47,11 @@ constexpr const char* RENDER_HELP =
     "written, and a file manager shows its own icon instead.\n";
 
 constexpr int MAX_THUMBNAIL_SIZE = 4096;
+
+constexpr Option RENDER_OPTIONS[] = {
+    {"-o", "OUT.png", OptionUse::REQUIRED}, {"--assets", "DIR"}, {"--from", "X"}, {"--width", "W"},
+    {"--no-things"},                        {"--waves"},         {"--scale", "N"}, {"--size", "N"}};
+constexpr CommandSyntax RENDER_SYNTAX{"render", RENDER_OPTIONS, std::size(RENDER_OPTIONS), 1, 1, "one map"};
 }  // namespace
 
 int run_render(const std::vector<std::string>& args) {
@@ -51,42 +59,20 @@ int run_render(const std::vector<std::string>& args) {
     std::fputs(RENDER_HELP, stdout);
     return EXIT_OK;
   }
-  std::string map;
-  std::string out;
-  std::string assets;
-  std::string from_text;
-  std::string width_text;
+  CommandLine line;
+  if (const int status = read_command_line(RENDER_SYNTAX, args, line)) return status;
+  const std::string& map = line.words[0];
+  const std::string out = line.value("-o");
+  const std::string assets = line.value("--assets");
+  const std::string from_text = line.value("--from");
+  const std::string width_text = line.value("--width");
   int scale = 1;
   int size = 0;
-  Strip strip{0, 0, 1, 0};
-  for (size_t i = 0; i < args.size(); i++) {
-    const std::string& a = args[i];
-    const bool has_value = i + 1 < args.size();
-    if (a == "-o" || a == "--assets" || a == "--from" || a == "--width" || a == "--scale" || a == "--size") {
-      if (!has_value || args[i + 1].empty()) return usage_error("render", a + " needs a value");
-      const std::string& v = args[++i];
-      if (a == "-o") out = v;
-      if (a == "--assets") assets = v;
-      if (a == "--from") from_text = v;
-      if (a == "--width") width_text = v;
-      if (a == "--scale" && !parse_int(v, 1, MAX_SCALE, &scale))
-        return usage_error("render", "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE));
-      if (a == "--size" && !parse_int(v, 1, MAX_THUMBNAIL_SIZE, &size))
-        return usage_error("render", "--size must be a whole number from 1 to " + std::to_string(MAX_THUMBNAIL_SIZE));
-    } else if (a == "--no-things") {
-      strip.things = 0;
-    } else if (a == "--waves") {
-      strip.waves = 1;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return usage_error("render", "unknown option '" + a + "'");
-    } else if (map.empty()) {
-      map = a;
-    } else {
-      return usage_error("render", "one map at a time");
-    }
-  }
-  if (map.empty()) return usage_error("render", "no map given");
-  if (out.empty()) return usage_error("render", "-o OUT.png is required");
+  Strip strip{0, 0, !line.has("--no-things"), line.has("--waves")};
+  if (line.has("--scale") && !parse_int(line.value("--scale"), 1, MAX_SCALE, &scale))
+    return usage_error("render", "--scale must be a whole number from 1 to " + std::to_string(MAX_SCALE));
+  if (line.has("--size") && !parse_int(line.value("--size"), 1, MAX_THUMBNAIL_SIZE, &size))
+    return usage_error("render", "--size must be a whole number from 1 to " + std::to_string(MAX_THUMBNAIL_SIZE));
   if (size && scale != 1) return usage_error("render", "--size and --scale do not go together");
 
   if (const int status = read_command_map(map, level)) return status;

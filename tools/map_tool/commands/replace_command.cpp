@@ -1,9 +1,13 @@
 // grimlot-map replace-tiles: every cell of some tiles becomes another tile,
 // in a batch of maps, written back through the safe save.
 #include <cstdio>
+#include <iterator>
 
+#include "level/level.h"
 #include "level/map_file.h"
 #include "level/replace_tiles.h"
+#include "map_tool/cli/command_line.h"
+#include "map_tool/cli/map_files.h"
 #include "map_tool/commands/map_tool.h"
 
 namespace grimlot::map_tool {
@@ -22,6 +26,10 @@ constexpr const char* REPLACE_TILES_HELP =
     "\n"
     "Exit status: 0 every map done, 1 a map is damaged, 2 a usage error, a map\n"
     "that cannot be read or an output that cannot be written.\n";
+
+constexpr Option REPLACE_TILES_OPTIONS[] = {{"--tiles", "FROM=TO[,FROM=TO...]", OptionUse::REQUIRED}, {"-o", "OUT"}};
+constexpr CommandSyntax REPLACE_TILES_SYNTAX{
+    "replace-tiles", REPLACE_TILES_OPTIONS, std::size(REPLACE_TILES_OPTIONS), 1, ANY_NUMBER, "one map or more"};
 
 // "FROM=TO" pairs, comma-separated, each FROM once; "" when they are sound.
 std::string parse_tiles(const std::string& text, TileReplacement* replacement) {
@@ -72,26 +80,13 @@ int run_replace_tiles(const std::vector<std::string>& args) {
     std::fputs(REPLACE_TILES_HELP, stdout);
     return EXIT_OK;
   }
-  std::vector<std::string> maps;
-  std::string out;
-  std::string tiles;
-  for (size_t i = 0; i < args.size(); i++) {
-    if ((args[i] == "-o" || args[i] == "--tiles") && (i + 1 >= args.size() || args[i + 1].empty()))
-      return usage_error("replace-tiles", args[i] == "-o" ? "-o needs a file name" : "--tiles needs FROM=TO pairs");
-    if (args[i] == "-o")
-      out = args[++i];
-    else if (args[i] == "--tiles")
-      tiles = args[++i];
-    else if (args[i].size() > 1 && args[i][0] == '-')
-      return usage_error("replace-tiles", "unknown option '" + args[i] + "'");
-    else
-      maps.push_back(args[i]);
-  }
-  if (maps.empty()) return usage_error("replace-tiles", "no map given");
-  if (tiles.empty()) return usage_error("replace-tiles", "--tiles FROM=TO is required");
+  CommandLine line;
+  if (const int status = read_command_line(REPLACE_TILES_SYNTAX, args, line)) return status;
+  const std::vector<std::string>& maps = line.words;
+  const std::string out = line.value("-o");
   if (!out.empty() && maps.size() > 1) return usage_error("replace-tiles", "-o takes one map");
   TileReplacement replacement;
-  const std::string problem = parse_tiles(tiles, &replacement);
+  const std::string problem = parse_tiles(line.value("--tiles"), &replacement);
   if (!problem.empty()) return usage_error("replace-tiles", problem);
   int unreadable = 0;
   int damaged = 0;

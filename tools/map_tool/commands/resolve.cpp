@@ -1,10 +1,13 @@
 // grimlot-map resolve: merges a map that git left conflicted without the
 // merge driver, from the three stages in git's index.
 #include <cstdio>
+#include <iterator>
 
-#include "map_tool/git/git_run.h"
+#include "map_tool/cli/command_line.h"
+#include "map_tool/cli/map_files.h"
 #include "map_tool/commands/map_tool.h"
 #include "map_tool/commands/merge_run.h"
+#include "map_tool/git/git_run.h"
 
 namespace grimlot::map_tool {
 namespace {
@@ -26,6 +29,11 @@ constexpr const char* RESOLVE_HELP =
     "Exit status: as merge: 0 merged cleanly, 1 merged with conflicts, 2 a\n"
     "usage error, PATH not conflicted in the index (or removed on one side),\n"
     "a damaged version, or an output that cannot be written (nothing written).\n";
+
+// The result is written to PATH itself: resolve takes no -o.
+constexpr Option RESOLVE_OPTIONS[] = {JSON_OPTION, MARK_OPTION};
+constexpr CommandSyntax RESOLVE_SYNTAX{"resolve", RESOLVE_OPTIONS, std::size(RESOLVE_OPTIONS), 1, 1,
+                                       "one conflicted map's path"};
 
 constexpr int STAGES = 3;
 
@@ -55,12 +63,12 @@ int run_resolve(const std::vector<std::string>& args) {
     std::fputs(RESOLVE_HELP, stdout);
     return EXIT_OK;
   }
+  CommandLine line;
+  if (const int status = read_command_line(RESOLVE_SYNTAX, args, line)) return status;
   MergeOptions options;
-  std::vector<std::string> paths;
-  if (const int status = parse_merge_options("resolve", args, options, paths)) return status;
-  if (paths.size() != 1) return usage_error("resolve", "one conflicted map path is needed");
-  options.name = paths[0];
-  options.out = paths[0];
+  if (const int status = read_report_options("resolve", line, options)) return status;
+  options.name = line.words[0];
+  options.out = line.words[0];
   std::string objects[STAGES];
   if (!read_stages(options.name, objects)) {
     say_error(options.name + ": git cannot list the index here");

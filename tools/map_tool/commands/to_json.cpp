@@ -1,5 +1,10 @@
 // grimlot-map to-json: the map as lossless JSON text.
 #include <cstdio>
+#include <iterator>
+
+#include "level/level.h"
+#include "map_tool/cli/command_line.h"
+#include "map_tool/cli/map_files.h"
 
 #include "map_tool/engine/map_json.h"
 #include "map_tool/commands/map_tool.h"
@@ -19,6 +24,9 @@ constexpr const char* TO_JSON_HELP =
     "Exit status: 0 written, 1 the map is damaged, 2 a usage error, a map that\n"
     "cannot be read or an output that cannot be written.\n";
 
+constexpr Option TO_JSON_OPTIONS[] = {{"-o", "OUT.json"}};
+constexpr CommandSyntax TO_JSON_SYNTAX{"to-json", TO_JSON_OPTIONS, std::size(TO_JSON_OPTIONS), 1, 1, "one map"};
+
 }  // namespace
 
 int run_to_json(const std::vector<std::string>& args) {
@@ -26,22 +34,10 @@ int run_to_json(const std::vector<std::string>& args) {
     std::fputs(TO_JSON_HELP, stdout);
     return EXIT_OK;
   }
-  std::string map;
-  std::string out;
-  for (size_t i = 0; i < args.size(); i++) {
-    if (args[i] == "-o" && i + 1 < args.size() && !args[i + 1].empty())
-      out = args[++i];
-    else if (args[i] == "-o")
-      return usage_error("to-json", "-o needs a file name");
-    else if (args[i].size() > 1 && args[i][0] == '-')
-      return usage_error("to-json", "unknown option '" + args[i] + "'");
-    else if (map.empty())
-      map = args[i];
-    else
-      return usage_error("to-json", "one map at a time");
-  }
-  if (map.empty()) return usage_error("to-json", "no map given");
-
+  CommandLine line;
+  if (const int status = read_command_line(TO_JSON_SYNTAX, args, line)) return status;
+  const std::string& map = line.words[0];
+  const std::string out = line.value("-o");
   static Level lvl;
   if (const int status = read_command_map(map, lvl)) return status;
   const std::string text = map_to_json(lvl);

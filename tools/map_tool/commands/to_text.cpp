@@ -6,6 +6,9 @@
 #include <tuple>
 #include <vector>
 
+#include "level/level.h"
+#include "map_tool/cli/command_line.h"
+#include "map_tool/cli/map_files.h"
 #include "map_tool/commands/map_tool.h"
 #include "map_tool/engine/map_words.h"
 
@@ -32,6 +35,8 @@ constexpr const char* TO_TEXT_HELP =
     "\n"
     "Exit status: 0 written (a damaged map too), 2 a usage error, a map that\n"
     "cannot be read or an output that cannot be written.\n";
+
+constexpr CommandSyntax TO_TEXT_SYNTAX{"to-text", nullptr, 0, 1, 1, "one map"};
 
 constexpr int PIECE_COLUMNS = 32;
 // The largest text passed through; a larger file that is no map is said
@@ -76,13 +81,9 @@ int run_to_text(const std::vector<std::string>& args) {
     std::fputs(TO_TEXT_HELP, stdout);
     return EXIT_OK;
   }
-  std::string map;
-  for (const std::string& a : args) {
-    if (a.size() > 1 && a[0] == '-') return usage_error("to-text", "unknown option '" + a + "'");
-    if (!map.empty()) return usage_error("to-text", "one map at a time");
-    map = a;
-  }
-  if (map.empty()) return usage_error("to-text", "no map given");
+  CommandLine line;
+  if (const int status = read_command_line(TO_TEXT_SYNTAX, args, line)) return status;
+  const std::string& map = line.words[0];
   static Level lvl;
   std::string problem;
   const MapRead read = read_map_path(map, lvl, &problem);

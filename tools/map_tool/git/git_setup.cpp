@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
+#include "map_tool/cli/command_line.h"
 #include "map_tool/cli/map_files.h"
 #include "map_tool/git/git_run.h"
 
@@ -41,6 +43,10 @@ constexpr const char* GIT_SETUP_HELP =
     "Exit status: 0 set up, 1 set up but an existing pre-commit hook was left\n"
     "alone, 2 a usage error, not in a git repository, or a file or setting\n"
     "that cannot be written.\n";
+
+constexpr Option GIT_SETUP_OPTIONS[] = {{"--hook"}};
+constexpr CommandSyntax GIT_SETUP_SYNTAX{"git-setup", GIT_SETUP_OPTIONS, std::size(GIT_SETUP_OPTIONS), 0, 0,
+                                         "no arguments but its option"};
 
 constexpr const char* MAP_PATTERNS[] = {"*.MAP", "*.map"};
 constexpr const char* SHARED_ATTRIBUTES = " -merge diff=grimlot";
@@ -158,11 +164,9 @@ int run_git_setup(const std::vector<std::string>& args) {
     std::fputs(GIT_SETUP_HELP, stdout);
     return EXIT_OK;
   }
-  int hook = 0;
-  for (const std::string& a : args) {
-    if (a != "--hook") return usage_error("git-setup", "unknown argument '" + a + "'");
-    hook = 1;
-  }
+  CommandLine line;
+  if (const int status = read_command_line(GIT_SETUP_SYNTAX, args, line)) return status;
+  const int hook = line.has("--hook");
   const std::string top = git_line({"rev-parse", "--show-toplevel"});
   if (top.empty()) {
     say_error("git-setup: not in a git working tree");

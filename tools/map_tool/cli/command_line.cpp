@@ -1,0 +1,76 @@
+// The one parser of the commands' arguments and its usage errors.
+#include "map_tool/cli/command_line.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "map_tool/cli/map_files.h"
+
+namespace grimlot::map_tool {
+namespace {
+
+// A word of more than a dash that starts with one, such as "--json" or
+// "-o"; "-" alone is a file's name.
+bool looks_like_option(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
+// "-1" may be a value, for the command to refuse with its range.
+bool can_be_value(const std::string& word) {
+  return !word.empty() && (!looks_like_option(word) || std::isdigit(static_cast<unsigned char>(word[1])));
+}
+
+const Option* find_option(const CommandSyntax& syntax, const std::string& word) {
+  for (size_t i = 0; i < syntax.option_count; i++)
+    if (word == syntax.options[i].name) return &syntax.options[i];
+  return nullptr;
+}
+
+std::string given_count(size_t n) { return n == 0 ? "none given" : std::to_string(n) + " given"; }
+
+}  // namespace
+
+bool GivenOption::is(const char* name) const { return std::strcmp(option->name, name) == 0; }
+
+bool CommandLine::has(const char* name) const {
+  for (const GivenOption& given : options)
+    if (given.is(name)) return true;
+  return false;
+}
+
+std::string CommandLine::value(const char* name) const {
+  for (const GivenOption& given : options)
+    if (given.is(name)) return given.value;
+  return "";
+}
+
+int read_command_line(const CommandSyntax& syntax, const std::vector<std::string>& args, CommandLine& line) {
+  line = CommandLine();
+  for (size_t i = 0; i < args.size(); i++) {
+    const std::string& word = args[i];
+    if (!looks_like_option(word)) {
+      line.words.push_back(word);
+      continue;
+    }
+    const Option* option = find_option(syntax, word);
+    if (!option) return usage_error(syntax.command, "unknown option '" + word + "'");
+    if (option->use != OptionUse::REPEATED && line.has(option->name))
+      return usage_error(syntax.command, word + " is given twice");
+    std::string value;
+    if (option->value) {
+      if (i + 1 >= args.size() || !can_be_value(args[i + 1]))
+        return usage_error(syntax.command, word + " needs " + option->value);
+      value = args[++i];
+    }
+    line.options.push_back(GivenOption{option, value});
+  }
+  const size_t words = line.words.size();
+  if (words < syntax.fewest_words || words > syntax.most_words)
+    return usage_error(syntax.command, std::string("takes ") + syntax.words + ", " + given_count(words));
+  for (size_t i = 0; i < syntax.option_count; i++) {
+    const Option& option = syntax.options[i];
+    if (option.use == OptionUse::REQUIRED && !line.has(option.name))
+      return usage_error(syntax.command, std::string(option.name) + " " + option.value + " is required");
+  }
+  return EXIT_OK;
+}
+
+}  // namespace grimlot::map_tool

@@ -1,0 +1,60 @@
+// A command's arguments read by one parser: the options each command
+// declares in a constexpr table, their values, and the words between them,
+// every fault said as a usage error of one form.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace grimlot::map_tool {
+
+enum class OptionUse {
+  ONCE,      // at most once
+  REQUIRED,  // exactly once; an option with a value
+  REPEATED,  // any number of times, each kept in order
+};
+
+struct Option {
+  const char* name;             // "-o", "--png"
+  const char* value = nullptr;  // its value as the help names it ("OUT.png"); nullptr for a flag
+  OptionUse use = OptionUse::ONCE;
+};
+
+// No upper bound on a command's words.
+constexpr size_t ANY_NUMBER = static_cast<size_t>(-1);
+
+struct CommandSyntax {
+  const char* command;
+  const Option* options;
+  size_t option_count;
+  size_t fewest_words;
+  size_t most_words;  // ANY_NUMBER for no bound
+  const char* words;  // what the words are, for "takes ...": "one map"
+};
+
+struct GivenOption {
+  const Option* option;
+  std::string value;  // "" for a flag
+
+  bool is(const char* name) const;
+};
+
+struct CommandLine {
+  std::vector<GivenOption> options;  // in the order given
+  std::vector<std::string> words;    // the arguments that are neither options nor their values
+
+  bool has(const char* name) const;
+  // The value of an option given at most once; "" when it was not given.
+  std::string value(const char* name) const;
+};
+
+// Reads `args` as `syntax` declares them into `line`. A word that starts
+// with '-' is an option, never a value or a word, unless it is a negative
+// number given as a value (the command judges its range). EXIT_OK, or the
+// usage error said for the command: an unknown option, a missing or empty
+// value, an option given again where it is taken once, a required option
+// missing, or a number of words the command does not take.
+int read_command_line(const CommandSyntax& syntax, const std::vector<std::string>& args, CommandLine& line);
+
+}  // namespace grimlot::map_tool
