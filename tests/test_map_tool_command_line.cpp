@@ -2,7 +2,6 @@
 // and the one form of each usage error it says.
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@ using map_tool::read_command_line;
 
 constexpr Option OPTIONS[] = {
     {"-o", "OUT"}, {"--quiet"}, {"--step", "X:N", OptionUse::REPEATED}, {"--tiles", "FROM=TO", OptionUse::REQUIRED}};
-constexpr CommandSyntax SYNTAX{"sample", OPTIONS, std::size(OPTIONS), 1, 2, "one map or two"};
+constexpr CommandSyntax SYNTAX("sample", OPTIONS, 1, 2, "one map or two");
 
 struct Read {
   int status;
@@ -82,7 +81,7 @@ TEST(MapToolCommandLineTest, EachFaultIsOneUsageErrorOfOneForm) {
 }
 
 TEST(MapToolCommandLineTest, WordsWithoutABoundAndCommandsWithoutOptions) {
-  constexpr CommandSyntax many{"many", nullptr, 0, 0, ANY_NUMBER, "any number of maps"};
+  constexpr CommandSyntax many("many", 0, ANY_NUMBER, "any number of maps");
   std::vector<std::string> maps(300, "A.MAP");
   const Read r = read(maps, many);
   EXPECT_EQ(r.status, map_tool::EXIT_OK);

@@ -1,6 +1,5 @@
-// A command's arguments read by one parser: the options each command
-// declares in a constexpr table, their values, and the words between them,
-// every fault said as a usage error of one form.
+// The one parser of a command's arguments, driven by the constexpr table of
+// options each command declares; every fault one usage error of one form.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +23,7 @@ struct Option {
 // No upper bound on a command's words.
 constexpr size_t ANY_NUMBER = static_cast<size_t>(-1);
 
+// A command's options and how many words it takes between them.
 struct CommandSyntax {
   const char* command;
   const Option* options;
@@ -31,6 +31,24 @@ struct CommandSyntax {
   size_t fewest_words;
   size_t most_words;  // ANY_NUMBER for no bound
   const char* words;  // what the words are, for "takes ...": "one map"
+
+  template <size_t N>
+  constexpr CommandSyntax(const char* command, const Option (&options)[N], size_t fewest_words, size_t most_words,
+                          const char* words)
+      : command(command),
+        options(options),
+        option_count(N),
+        fewest_words(fewest_words),
+        most_words(most_words),
+        words(words) {}
+  // A command without options.
+  constexpr CommandSyntax(const char* command, size_t fewest_words, size_t most_words, const char* words)
+      : command(command),
+        options(nullptr),
+        option_count(0),
+        fewest_words(fewest_words),
+        most_words(most_words),
+        words(words) {}
 };
 
 struct GivenOption {

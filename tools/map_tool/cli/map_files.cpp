@@ -1,6 +1,5 @@
 // The map tool's files and messages: maps read with the reader's words for
-// their damage, outputs written and checked, folders entered and left,
-// usage errors said in one form.
+// their damage, outputs written and checked, folders entered, usage errors.
 #include <sys/stat.h>
 
 #include <algorithm>

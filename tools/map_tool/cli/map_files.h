@@ -1,6 +1,5 @@
-// What every command of the map tool shares: its exit statuses, maps and
-// files read with the reader's messages, outputs written and checked, the
-// folder guard, and usage errors said in one form.
+// What every command of the map tool shares: exit statuses, maps and files
+// read with the reader's messages, outputs written, the folder guard, usage errors.
 #pragma once
 
 #include <cstdint>

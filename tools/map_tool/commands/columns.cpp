@@ -1,8 +1,6 @@
 // grimlot-map columns: columns put into a map or taken out of it, as the
-// editor's Ctrl+Insert and Ctrl+Delete do, a batch at a time, written back
-// through the safe save.
+// editor's Ctrl+Insert and Ctrl+Delete do, written back through the safe save.
 #include <cstdio>
-#include <iterator>
 
 #include "level/level_columns.h"
 #include "level/map_file.h"
@@ -36,7 +34,7 @@ constexpr const char* COLUMNS_HELP =
 
 constexpr Option COLUMNS_OPTIONS[] = {
     {"--insert", "X:N", OptionUse::REPEATED}, {"--delete", "X:N", OptionUse::REPEATED}, {"--remove"}, {"-o", "OUT"}};
-constexpr CommandSyntax COLUMNS_SYNTAX{"columns", COLUMNS_OPTIONS, std::size(COLUMNS_OPTIONS), 1, 1, "one map"};
+constexpr CommandSyntax COLUMNS_SYNTAX("columns", COLUMNS_OPTIONS, 1, 1, "one map");
 
 struct Step {
   int insert;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #include "level/level.h"
 #include "map_tool/cli/command_line.h"
@@ -51,7 +50,7 @@ constexpr const char* DIFF_HELP =
     "map that cannot be read or is damaged, a missing asset of the picture, or an\n"
     "output that cannot be written.\n";
 
-constexpr CommandSyntax DIFF_SYNTAX{"diff", DIFF_OPTIONS, std::size(DIFF_OPTIONS), 2, 2, "two maps, A and B"};
+constexpr CommandSyntax DIFF_SYNTAX("diff", DIFF_OPTIONS, 2, 2, "two maps, A and B");
 
 std::string number(int n) { return "#" + std::to_string(n); }
 

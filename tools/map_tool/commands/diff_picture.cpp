@@ -17,6 +17,7 @@ std::string read_picture_request(const CommandLine& line, PictureRequest& r) {
   if (line.has("--max-width") && !parse_int(line.value("--max-width"), MIN_PICTURE_WIDTH, MAX_MAX_WIDTH, &r.max_width))
     return "--max-width must be a whole number from " + std::to_string(MIN_PICTURE_WIDTH) + " to " +
            std::to_string(MAX_MAX_WIDTH);
+  // Every option of diff but --png is the picture's.
   if (r.out.empty() && !line.options.empty())
     return std::string(line.options[0].option->name) + " is for the picture: --png OUT.png is needed";
   if (r.max_width / r.scale < MIN_PICTURE_WIDTH)

@@ -1,14 +1,13 @@
 // grimlot-map from-json: the map a JSON file describes, written by the
 // editor's own writer.
 #include <cstdio>
-#include <iterator>
 
 #include "level/level.h"
 #include "level/map_file.h"
 #include "map_tool/cli/command_line.h"
 #include "map_tool/cli/map_files.h"
-#include "map_tool/engine/map_json.h"
 #include "map_tool/commands/map_tool.h"
+#include "map_tool/engine/map_json.h"
 
 namespace grimlot::map_tool {
 namespace {
@@ -33,8 +32,7 @@ constexpr size_t JSON_FILE_LIMIT_MIB = 64;
 constexpr size_t JSON_FILE_LIMIT = JSON_FILE_LIMIT_MIB << 20;
 
 constexpr Option FROM_JSON_OPTIONS[] = {{"-o", "MAP", OptionUse::REQUIRED}};
-constexpr CommandSyntax FROM_JSON_SYNTAX{"from-json", FROM_JSON_OPTIONS, std::size(FROM_JSON_OPTIONS), 1, 1,
-                                         "one JSON file"};
+constexpr CommandSyntax FROM_JSON_SYNTAX("from-json", FROM_JSON_OPTIONS, 1, 1, "one JSON file");
 
 std::string read_problem(FileRead read) {
   switch (read) {

@@ -1,6 +1,5 @@
 // grimlot-map info: what a map holds, in words or as one JSON object.
 #include <cstdio>
-#include <iterator>
 
 #include "level/level.h"
 #include "map_tool/cli/command_line.h"
@@ -26,7 +25,7 @@ constexpr const char* INFO_HELP =
     "cannot be read or an output that cannot be written.\n";
 
 constexpr Option INFO_OPTIONS[] = {{"--json"}};
-constexpr CommandSyntax INFO_SYNTAX{"info", INFO_OPTIONS, std::size(INFO_OPTIONS), 1, 1, "one map"};
+constexpr CommandSyntax INFO_SYNTAX("info", INFO_OPTIONS, 1, 1, "one map");
 
 Json name_or_null(const char* name) { return name ? Json(name) : Json(nullptr); }
 

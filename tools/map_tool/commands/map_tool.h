@@ -1,6 +1,5 @@
-// grimlot-map: the command-line map tool. It reads and writes maps with the
-// editor's own reader and writer and draws them with the editor's renderer
-// and actors, headless.
+// grimlot-map's entry points: the whole tool, and each command with the
+// arguments after its name.
 #pragma once
 
 #include <string>

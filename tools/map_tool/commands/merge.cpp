@@ -1,6 +1,5 @@
 // grimlot-map merge: the three-way merge of maps, as git's merge driver.
 #include <cstdio>
-#include <iterator>
 
 #include "level/level.h"
 #include "level/map_file.h"
@@ -69,8 +68,8 @@ constexpr const char* MERGE_HELP =
     "that cannot be written (nothing is written then).\n";
 
 constexpr Option MERGE_OPTIONS[] = {{"-o", "OUT"}, JSON_OPTION, MARK_OPTION};
-constexpr CommandSyntax MERGE_SYNTAX{"merge", MERGE_OPTIONS, std::size(MERGE_OPTIONS), 3, 4,
-                                     "three maps, BASE OURS THEIRS, and the map's path if wanted"};
+constexpr CommandSyntax MERGE_SYNTAX("merge", MERGE_OPTIONS, 3, 4,
+                                     "three maps (BASE OURS THEIRS) and the map's path if wanted");
 
 void report(const MergeOptions& options, bool both_added, const std::vector<MergeConflict>& conflicts) {
   if (options.json) {

@@ -1,7 +1,6 @@
 // grimlot-map render: the level, or a stretch of it, as the game draws it.
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 #include "level/level.h"
 #include "map_tool/cli/command_line.h"
@@ -48,10 +47,15 @@ constexpr const char* RENDER_HELP =
 
 constexpr int MAX_THUMBNAIL_SIZE = 4096;
 
-constexpr Option RENDER_OPTIONS[] = {
-    {"-o", "OUT.png", OptionUse::REQUIRED}, {"--assets", "DIR"}, {"--from", "X"}, {"--width", "W"},
-    {"--no-things"},                        {"--waves"},         {"--scale", "N"}, {"--size", "N"}};
-constexpr CommandSyntax RENDER_SYNTAX{"render", RENDER_OPTIONS, std::size(RENDER_OPTIONS), 1, 1, "one map"};
+constexpr Option RENDER_OPTIONS[] = {{"-o", "OUT.png", OptionUse::REQUIRED},
+                                     {"--assets", "DIR"},
+                                     {"--from", "X"},
+                                     {"--width", "W"},
+                                     {"--no-things"},
+                                     {"--waves"},
+                                     {"--scale", "N"},
+                                     {"--size", "N"}};
+constexpr CommandSyntax RENDER_SYNTAX("render", RENDER_OPTIONS, 1, 1, "one map");
 }  // namespace
 
 int run_render(const std::vector<std::string>& args) {

@@ -1,7 +1,6 @@
 // grimlot-map replace-tiles: every cell of some tiles becomes another tile,
 // in a batch of maps, written back through the safe save.
 #include <cstdio>
-#include <iterator>
 
 #include "level/level.h"
 #include "level/map_file.h"
@@ -28,8 +27,7 @@ constexpr const char* REPLACE_TILES_HELP =
     "that cannot be read or an output that cannot be written.\n";
 
 constexpr Option REPLACE_TILES_OPTIONS[] = {{"--tiles", "FROM=TO[,FROM=TO...]", OptionUse::REQUIRED}, {"-o", "OUT"}};
-constexpr CommandSyntax REPLACE_TILES_SYNTAX{
-    "replace-tiles", REPLACE_TILES_OPTIONS, std::size(REPLACE_TILES_OPTIONS), 1, ANY_NUMBER, "one map or more"};
+constexpr CommandSyntax REPLACE_TILES_SYNTAX("replace-tiles", REPLACE_TILES_OPTIONS, 1, ANY_NUMBER, "one map or more");
 
 // "FROM=TO" pairs, comma-separated, each FROM once; "" when they are sound.
 std::string parse_tiles(const std::string& text, TileReplacement* replacement) {

@@ -1,7 +1,6 @@
 // grimlot-map resolve: merges a map that git left conflicted without the
 // merge driver, from the three stages in git's index.
 #include <cstdio>
-#include <iterator>
 
 #include "map_tool/cli/command_line.h"
 #include "map_tool/cli/map_files.h"
@@ -32,8 +31,7 @@ constexpr const char* RESOLVE_HELP =
 
 // The result is written to PATH itself: resolve takes no -o.
 constexpr Option RESOLVE_OPTIONS[] = {JSON_OPTION, MARK_OPTION};
-constexpr CommandSyntax RESOLVE_SYNTAX{"resolve", RESOLVE_OPTIONS, std::size(RESOLVE_OPTIONS), 1, 1,
-                                       "one conflicted map's path"};
+constexpr CommandSyntax RESOLVE_SYNTAX("resolve", RESOLVE_OPTIONS, 1, 1, "one conflicted map's path");
 
 constexpr int STAGES = 3;
 

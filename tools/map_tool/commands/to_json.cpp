@@ -1,6 +1,5 @@
 // grimlot-map to-json: the map as lossless JSON text.
 #include <cstdio>
-#include <iterator>
 
 #include "level/level.h"
 #include "map_tool/cli/command_line.h"
@@ -25,7 +24,7 @@ constexpr const char* TO_JSON_HELP =
     "cannot be read or an output that cannot be written.\n";
 
 constexpr Option TO_JSON_OPTIONS[] = {{"-o", "OUT.json"}};
-constexpr CommandSyntax TO_JSON_SYNTAX{"to-json", TO_JSON_OPTIONS, std::size(TO_JSON_OPTIONS), 1, 1, "one map"};
+constexpr CommandSyntax TO_JSON_SYNTAX("to-json", TO_JSON_OPTIONS, 1, 1, "one map");
 
 }  // namespace
 

@@ -1,6 +1,5 @@
-// grimlot-map to-text: the map as lines of text for `git diff`, one short
-// line per name, attribute, piece of a tile row, trigger point, enemy and
-// thing.
+// grimlot-map to-text: the map as lines of text for `git diff`, one short line
+// per name, attribute, piece of a tile row, trigger point, enemy and thing.
 #include <algorithm>
 #include <cstdio>
 #include <tuple>
@@ -36,7 +35,7 @@ constexpr const char* TO_TEXT_HELP =
     "Exit status: 0 written (a damaged map too), 2 a usage error, a map that\n"
     "cannot be read or an output that cannot be written.\n";
 
-constexpr CommandSyntax TO_TEXT_SYNTAX{"to-text", nullptr, 0, 1, 1, "one map"};
+constexpr CommandSyntax TO_TEXT_SYNTAX("to-text", 1, 1, "one map");
 
 constexpr int PIECE_COLUMNS = 32;
 // The largest text passed through; a larger file that is no map is said

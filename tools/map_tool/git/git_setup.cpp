@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 
 #include "map_tool/cli/command_line.h"
 #include "map_tool/cli/map_files.h"
@@ -45,8 +44,7 @@ constexpr const char* GIT_SETUP_HELP =
     "that cannot be written.\n";
 
 constexpr Option GIT_SETUP_OPTIONS[] = {{"--hook"}};
-constexpr CommandSyntax GIT_SETUP_SYNTAX{"git-setup", GIT_SETUP_OPTIONS, std::size(GIT_SETUP_OPTIONS), 0, 0,
-                                         "no arguments but its option"};
+constexpr CommandSyntax GIT_SETUP_SYNTAX("git-setup", GIT_SETUP_OPTIONS, 0, 0, "no arguments but its option");
 
 constexpr const char* MAP_PATTERNS[] = {"*.MAP", "*.map"};
 constexpr const char* SHARED_ATTRIBUTES = " -merge diff=grimlot";
