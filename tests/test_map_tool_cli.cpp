@@ -1067,6 +1067,20 @@ TEST_F(MapToolCliTest, ReplaceTilesDoesABatchAndLeavesAMapWithNothingToReplaceUn
   }
 }
 
+// A swap done twice undoes itself: a map named again, in another case or
+// through a link, is done once.
+TEST_F(MapToolCliTest, ReplaceTilesDoesAMapNamedTwiceOnce) {
+  const ReplaceSample a = replace_sample(0);
+  write_bytes("A.MAP", a.before);
+  fs::create_symlink("A.MAP", "LINK.MAP");
+  const ToolRun run = run_tool({"replace-tiles", "A.MAP", "a.map", "LINK.MAP", "--tiles", "19=58,58=19,20=59,59=20"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_bytes("A.MAP"), a.after);
+  EXPECT_EQ(run.out.substr(run.out.find('\n') + 1),
+            "a.map: the same map as A.MAP, replaced once\n"
+            "LINK.MAP: the same map as A.MAP, replaced once\n");
+}
+
 TEST_F(MapToolCliTest, ReplaceTilesExitStatusesAreThoseOfTheOtherCommands) {
   const ReplaceSample a = replace_sample(0);
   write_bytes("A.MAP", a.before);

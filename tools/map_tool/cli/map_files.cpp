@@ -95,6 +95,12 @@ std::string found_in_folder(const std::string& folder, const char* name) {
   return in.entered() ? find_file(name) : "";
 }
 
+std::string matched_path(const std::string& path) {
+  const std::string folder = folder_of(path);
+  const std::string found = found_in_folder(folder, base_name_of(path).c_str());
+  return found.empty() ? "" : folder + "/" + found;
+}
+
 int file_in_folder(const std::string& folder, const char* name) { return !found_in_folder(folder, name).empty(); }
 
 namespace {

@@ -51,6 +51,10 @@ int read_command_map(const std::string& path, Level& out);
 // The folder a path lies in, absolute, and its last component.
 std::string folder_of(const std::string& path);
 std::string base_name_of(const std::string& path);
+// The file `path` names, matched in its folder as the editor matches names:
+// the folder, absolute, and the name as the folder holds it; "" when there
+// is none. A command that writes a map back writes it there.
+std::string matched_path(const std::string& path);
 // 1 when a file named `name` lies in `folder`, matched as the editor
 // matches names.
 int file_in_folder(const std::string& folder, const char* name);

@@ -128,7 +128,7 @@ int run_columns(const std::vector<std::string>& args) {
                 step.count == 1 ? "column" : "columns", step.insert ? "inserted" : "deleted", step.column,
                 static_cast<int>(lvl.length));
   }
-  if (out.empty()) out = folder_of(path) + "/" + found_in_folder(folder_of(path), base_name_of(path).c_str());
+  if (out.empty()) out = matched_path(path);
   if (!write_output(out, encode_map(lvl))) return EXIT_USAGE;
   return finish_output() ? EXIT_OK : EXIT_USAGE;
 }

@@ -1,6 +1,8 @@
 // grimlot-map replace-tiles: every cell of some tiles becomes another tile,
 // in a batch of maps, written back through the safe save.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "level/level.h"
 #include "level/map_file.h"
@@ -21,7 +23,8 @@ constexpr const char* REPLACE_TILES_HELP =
     "half-written; a map with nothing to replace is left untouched. With -o, the\n"
     "one MAP given is read and the result written to OUT instead. One line on\n"
     "standard output tells what happened to each map; a map that cannot be read\n"
-    "or is damaged is skipped and the others go on.\n"
+    "or is damaged is skipped and the others go on. A map named twice (in\n"
+    "another case or through a link) is done once, so a swap never undoes itself.\n"
     "\n"
     "Exit status: 0 every map done, 1 a map is damaged, 2 a usage error, a map\n"
     "that cannot be read or an output that cannot be written.\n";
@@ -50,6 +53,15 @@ std::string parse_tiles(const std::string& text, TileReplacement* replacement) {
   }
 }
 
+// The file a map's name stands for, its links followed, so that two
+// names of one map are known as one; "" when there is none.
+std::string file_of(const std::string& map) {
+  const std::string matched = matched_path(map);
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::weakly_canonical(matched, ec);
+  return matched.empty() || ec ? matched : file.string();
+}
+
 // Replaces in one map and writes it to `out`, or back into the map's own
 // file (as its name was matched) when `out` is empty; its exit status.
 int replace_in_map(const std::string& path, std::string out, const TileReplacement& replacement) {
@@ -62,7 +74,7 @@ int replace_in_map(const std::string& path, std::string out, const TileReplaceme
     std::printf("%s: nothing to replace, left as it was\n", path.c_str());
     return EXIT_OK;
   }
-  if (in_place) out = folder_of(path) + "/" + found_in_folder(folder_of(path), base_name_of(path).c_str());
+  if (in_place) out = matched_path(path);
   if (!write_output(out, encode_map(lvl))) return EXIT_USAGE;
   if (in_place)
     std::printf("%s: %d cells replaced\n", path.c_str(), changed);
@@ -86,10 +98,19 @@ int run_replace_tiles(const std::vector<std::string>& args) {
   TileReplacement replacement;
   const std::string problem = parse_tiles(line.value("--tiles"), &replacement);
   if (!problem.empty()) return usage_error("replace-tiles", problem);
+  // Known before anything is written back, for a swap done twice on one
+  // map would undo itself.
+  std::vector<std::string> files;
+  for (const std::string& map : maps) files.push_back(file_of(map));
   int unreadable = 0;
   int damaged = 0;
-  for (const std::string& map : maps) {
-    const int status = replace_in_map(map, out, replacement);
+  for (size_t i = 0; i < maps.size(); i++) {
+    const size_t first = static_cast<size_t>(std::find(files.begin(), files.end(), files[i]) - files.begin());
+    if (first < i && !files[i].empty()) {
+      std::printf("%s: the same map as %s, replaced once\n", maps[i].c_str(), maps[first].c_str());
+      continue;
+    }
+    const int status = replace_in_map(maps[i], out, replacement);
     unreadable |= status == EXIT_USAGE;
     damaged |= status == EXIT_PROBLEM;
   }
