@@ -240,6 +240,24 @@ TEST_F(RenderEqualsViewTest, TheRendererStateIsLeftAsItWas) {
   EXPECT_EQ(background_image, background);
 }
 
+// The strip shows the level it is handed: with the editor's level cleared,
+// the handed copy is drawn as it was while it was the editor's.
+TEST_F(RenderEqualsViewTest, TheStripIsOfTheLevelItIsGiven) {
+  const map_tool::Strip strip{150, 700, 1, 1};
+  std::vector<uint8_t> as_the_editors;
+  map_tool::render_strip(level, strip, as_the_editors);
+  static Level given;
+  given = level;
+  clear_level();
+  level.scroll_rate = 5;
+  std::vector<uint8_t> of_the_editors;
+  map_tool::render_strip(level, strip, of_the_editors);
+  ASSERT_NE(of_the_editors, as_the_editors) << "the cleared level must draw otherwise";
+  std::vector<uint8_t> drawn;
+  map_tool::render_strip(given, strip, drawn);
+  EXPECT_EQ(drawn, as_the_editors);
+}
+
 // The wave preview is what the trigger point editing mode shows: the same
 // enemies, mirrored at the same place, over the same view. The enemies
 // stand either side of the mode's middle (144), and between it and the
