@@ -19,12 +19,18 @@ IN_ORDER=(
   tools/map_tool/commands/merge.cpp:map_tool/engine/map_merge.h,map_tool/commands/map_tool.h
 )
 
-# A tree of FILE:INCLUDE,INCLUDE... entries in a new scratch folder; prints
-# the folder.
+# A tree of FILE:INCLUDE,INCLUDE... entries, and FILE|LINE entries that add
+# one line of code to FILE, in a new scratch folder; prints the folder.
 plant_tree() {
   local tree entry file included
   tree=$(mktemp -d)
   for entry in "$@"; do
+    if [[ $entry == *"|"* ]]; then
+      file=${entry%%|*}
+      mkdir -p "$tree/$(dirname "$file")"
+      echo "${entry#*|}" >>"$tree/$file"
+      continue
+    fi
     file=${entry%%:*}
     mkdir -p "$tree/$(dirname "$file")"
     : >"$tree/$file"
@@ -78,6 +84,19 @@ expect "the map tool's git layer including a command" 1 \
 expect "the map tool's engine including a command" 1 \
   "tools/map_tool/engine/map_merge.cpp includes map_tool/commands/map_tool.h: the engine uses no command" \
   tools/map_tool/engine/map_merge.cpp:map_tool/commands/map_tool.h
+expect "the map tool's engine writing the editor's level" 1 \
+  "tools/map_tool/engine/change_picture.cpp:1 names the editor's level" \
+  "tools/map_tool/engine/change_picture.cpp|  level = a;"
+expect "the map tool's engine reading the editor's level, line by line" 1 \
+  "tools/map_tool/engine/render.cpp:3 names the editor's level" \
+  "tools/map_tool/engine/render.cpp|// Draws the level." \
+  "tools/map_tool/engine/render.cpp|int length(const Level& lvl) { return lvl.length; }" \
+  "tools/map_tool/engine/render.cpp|int rate() { return grimlot::level.scroll_rate; }"
+expect "the word level in the engine's comments, texts, includes and members" 0 \
+  "the map tool's engine names no editor level" \
+  "tools/map_tool/engine/render.cpp|#include \"level/level.h\"  // the level = the map" \
+  "tools/map_tool/engine/render.cpp|/* level. level = */ const char* words = \"the whole level = \\\"level\\\".\";" \
+  "tools/map_tool/engine/render.cpp|int depth(const Merge& m) { return m.level + m.part->level + m . level; }"
 
 if [ "$failures" -gt 0 ]; then
   echo "layering check: $failures case(s) failed" >&2
