@@ -11,8 +11,11 @@
 # its commands (tools/map_tool/engine includes only itself) or names the
 # editor's global `level`, or its cli or git layer includes a command, or
 # when a tool's executable has a NEEDED entry of its own for libX11 or
-# defines editor-loop, mode or platform code.
-# Usage: check_layers.sh SOURCE_DIR [TOOL_EXECUTABLE...]
+# defines editor-loop, mode or platform code, or when an object of a
+# library given (the drawing, the map tool's engine: code that is handed
+# the level it draws or reads) refers to the editor's global level, by name
+# or through an inline helper of level/level.h.
+# Usage: check_layers.sh SOURCE_DIR [TOOL_EXECUTABLE | LIBRARY.a...]
 set -uo pipefail
 shopt -s nullglob
 source_dir=$1
@@ -145,6 +148,16 @@ if [ -n "$faults" ]; then
 fi
 
 for tool in "$@"; do
+  if [[ $tool == *.a ]]; then
+    if [ ! -f "$tool" ]; then
+      fail "no library $tool"
+      continue
+    fi
+    while IFS= read -r object; do
+      fail "$(basename "$tool") ${object%%:*} refers to the editor's level: it draws and reads the level it is handed"
+    done < <(nm -C -A --undefined-only "$tool" 2>/dev/null | grep -E ' U grimlot::level$' | sed 's/^[^:]*://')
+    continue
+  fi
   if [ ! -x "$tool" ]; then
     fail "no executable $tool"
     continue

@@ -98,6 +98,40 @@ expect "the word level in the engine's comments, texts, includes and members" 0 
   "tools/map_tool/engine/render.cpp|/* level. level = */ const char* words = \"the whole level = \\\"level\\\".\";" \
   "tools/map_tool/engine/render.cpp|int depth(const Merge& m) { return m.level + m.part->level + m . level; }"
 
+# NAME, the status, a text the output must hold, and C++ source compiled
+# into the one object, level_picture.o, of a scratch library
+# libgrimlot_draw.a, which the check is given with a tree in order.
+expect_library() {
+  local name=$1 status=$2 text=$3 source=$4 tree output ended
+  tree=$(plant_tree "${IN_ORDER[@]}")
+  if ! g++ -std=c++17 -c -x c++ - -o "$tree/level_picture.o" <<<"$source" ||
+    ! ar rcs "$tree/libgrimlot_draw.a" "$tree/level_picture.o"; then
+    echo "FAILED: $name: the scratch library was not built" >&2
+    failures=$((failures + 1))
+    rm -rf "$tree"
+    return
+  fi
+  output=$(bash "$check" "$tree" "$tree/libgrimlot_draw.a" 2>&1)
+  ended=$?
+  rm -rf "$tree"
+  if [ "$ended" -ne "$status" ] || ! grep -qF -- "$text" <<<"$output"; then
+    echo "FAILED: $name: ended $ended (expected $status), output:" >&2
+    echo "$output" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+LEVEL_RECORD='namespace grimlot { struct Level { int length; }; extern Level level;
+inline int level_width() { return level.length * 16; } }'
+expect_library "a library drawing the editor's level through an inline helper" 1 \
+  "libgrimlot_draw.a level_picture.o refers to the editor's level" \
+  "$LEVEL_RECORD
+namespace grimlot { int picture_width() { return level_width(); } }"
+expect_library "a library drawing the level it is handed" 0 \
+  "the map tool's engine names no editor level" \
+  "$LEVEL_RECORD
+namespace grimlot { int picture_width(const Level& lvl) { return lvl.length * 16; } }"
+
 if [ "$failures" -gt 0 ]; then
   echo "layering check: $failures case(s) failed" >&2
   exit 1
