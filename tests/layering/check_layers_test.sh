@@ -41,12 +41,11 @@ plant_tree() {
 }
 
 # NAME, the status the check must end with, a text its output must hold,
-# then the entries planted on top of the tree in order.
-expect() {
-  local name=$1 status=$2 text=$3 tree output ended
-  shift 3
-  tree=$(plant_tree "${IN_ORDER[@]}" "$@")
-  output=$(bash "$check" "$tree" 2>&1)
+# the scratch tree (removed afterwards), then what else the check is given.
+judge() {
+  local name=$1 status=$2 text=$3 tree=$4 output ended
+  shift 4
+  output=$(bash "$check" "$tree" "$@" 2>&1)
   ended=$?
   rm -rf "$tree"
   if [ "$ended" -ne "$status" ] || ! grep -qF -- "$text" <<<"$output"; then
@@ -54,6 +53,14 @@ expect() {
     echo "$output" >&2
     failures=$((failures + 1))
   fi
+}
+
+# NAME, the status, the text, then the entries planted on top of the tree
+# in order.
+expect() {
+  local name=$1 status=$2 text=$3
+  shift 3
+  judge "$name" "$status" "$text" "$(plant_tree "${IN_ORDER[@]}" "$@")"
 }
 
 expect "rooms in order pass and the order is stated" 0 \
@@ -102,7 +109,7 @@ expect "the word level in the engine's comments, texts, includes and members" 0 
 # into the one object, level_picture.o, of a scratch library
 # libgrimlot_draw.a, which the check is given with a tree in order.
 expect_library() {
-  local name=$1 status=$2 text=$3 source=$4 tree output ended
+  local name=$1 status=$2 text=$3 source=$4 tree
   tree=$(plant_tree "${IN_ORDER[@]}")
   if ! g++ -std=c++17 -c -x c++ - -o "$tree/level_picture.o" <<<"$source" ||
     ! ar rcs "$tree/libgrimlot_draw.a" "$tree/level_picture.o"; then
@@ -111,14 +118,7 @@ expect_library() {
     rm -rf "$tree"
     return
   fi
-  output=$(bash "$check" "$tree" "$tree/libgrimlot_draw.a" 2>&1)
-  ended=$?
-  rm -rf "$tree"
-  if [ "$ended" -ne "$status" ] || ! grep -qF -- "$text" <<<"$output"; then
-    echo "FAILED: $name: ended $ended (expected $status), output:" >&2
-    echo "$output" >&2
-    failures=$((failures + 1))
-  fi
+  judge "$name" "$status" "$text" "$tree" "$tree/libgrimlot_draw.a"
 }
 
 LEVEL_RECORD='namespace grimlot { struct Level { int length; }; extern Level level;
