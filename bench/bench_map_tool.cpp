@@ -55,7 +55,7 @@ void BM_RenderLongestLevel(benchmark::State& state) {
   build_longest_level();
   std::vector<uint8_t> pixels;
   for (auto _ : state) {
-    map_tool::render_strip(whole_level(), pixels);
+    map_tool::render_strip(level, whole_level(), pixels);
     benchmark::DoNotOptimize(pixels.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(pixels.size()));
@@ -65,7 +65,7 @@ BENCHMARK(BM_RenderLongestLevel)->Unit(benchmark::kMillisecond);
 void BM_LibpngEncodingOfTheSamePixels(benchmark::State& state) {
   build_longest_level();
   std::vector<uint8_t> pixels;
-  map_tool::render_strip(whole_level(), pixels);
+  map_tool::render_strip(level, whole_level(), pixels);
   std::vector<uint8_t> png;
   for (auto _ : state) {
     png = map_tool::encode_png(pixels, whole_level().width, FRAME_H, level_palette, 1);
@@ -80,7 +80,7 @@ void BM_RenderLongestLevelToPng(benchmark::State& state) {
   build_longest_level();
   std::vector<uint8_t> pixels;
   for (auto _ : state) {
-    map_tool::render_strip(whole_level(), pixels);
+    map_tool::render_strip(level, whole_level(), pixels);
     const std::vector<uint8_t> png = map_tool::encode_png(pixels, whole_level().width, FRAME_H, level_palette, 1);
     benchmark::DoNotOptimize(png.data());
   }
@@ -106,22 +106,19 @@ BENCHMARK(BM_ThumbnailOfTheLongestLevel)->Unit(benchmark::kMillisecond)->UseReal
 
 // The assets stay as build_longest_level loaded them, as render's figures
 // count no loading either.
-std::string assets_in_memory(const map_tool::Strip&, RGB* palette) {
+std::string assets_in_memory(const Level&, const map_tool::Strip&, RGB* palette) {
   std::memcpy(palette, level_palette, sizeof(PALETTE));
   return "";
 }
 
 // The picture of the change from the longest level to `after`, encoded.
 void picture_to_png(benchmark::State& state, const Level& after, int max_width) {
-  static Level before;
-  before = level;
   map_tool::ChangePicture pic;
   for (auto _ : state) {
-    map_tool::draw_change_picture(before, after, 0, max_width, assets_in_memory, pic);
+    map_tool::draw_change_picture(level, after, 0, max_width, assets_in_memory, pic);
     const std::vector<uint8_t> png = map_tool::encode_png(pic.pixels, pic.width, pic.height, pic.palette, 1);
     benchmark::DoNotOptimize(png.data());
   }
-  level = before;
   state.counters["picture_width"] = pic.width;
 }
 

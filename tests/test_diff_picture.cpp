@@ -103,6 +103,20 @@ TEST_F(DiffPictureTest, AOneCellChangeIsOutlinedAtItsCellAndThePicturesAreEqualE
   EXPECT_NE(header().find("Columns 37-43: 1 cell changed."), std::string::npos) << header();
 }
 
+// Each side is drawn from its own map; the editor's level is neither read
+// nor written.
+TEST_F(DiffPictureTest, TheEditorsLevelIsLeftAsItWas) {
+  clear_level();
+  level.length = 7;
+  static Level held;
+  held = level;
+  change_cell(CELL_ROW, 40);
+  draw();
+  EXPECT_EQ(encode_map(level), encode_map(held));
+  ASSERT_EQ(pic.panels.size(), 1u);
+  expect_only_cell_outlined(pic.panels[0], CELL_ROW, 40);
+}
+
 TEST_F(DiffPictureTest, ChangesAtTheFirstAndLastColumnKeepTheirMarginInsideTheLevel) {
   const int last = before.length - 1;
   const struct {

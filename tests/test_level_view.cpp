@@ -128,6 +128,51 @@ TEST_F(LevelView, SpansCoverTheTilesTheRowCrosses) {
   }
 }
 
+std::vector<uint8_t> buffer_pixels() {
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < 200; y++) pixels.insert(pixels.end(), double_buffer->line[y], double_buffer->line[y] + 320);
+  return pixels;
+}
+
+// The renderer reads only the level it is handed: with the editor's level
+// made another one (other cells, length, transparency and scroll rate), the
+// handed level is drawn as the editor draws it when it is the editor's own.
+TEST_F(LevelView, DrawsTheLevelItIsGivenWhateverTheEditorHolds) {
+  static Level given;
+  const struct {
+    int transparency;
+    int scroll_rate;
+    bool own_background;
+  } cases[] = {{1, 3, false}, {0, 0, false}, {1, -2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "transparency " << c.transparency << " rate " << c.scroll_rate
+                                      << (c.own_background ? " own background" : ""));
+    build_varied_world(60);
+    level.transparency = c.transparency;
+    level.scroll_rate = c.scroll_rate;
+    given = level;
+    const View view{double_buffer, 37, FRAME_W};
+    const int bgx = 21;
+    fill_buffer(OLD);
+    if (c.own_background)
+      draw_level_view(level, view, background_image, bgx);
+    else
+      draw_level_view_full(view.scroll_x);
+    const std::vector<uint8_t> as_the_editors = buffer_pixels();
+
+    clear_level();
+    level.length = 5;
+    level.transparency = c.transparency == 0;
+    level.scroll_rate = 7;
+    fill_buffer(OLD);
+    if (c.own_background)
+      draw_level_view(given, view, background_image, bgx);
+    else
+      draw_level_view(given, view);
+    EXPECT_EQ(buffer_pixels(), as_the_editors);
+  }
+}
+
 TEST_F(LevelView, BackgroundOffsetTruncatesAndWrapsInHalfTheWidth) {
   const struct {
     int scroll, rate, width, bgx;

@@ -209,7 +209,7 @@ class RenderEqualsViewTest : public EditorTest {
   void expect_strip_is_the_view(int x) {
     const ShownFrame frame = editor_frame(x);
     std::vector<uint8_t> strip;
-    map_tool::render_strip(map_tool::Strip{x, VIEW_WIDTH_WITH_PANEL, 1, 0}, strip);
+    map_tool::render_strip(level, map_tool::Strip{x, VIEW_WIDTH_WITH_PANEL, 1, 0}, strip);
     ASSERT_EQ(strip.size(), static_cast<size_t>(VIEW_WIDTH_WITH_PANEL * FRAME_H));
     int differing = 0;
     for (int y = 0; y < FRAME_H; y++)
@@ -233,11 +233,29 @@ TEST_F(RenderEqualsViewTest, TheRendererStateIsLeftAsItWas) {
   scroll_x = 77;
   view_width = VIEW_WIDTH_WITH_PANEL;
   std::vector<uint8_t> strip;
-  map_tool::render_strip(map_tool::Strip{300, 1000, 1, 1}, strip);
+  map_tool::render_strip(level, map_tool::Strip{300, 1000, 1, 1}, strip);
   EXPECT_EQ(scroll_x, 77);
   EXPECT_EQ(view_width, VIEW_WIDTH_WITH_PANEL);
   EXPECT_EQ(level.scroll_rate, 2);
   EXPECT_EQ(background_image, background);
+}
+
+// The strip shows the level it is handed: with the editor's level cleared,
+// the handed copy is drawn as it was while it was the editor's.
+TEST_F(RenderEqualsViewTest, TheStripIsOfTheLevelItIsGiven) {
+  const map_tool::Strip strip{150, 700, 1, 1};
+  std::vector<uint8_t> as_the_editors;
+  map_tool::render_strip(level, strip, as_the_editors);
+  static Level given;
+  given = level;
+  clear_level();
+  level.scroll_rate = 5;
+  std::vector<uint8_t> of_the_editors;
+  map_tool::render_strip(level, strip, of_the_editors);
+  ASSERT_NE(of_the_editors, as_the_editors) << "the cleared level must draw otherwise";
+  std::vector<uint8_t> drawn;
+  map_tool::render_strip(given, strip, drawn);
+  EXPECT_EQ(drawn, as_the_editors);
 }
 
 // The wave preview is what the trigger point editing mode shows: the same
@@ -264,11 +282,11 @@ TEST_F(RenderEqualsViewTest, TheWavePreviewIsTheTriggerPointModesFrame) {
   const ShownFrame& mode = shown_frames().back();
 
   std::vector<uint8_t> preview;
-  map_tool::render_strip(map_tool::Strip{TRIGGER_AT, VIEW_WIDTH_WITH_PANEL, 1, 1}, preview);
+  map_tool::render_strip(level, map_tool::Strip{TRIGGER_AT, VIEW_WIDTH_WITH_PANEL, 1, 1}, preview);
   int differing = 0;
   int enemy_pixels = 0;
   std::vector<uint8_t> without;
-  map_tool::render_strip(map_tool::Strip{TRIGGER_AT, VIEW_WIDTH_WITH_PANEL, 1, 0}, without);
+  map_tool::render_strip(level, map_tool::Strip{TRIGGER_AT, VIEW_WIDTH_WITH_PANEL, 1, 0}, without);
   // Column 0 carries the preview's trigger mark.
   for (int y = FIRST_ROW; y < STATUS_Y; y++)
     for (int c = 1; c < VIEW_WIDTH_WITH_PANEL; c++) {
@@ -291,7 +309,7 @@ TEST_F(RenderStripTest, TheBackgroundRunsOnUnbrokenAcrossViews) {
   const int bgx = background_offset(from, 3, background_image->w);
   ASSERT_EQ(bgx, 33);
   std::vector<uint8_t> strip;
-  map_tool::render_strip(map_tool::Strip{from, 900, 0, 0}, strip);
+  map_tool::render_strip(level, map_tool::Strip{from, 900, 0, 0}, strip);
   for (int y : {0, 77, 199})
     for (int c = 0; c < 900; c++)
       ASSERT_EQ(strip[y * 900 + c], background_image->line[y][(bgx + c) % background_image->w]) << y << " " << c;
@@ -315,8 +333,8 @@ TEST_F(RenderStripTest, WavesStandInPlaceWithTheirTriggerPointMarked) {
   for (const auto& c : cases) {
     std::vector<uint8_t> with;
     std::vector<uint8_t> without;
-    map_tool::render_strip(map_tool::Strip{c.from, 320, 1, 1}, with);
-    map_tool::render_strip(map_tool::Strip{c.from, 320, 1, 0}, without);
+    map_tool::render_strip(level, map_tool::Strip{c.from, 320, 1, 1}, with);
+    map_tool::render_strip(level, map_tool::Strip{c.from, 320, 1, 0}, without);
     for (int y = 142; y < 150; y++)
       for (int col = c.sprite_column; col < c.sprite_column + 8; col++) {
         EXPECT_EQ(with[y * 320 + col], 7) << c.from << ": " << col << ", " << y;
@@ -343,8 +361,8 @@ TEST_F(RenderStripTest, ThingsAndWavesAreNotDrawnAgain65536PixelsAway) {
     for (int waves : {0, 1}) {
       std::vector<uint8_t> with;
       std::vector<uint8_t> without;
-      map_tool::render_strip(map_tool::Strip{c.from, 320, 1, waves}, with);
-      map_tool::render_strip(map_tool::Strip{c.from, 320, 0, 0}, without);
+      map_tool::render_strip(level, map_tool::Strip{c.from, 320, 1, waves}, with);
+      map_tool::render_strip(level, map_tool::Strip{c.from, 320, 0, 0}, without);
       EXPECT_EQ(with != without, c.drawn) << "from " << c.from << ", waves " << waves;
     }
   }

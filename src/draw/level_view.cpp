@@ -154,17 +154,17 @@ void draw_part_tile(const Band& band, const uint8_t* tile, int mode, int sx, int
 #endif
 
 // Cells of tile row `tr` that lie inside the level and the tile map store.
-int cells_in_row(int tr) {
-  if (tr >= level.rows || level.length <= 0) return 0;
-  return std::clamp(MAX_LEVEL_CELLS - tr * level.length, 0, static_cast<int>(level.length));
+int cells_in_row(const Level& lvl, int tr) {
+  if (tr >= lvl.rows || lvl.length <= 0) return 0;
+  return std::clamp(MAX_LEVEL_CELLS - tr * lvl.length, 0, static_cast<int>(lvl.length));
 }
 
 // Tile row by tile row, and within it tile by tile: the cell, its tile and
 // its draw mode are looked up once for the 16 screen rows it covers.
-void draw_view(const View& view, const BITMAP* background, int bgx) {
+void draw_view(const Level& lvl, const View& view, const BITMAP* background, int bgx) {
   const int scroll = view.scroll_x;
   const int w = view.width;
-  const bool transparent = level.transparency != 0;
+  const bool transparent = lvl.transparency != 0;
   BackgroundRow bg[BLOCK_SIZE];
   for (int tr = 0; tr * BLOCK_SIZE < FRAME_H; tr++) {
     Band band;
@@ -182,8 +182,8 @@ void draw_view(const View& view, const BITMAP* background, int bgx) {
       band.bg[pr] = bg[pr].pixels;
       band.out[pr] = view.target->line[i];
     }
-    const int cells = cells_in_row(tr);
-    const uint8_t* row_cells = cells > 0 ? &level.tiles[tr * level.length] : nullptr;
+    const int cells = cells_in_row(lvl, tr);
+    const uint8_t* row_cells = cells > 0 ? &lvl.tiles[tr * lvl.length] : nullptr;
 
     int column = scroll / BLOCK_SIZE;
     int pc = scroll % BLOCK_SIZE;
@@ -216,13 +216,13 @@ int background_offset(int scroll_x, int scroll_rate, int background_width) {
   return bgx;
 }
 
-void draw_level_view(const View& view) {
-  const int bgx = background_image ? background_offset(view.scroll_x, level.scroll_rate, background_image->w) : 0;
-  draw_view(view, background_image, bgx);
+void draw_level_view(const Level& lvl, const View& view) {
+  const int bgx = background_image ? background_offset(view.scroll_x, lvl.scroll_rate, background_image->w) : 0;
+  draw_view(lvl, view, background_image, bgx);
 }
 
-void draw_level_view(const View& view, const BITMAP* background, int background_x) {
-  draw_view(view, background, background_x);
+void draw_level_view(const Level& lvl, const View& view, const BITMAP* background, int background_x) {
+  draw_view(lvl, view, background, background_x);
 }
 
 // Tile numbers outside the set and pixels outside the bitmap are skipped.

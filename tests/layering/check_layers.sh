@@ -8,11 +8,14 @@
 # source and its header counting as one) close a cycle, when a tool
 # includes the editor or the platform (only the frame size,
 # platform/frame.h, is shared), when the map tool's engine includes one of
-# its commands (tools/map_tool/engine includes only itself) or its cli or
-# git layer includes a command, or when a
-# tool's executable has a NEEDED entry of its own for libX11 or defines
-# editor-loop, mode or platform code.
-# Usage: check_layers.sh SOURCE_DIR [TOOL_EXECUTABLE...]
+# its commands (tools/map_tool/engine includes only itself) or names the
+# editor's global `level`, or its cli or git layer includes a command, or
+# when a tool's executable has a NEEDED entry of its own for libX11 or
+# defines editor-loop, mode or platform code, or when an object of a
+# library given (the drawing, the map tool's engine: code that is handed
+# the level it draws or reads) refers to the editor's global level, by name
+# or through an inline helper of level/level.h.
+# Usage: check_layers.sh SOURCE_DIR [TOOL_EXECUTABLE | LIBRARY.a...]
 set -uo pipefail
 shopt -s nullglob
 source_dir=$1
@@ -119,7 +122,42 @@ for file in tools/*/*.h tools/*/*.cpp tools/*/*/*.h tools/*/*/*.cpp; do
   done < <(sed -n 's/^#include "\([A-Za-z0-9_]*\/[A-Za-z0-9_/]*\.h\)".*/\1/p' "$file")
 done
 
+# The map tool's engine draws and reads the maps it is handed, never the
+# editor's one level: no engine file names the identifier `level` in its
+# code (comments, texts and include lines aside; a member `x.level` or
+# `x->level` is another thing). Parameters of type Level are named `lvl`,
+# as in src/level.
+faults=$(python3 - tools/map_tool/engine/*.h tools/map_tool/engine/*.cpp <<'PY'
+import re, sys
+
+# Comments, string and character literals and preprocessor lines, each
+# blanked out with its newlines kept, so the line numbers stay.
+not_code = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|^[ \t]*#[^\n]*', re.S | re.M)
+for path in sys.argv[1:]:
+    text = open(path, encoding="utf-8", errors="replace").read()
+    code = not_code.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+    for m in re.finditer(r"(\.|->)?\s*\blevel\b", code):
+        if m.group(1):
+            continue
+        line = code.count("\n", 0, m.end()) + 1
+        print(f"{path}:{line} names the editor's level: the engine draws and reads the map it is handed")
+PY
+)
+if [ -n "$faults" ]; then
+  while IFS= read -r fault; do fail "$fault"; done <<<"$faults"
+fi
+
 for tool in "$@"; do
+  if [[ $tool == *.a ]]; then
+    if [ ! -f "$tool" ]; then
+      fail "no library $tool"
+      continue
+    fi
+    while IFS= read -r object; do
+      fail "$(basename "$tool") ${object%%:*} refers to the editor's level: it draws and reads the level it is handed"
+    done < <(nm -C -A --undefined-only "$tool" 2>/dev/null | grep -E ' U grimlot::level$' | sed 's/^[^:]*://')
+    continue
+  fi
   if [ ! -x "$tool" ]; then
     fail "no executable $tool"
     continue
@@ -137,4 +175,4 @@ if [ "$failures" -gt 0 ]; then
   echo "layering: $failures fault(s)" >&2
   exit 1
 fi
-echo "layering: the rooms include and link in order, no folders include one another, and the tools carry no editor"
+echo "layering: the rooms include and link in order, no folders include one another, the tools carry no editor and the map tool's engine names no editor level"

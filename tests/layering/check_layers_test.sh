@@ -19,12 +19,18 @@ IN_ORDER=(
   tools/map_tool/commands/merge.cpp:map_tool/engine/map_merge.h,map_tool/commands/map_tool.h
 )
 
-# A tree of FILE:INCLUDE,INCLUDE... entries in a new scratch folder; prints
-# the folder.
+# A tree of FILE:INCLUDE,INCLUDE... entries, and FILE|LINE entries that add
+# one line of code to FILE, in a new scratch folder; prints the folder.
 plant_tree() {
   local tree entry file included
   tree=$(mktemp -d)
   for entry in "$@"; do
+    if [[ $entry == *"|"* ]]; then
+      file=${entry%%|*}
+      mkdir -p "$tree/$(dirname "$file")"
+      echo "${entry#*|}" >>"$tree/$file"
+      continue
+    fi
     file=${entry%%:*}
     mkdir -p "$tree/$(dirname "$file")"
     : >"$tree/$file"
@@ -35,12 +41,11 @@ plant_tree() {
 }
 
 # NAME, the status the check must end with, a text its output must hold,
-# then the entries planted on top of the tree in order.
-expect() {
-  local name=$1 status=$2 text=$3 tree output ended
-  shift 3
-  tree=$(plant_tree "${IN_ORDER[@]}" "$@")
-  output=$(bash "$check" "$tree" 2>&1)
+# the scratch tree (removed afterwards), then what else the check is given.
+judge() {
+  local name=$1 status=$2 text=$3 tree=$4 output ended
+  shift 4
+  output=$(bash "$check" "$tree" "$@" 2>&1)
   ended=$?
   rm -rf "$tree"
   if [ "$ended" -ne "$status" ] || ! grep -qF -- "$text" <<<"$output"; then
@@ -48,6 +53,14 @@ expect() {
     echo "$output" >&2
     failures=$((failures + 1))
   fi
+}
+
+# NAME, the status, the text, then the entries planted on top of the tree
+# in order.
+expect() {
+  local name=$1 status=$2 text=$3
+  shift 3
+  judge "$name" "$status" "$text" "$(plant_tree "${IN_ORDER[@]}" "$@")"
 }
 
 expect "rooms in order pass and the order is stated" 0 \
@@ -78,6 +91,46 @@ expect "the map tool's git layer including a command" 1 \
 expect "the map tool's engine including a command" 1 \
   "tools/map_tool/engine/map_merge.cpp includes map_tool/commands/map_tool.h: the engine uses no command" \
   tools/map_tool/engine/map_merge.cpp:map_tool/commands/map_tool.h
+expect "the map tool's engine writing the editor's level" 1 \
+  "tools/map_tool/engine/change_picture.cpp:1 names the editor's level" \
+  "tools/map_tool/engine/change_picture.cpp|  level = a;"
+expect "the map tool's engine reading the editor's level, line by line" 1 \
+  "tools/map_tool/engine/render.cpp:3 names the editor's level" \
+  "tools/map_tool/engine/render.cpp|// Draws the level." \
+  "tools/map_tool/engine/render.cpp|int length(const Level& lvl) { return lvl.length; }" \
+  "tools/map_tool/engine/render.cpp|int rate() { return grimlot::level.scroll_rate; }"
+expect "the word level in the engine's comments, texts, includes and members" 0 \
+  "the map tool's engine names no editor level" \
+  "tools/map_tool/engine/render.cpp|#include \"level/level.h\"  // the level = the map" \
+  "tools/map_tool/engine/render.cpp|/* level. level = */ const char* words = \"the whole level = \\\"level\\\".\";" \
+  "tools/map_tool/engine/render.cpp|int depth(const Merge& m) { return m.level + m.part->level + m . level; }"
+
+# NAME, the status, a text the output must hold, and C++ source compiled
+# into the one object, level_picture.o, of a scratch library
+# libgrimlot_draw.a, which the check is given with a tree in order.
+expect_library() {
+  local name=$1 status=$2 text=$3 source=$4 tree
+  tree=$(plant_tree "${IN_ORDER[@]}")
+  if ! g++ -std=c++17 -c -x c++ - -o "$tree/level_picture.o" <<<"$source" ||
+    ! ar rcs "$tree/libgrimlot_draw.a" "$tree/level_picture.o"; then
+    echo "FAILED: $name: the scratch library was not built" >&2
+    failures=$((failures + 1))
+    rm -rf "$tree"
+    return
+  fi
+  judge "$name" "$status" "$text" "$tree" "$tree/libgrimlot_draw.a"
+}
+
+LEVEL_RECORD='namespace grimlot { struct Level { int length; }; extern Level level;
+inline int level_width() { return level.length * 16; } }'
+expect_library "a library drawing the editor's level through an inline helper" 1 \
+  "libgrimlot_draw.a level_picture.o refers to the editor's level" \
+  "$LEVEL_RECORD
+namespace grimlot { int picture_width() { return level_width(); } }"
+expect_library "a library drawing the level it is handed" 0 \
+  "the map tool's engine names no editor level" \
+  "$LEVEL_RECORD
+namespace grimlot { int picture_width(const Level& lvl) { return lvl.length * 16; } }"
 
 if [ "$failures" -gt 0 ]; then
   echo "layering check: $failures case(s) failed" >&2

@@ -98,14 +98,14 @@ int run_render(const std::vector<std::string>& args) {
       say_error("render: no asset folder " + asset_folder);
       return EXIT_USAGE;
     }
-    problem = load_strip_assets(strip, palette);
+    problem = load_strip_assets(level, strip, palette);
   }
   if (!problem.empty()) {
     say_error("render: " + problem + " (looked in " + asset_folder + ")");
     return EXIT_USAGE;
   }
   std::vector<uint8_t> pixels;
-  render_strip(strip, pixels);
+  render_strip(level, strip, pixels);
   std::vector<uint8_t> png;
   if (size) {
     int w = 0;

@@ -295,10 +295,10 @@ bool needs_own_files(const Level& a, const Level& b, int waves) {
          a.transparency != b.transparency || (b_sprites && !a_sprites);
 }
 
-void draw_panels(BITMAP* picture, const ChangePicture& pic, int side, int waves) {
+void draw_panels(BITMAP* picture, const Level& lvl, const ChangePicture& pic, int side, int waves) {
   std::vector<uint8_t> strip;
   for (const Panel& p : pic.panels) {
-    render_strip(Strip{p.from, p.width, 1, waves}, strip);
+    render_strip(lvl, Strip{p.from, p.width, 1, waves}, strip);
     const int top = side == 0 ? p.top_a : p.top_b;
     for (int y = 0; y < FRAME_H; y++)
       std::memcpy(picture->line[top + y] + p.left, &strip[static_cast<size_t>(y) * p.width],
@@ -463,17 +463,15 @@ std::string draw_picture(BITMAP* picture, const Level& a, const Level& b, const 
                          ChangePicture& out) {
   const Strip needs{0, 0, 1, waves};
   PALETTE palette_a;
-  level = a;
-  std::string problem = load(needs, palette_a);
+  std::string problem = load(a, needs, palette_a);
   if (!problem.empty()) return "map A: " + problem;
-  draw_panels(picture, out, 0, waves);
+  draw_panels(picture, a, out, 0, waves);
   std::memcpy(out.palette, palette_a, sizeof(PALETTE));
-  level = b;
   if (needs_own_files(a, b, waves)) {
-    problem = load(needs, out.palette);
+    problem = load(b, needs, out.palette);
     if (!problem.empty()) return "map B: " + problem;
   }
-  draw_panels(picture, out, 1, waves);
+  draw_panels(picture, b, out, 1, waves);
   if (std::memcmp(palette_a, out.palette, sizeof(PALETTE)) != 0) take_to_palette(picture, out, palette_a, out.palette);
   out.mark_colour = mark_colour(picture, out);
   draw_marks(picture, a, b, c, out);

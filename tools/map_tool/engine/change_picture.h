@@ -37,8 +37,8 @@ struct ChangePicture {
   std::vector<std::string> header;  // the lines of text above the panels
 };
 
-// Loads what the level in memory needs to be drawn as `strip` draws.
-using AssetLoader = std::string (*)(const Strip& strip, RGB* palette);
+// Loads what `lvl` needs to be drawn as `strip` draws.
+using AssetLoader = std::string (*)(const Level& lvl, const Strip& strip, RGB* palette);
 
 // The picture of the change from `a` to `b`, at most `max_width` columns
 // wide, drawn with the font in memory and what `load` brings in for each

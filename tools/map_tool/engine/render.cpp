@@ -33,11 +33,11 @@ struct StripActor {
 
 // Things first, then the waves in slot order, as the trigger point editing
 // mode stages them; at equal depth the earlier is drawn first.
-std::vector<StripActor> stage_strip_actors(const Strip& strip) {
+std::vector<StripActor> stage_strip_actors(const Level& lvl, const Strip& strip) {
   std::vector<StripActor> actors;
   if (strip.things)
-    for (int i = 0; i < level.thing_count && i < THING_SLOTS; i++) {
-      const Thing& t = level.things[i];
+    for (int i = 0; i < lvl.thing_count && i < THING_SLOTS; i++) {
+      const Thing& t = lvl.things[i];
       if (t.type == 0) continue;
       Actor a{};
       init_actor(&a);
@@ -45,7 +45,7 @@ std::vector<StripActor> stage_strip_actors(const Strip& strip) {
       actors.push_back({a, t.x});
     }
   if (strip.waves)
-    for (const TriggerPoint& tp : level.trigger_points) {
+    for (const TriggerPoint& tp : lvl.trigger_points) {
       if (tp.x == FREE_TRIGGER_X) continue;
       for (int e = 0; e < tp.enemy_count && e < ENEMY_SLOTS; e++)
         actors.push_back({enemy_actor(tp.enemies[e], tp.x), tp.x + tp.enemies[e].x});
@@ -83,8 +83,8 @@ void draw_actors_of_view(const std::vector<StripActor>& actors, const View& view
   draw_actors(view, near.data(), order.data(), static_cast<int>(near.size()));
 }
 
-void mark_trigger_points(const Strip& strip, std::vector<uint8_t>& pixels) {
-  for (const TriggerPoint& tp : level.trigger_points) {
+void mark_trigger_points(const Level& lvl, const Strip& strip, std::vector<uint8_t>& pixels) {
+  for (const TriggerPoint& tp : lvl.trigger_points) {
     const int column = tp.x - strip.from;
     if (tp.x == FREE_TRIGGER_X || column < 0 || column >= strip.width) continue;
     for (int y = 0; y < FRAME_H; y++)
@@ -98,31 +98,27 @@ std::string lower(const char* text) {
   return s;
 }
 
-// The assets the picture needs, found in the working directory as the
-// editor finds them; "" when all are there, else the problem.
-std::string load_assets(const Strip& strip, RGB* palette) {
-  if (const char* problem = load_tile_set(level.tile_set_name, palette))
-    return "tile set " + file_name_shown(level.tile_set_name) + ": " + lower(problem);
+}  // namespace
+
+std::string load_strip_assets(const Level& lvl, const Strip& strip, RGB* palette) {
+  if (const char* problem = load_tile_set(lvl.tile_set_name, palette))
+    return "tile set " + file_name_shown(lvl.tile_set_name) + ": " + lower(problem);
   // A tile set without a draw-mode file is drawn opaque, as in the editor.
-  load_tile_modes_for(level.tile_set_name);
-  if (level.transparency != 0)
-    if (const char* problem = load_background(level.background_name))
-      return "background " + file_name_shown(level.background_name) + ": " + lower(problem);
+  load_tile_modes_for(lvl.tile_set_name);
+  if (lvl.transparency != 0)
+    if (const char* problem = load_background(lvl.background_name))
+      return "background " + file_name_shown(lvl.background_name) + ": " + lower(problem);
   // The pool reserved here, the editor's start-up message is not printed.
   reserve_frame_pool();
-  if (strip.waves || (strip.things && level.thing_count > 0))
+  if (strip.waves || (strip.things && lvl.thing_count > 0))
     if (const char* problem = load_sprite_frames(SPRITE_FILE_NAME))
       return std::string(SPRITE_FILE_NAME) + ": " + lower(problem);
   return "";
 }
 
-}  // namespace
-
-std::string load_strip_assets(const Strip& strip, RGB* palette) { return load_assets(strip, palette); }
-
 std::string problem_words(const char* problem) { return lower(problem); }
 
-void render_strip(const Strip& strip, std::vector<uint8_t>& pixels) {
+void render_strip(const Level& lvl, const Strip& strip, std::vector<uint8_t>& pixels) {
   pixels.assign(static_cast<size_t>(strip.width) * FRAME_H, 0);
   BITMAP* const frame = create_bitmap_ex(8, FRAME_W, FRAME_H);
   const BITMAP* const image = background_image;
@@ -130,24 +126,24 @@ void render_strip(const Strip& strip, std::vector<uint8_t>& pixels) {
   // that the strip's background runs on from where the view at `from`
   // shows it.
   BITMAP* view_background = nullptr;
-  const int bgx = image ? background_offset(strip.from, level.scroll_rate, image->w) : 0;
-  if (image && image->w > 0 && image->h > 0 && level.transparency != 0)
+  const int bgx = image ? background_offset(strip.from, lvl.scroll_rate, image->w) : 0;
+  if (image && image->w > 0 && image->h > 0 && lvl.transparency != 0)
     view_background = create_bitmap_ex(8, FRAME_W, FRAME_H);
-  const std::vector<StripActor> actors = stage_strip_actors(strip);
+  const std::vector<StripActor> actors = stage_strip_actors(lvl, strip);
   for (int done = 0; done < strip.width; done += FRAME_W) {
     const int columns = std::min(FRAME_W, strip.width - done);
     const View view{frame, strip.from + done, FRAME_W};
     if (view_background) {
       fill_view_background(view_background, image, bgx + done);
-      draw_level_view(view, view_background, 0);
+      draw_level_view(lvl, view, view_background, 0);
     } else {
-      draw_level_view(view);
+      draw_level_view(lvl, view);
     }
     draw_actors_of_view(actors, view);
     for (int y = 0; y < FRAME_H; y++)
       std::memcpy(&pixels[static_cast<size_t>(y) * strip.width + done], frame->line[y], static_cast<size_t>(columns));
   }
-  if (strip.waves) mark_trigger_points(strip, pixels);
+  if (strip.waves) mark_trigger_points(lvl, strip, pixels);
   if (view_background) destroy_bitmap(view_background);
   destroy_bitmap(frame);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level.h"
 #include "map_tool/engine/png_file.h"
 
 namespace grimlot::map_tool {
@@ -26,17 +27,18 @@ struct Strip {
   int waves;   // draw every trigger point's wave in place and mark its x
 };
 
-// Rows 0..199 of the strip, `width` bytes each, drawn from the level, tile
-// set, draw modes, background and sprite frames in memory, as the editor's
-// view draws them. The strip is drawn one view of 320 columns at a time;
-// the background runs on unbroken from where the view at `from` shows it.
-void render_strip(const Strip& strip, std::vector<uint8_t>& pixels);
+// Rows 0..199 of the strip of `lvl`, `width` bytes each, drawn with the
+// tile set, draw modes, background and sprite frames in memory, as the
+// editor's view draws them. The strip is drawn one view of 320 columns at a
+// time; the background runs on unbroken from where the view at `from`
+// shows it.
+void render_strip(const Level& lvl, const Strip& strip, std::vector<uint8_t>& pixels);
 
 // The tile set, its draw modes, the background and the sprite frames that
-// the level in memory needs to be drawn as `strip`, found in the working
-// directory as the editor finds them; "" when all are there, else the
-// problem ("tile set KVBLOX1.PCX: not found").
-std::string load_strip_assets(const Strip& strip, RGB* palette);
+// `lvl` needs to be drawn as `strip`, found in the working directory as the
+// editor finds them; "" when all are there, else the problem ("tile set
+// KVBLOX1.PCX: not found").
+std::string load_strip_assets(const Level& lvl, const Strip& strip, RGB* palette);
 // A loader's problem ("NOT FOUND") in the tool's words ("not found").
 std::string problem_words(const char* problem);
 
