@@ -79,8 +79,9 @@ int run_render(const std::vector<std::string>& args) {
     return usage_error("render", "--size must be a whole number from 1 to " + std::to_string(MAX_THUMBNAIL_SIZE));
   if (size && scale != 1) return usage_error("render", "--size and --scale do not go together");
 
-  if (const int status = read_command_map(map, level)) return status;
-  const int level_width = level.length * BLOCK_SIZE;
+  static Level lvl;
+  if (const int status = read_command_map(map, lvl)) return status;
+  const int level_width = lvl.length * BLOCK_SIZE;
   if (!from_text.empty() && !parse_int(from_text, 0, level_width - 1, &strip.from))
     return usage_error("render", "--from must be a level x from 0 to " + std::to_string(level_width - 1));
   strip.width = size ? std::min(FRAME_W, level_width - strip.from) : level_width - strip.from;
@@ -98,14 +99,14 @@ int run_render(const std::vector<std::string>& args) {
       say_error("render: no asset folder " + asset_folder);
       return EXIT_USAGE;
     }
-    problem = load_strip_assets(level, strip, palette);
+    problem = load_strip_assets(lvl, strip, palette);
   }
   if (!problem.empty()) {
     say_error("render: " + problem + " (looked in " + asset_folder + ")");
     return EXIT_USAGE;
   }
   std::vector<uint8_t> pixels;
-  render_strip(level, strip, pixels);
+  render_strip(lvl, strip, pixels);
   std::vector<uint8_t> png;
   if (size) {
     int w = 0;
