@@ -478,7 +478,7 @@ TEST_F(ThingModeTest, OnALongLevelAThingStopsAtTheLargestXTheMapHolds) {
   run();
   EXPECT_EQ(level.things[0].x, MAX_THING_X);
   EXPECT_LE(scroll_x, MAX_THING_X);
-  EXPECT_GT(scroll_x + view_width, MAX_THING_X);
+  EXPECT_GT(scroll_x + view_width(), MAX_THING_X);
 
   // Placement from there: the same.
   reset_world();
@@ -493,7 +493,7 @@ TEST_F(ThingModeTest, OnALongLevelAThingStopsAtTheLargestXTheMapHolds) {
   run();
   EXPECT_EQ(level.things[0].x, MAX_THING_X);
   EXPECT_LE(scroll_x, MAX_THING_X);
-  EXPECT_GT(scroll_x + view_width, MAX_THING_X);
+  EXPECT_GT(scroll_x + view_width(), MAX_THING_X);
 }
 
 TEST_F(ThingModeTest, PlacementFollowsTheThingAndKeepsThePanelAsItWas) {

@@ -606,7 +606,6 @@ TEST_F(TriggerModeTest, KeyEOpensTheModeOnlyOnATriggerPoint) {
   scroll_x = TRIGGER_X;
   current_trigger = 5;
   panel_hidden = 1;
-  view_width = FRAME_W;
   hold({});
   editing_pass();
   hold({KEY_E});
