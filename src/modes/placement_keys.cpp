@@ -5,6 +5,7 @@
 #include "level/level.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
+#include "shell/prompt.h"
 
 namespace grimlot {
 namespace {
@@ -56,6 +57,10 @@ int step_with_keypad(const Coordinates* at, const StepRanges& ranges) {
   }
   return acted;
 }
+
+int16_t ask_coordinate(const char* question) { return fit16(ask_number(question)); }
+
+int clicked_in_view(PressWatch* presses) { return pressed_now(presses) && pointer_over_view(); }
 
 int centre_key_pressed() { return key_pressed_once(CENTRE_KEY) | key_pressed_once(CENTRE_LAPTOP_KEY); }
 

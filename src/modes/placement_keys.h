@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "modes/chooser_frame.h"
 #include "shell/undo.h"
 
 namespace grimlot {
@@ -56,6 +57,12 @@ int centre_key_pressed();
 // x as given, on the floor, halfway down the walkable band.
 void stand_mid_depth(const Coordinates& at, int x);
 
+// A typed coordinate has no bound of the level and no cancel, but stops at
+// the ends of its 16-bit field instead of wrapping.
+int16_t ask_coordinate(const char* question);
+
+// 1 in the pass in which the left button went down over the level view.
+int clicked_in_view(PressWatch* presses);
 // A click in the view puts `at` where the pointer is, as it is drawn: x from
 // `origin_x` across, within `x_range`; z down the screen less its height y,
 // which stays, within the walkable band. The click is a step to undo of its

@@ -3,7 +3,6 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 #include "draw/actors.h"
@@ -42,14 +41,6 @@ struct ThingVisit {
 };
 
 ThingVisit visit;
-
-void set_mode_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void set_mode_line(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(mode_line, sizeof mode_line, format, args);
-  va_end(args);
-}
 
 struct ItemName {
   char text[ITEM_NAME_BYTES];
@@ -91,9 +82,8 @@ Coordinates coordinates_of(Thing& thing) { return Coordinates{thing.x, thing.y, 
 // map can hold), the walkable depth band, the ground; a click keeps to the
 // same x.
 StepRanges thing_ranges() {
-  return StepRanges{{0, std::min(level.length * BLOCK_SIZE - 1, MAX_THING_X)},
-                    HEIGHT_RANGE,
-                    {level.top_end_z, level.bottom_end_z}};
+  return StepRanges{
+      {0, std::min(level.length * BLOCK_SIZE - 1, MAX_THING_X)}, HEIGHT_RANGE, {level.top_end_z, level.bottom_end_z}};
 }
 
 // Beyond MAX_THING_X the thing stops there, and the view follows it back.
@@ -260,7 +250,7 @@ void change_type() {
 // MAX_THING_X, as the keypad does) instead of wrapping.
 void type_coordinate(Axis axis, char letter) {
   set_status("THING %c:", letter);
-  const int16_t value = fit16(ask_number(status_message));
+  const int16_t value = ask_coordinate(status_message);
   coordinate(coordinates_of(selected_thing()), axis) = value;
   set_mode_line("THING #%d %c = %d.", visit.selected, letter, value);
 }
@@ -353,8 +343,7 @@ int act_on_keys() {
   if (keep_work_and_check_quit()) return 1;
   const int end = key_pressed_once(KEY_I) | key_pressed_once(KEY_ESC);
   for (const ModeKey& k : mode_keys) {
-    const int down = k.held ? key_down(k.scancode) : key_pressed_once(k.scancode);
-    if (!down) continue;
+    if (!key_acts(k.scancode, k.held)) continue;
     if (needs_met(k.needs))
       k.action();
     else if (needs_a_free_slot(k.needs) && level.thing_count >= THING_SLOTS)
@@ -461,7 +450,7 @@ void place_thing(int index) {
       put_at_view_centre(thing);
       moved = 1;
     }
-    if (pressed_now(&presses) && pointer_over_view()) {
+    if (clicked_in_view(&presses)) {
       put_at_pointer(at, scroll_x, thing_ranges().x, THING_EDITING_STEP, THING_PLACEMENT_STEP);
       moved = 1;
     }

@@ -96,8 +96,7 @@ void write_enemy_line(const TriggerModeState& s) {
     std::snprintf(health, sizeof health, "%d", enemy_roster[e.kind].health);
   else
     std::snprintf(health, sizeof health, "?");
-  std::snprintf(mode_line, sizeof mode_line, "%s X=%d Y=%d Z=%d ST=%s DIF=%s ENT=%s",
-                table_name(enemy_roster, e.kind, kind), e.x, e.y, e.z, health,
+  set_mode_line("%s X=%d Y=%d Z=%d ST=%s DIF=%s ENT=%s", table_name(enemy_roster, e.kind, kind), e.x, e.y, e.z, health,
                 table_name(difficulty_names, e.difficulty, difficulty),
                 table_name(entrance_short_names, e.entrance, entrance));
 }
@@ -160,9 +159,9 @@ void set_difficulty(TriggerModeState& s) {
   selected_entry(s).difficulty = DIFFICULTY;
 }
 
-void type_x(TriggerModeState& s) { selected_entry(s).x = fit16(ask_number("BAD GUY RELATIVE X:")); }
-void type_y(TriggerModeState& s) { selected_entry(s).y = fit16(ask_number("BAD GUY Y:")); }
-void type_z(TriggerModeState& s) { selected_entry(s).z = fit16(ask_number("BAD GUY Z:")); }
+void type_x(TriggerModeState& s) { selected_entry(s).x = ask_coordinate("BAD GUY RELATIVE X:"); }
+void type_y(TriggerModeState& s) { selected_entry(s).y = ask_coordinate("BAD GUY Y:"); }
+void type_z(TriggerModeState& s) { selected_entry(s).z = ask_coordinate("BAD GUY Z:"); }
 
 // An entry's x counts from the trigger point, where the view stands; the
 // keypad and a click keep each coordinate within its field, and a click z
@@ -222,7 +221,7 @@ constexpr EnemyKey enemy_keys_after_moves[] = {
 template <size_t N>
 void act_on_enemy_keys(const EnemyKey (&keys)[N], TriggerModeState& s) {
   for (const EnemyKey& k : keys)
-    if (k.held ? key_down(k.scancode) : key_pressed_once(k.scancode)) k.action(s);
+    if (key_acts(k.scancode, k.held)) k.action(s);
 }
 
 void handle_enemy_row(TriggerModeState& s) {
@@ -238,21 +237,20 @@ bool handle_rows(TriggerModeState& s) {
   TriggerPoint& tp = trigger();
   if (s.edit_row == STOP_SCROLL_ROW) {
     UnknownText unknown;
-    std::snprintf(mode_line, sizeof mode_line, "STOP SCROLL: %s",
-                  table_name(stop_scroll_names, tp.stop_scroll, unknown));
+    set_mode_line("STOP SCROLL: %s", table_name(stop_scroll_names, tp.stop_scroll, unknown));
     if (key_down(KEY_UP)) tp.stop_scroll = 1;
     if (key_down(KEY_DOWN)) tp.stop_scroll = 0;
     if (key_pressed_once(KEY_RIGHT)) s.edit_row = MAX_AT_ONCE_ROW;
   }
   if (s.edit_row == MAX_AT_ONCE_ROW) {
-    std::snprintf(mode_line, sizeof mode_line, "MAX ENEMIES AT ONCE: %d", tp.max_at_once);
+    set_mode_line("MAX ENEMIES AT ONCE: %d", tp.max_at_once);
     if (key_pressed_once(KEY_UP) && tp.max_at_once < MAX_AT_ONCE_LIMIT) tp.max_at_once++;
     if (key_pressed_once(KEY_DOWN) && tp.max_at_once > 1) tp.max_at_once--;
     if (key_pressed_once(KEY_RIGHT)) s.edit_row = ENEMY_COUNT_ROW;
     if (key_pressed_once(KEY_LEFT)) s.edit_row = STOP_SCROLL_ROW;
   }
   if (s.edit_row == ENEMY_COUNT_ROW) {
-    std::snprintf(mode_line, sizeof mode_line, "TOTAL ENEMIES HERE: %d", tp.enemy_count);
+    set_mode_line("TOTAL ENEMIES HERE: %d", tp.enemy_count);
     if (key_pressed_once(KEY_UP) && tp.enemy_count < ENEMY_SLOTS) tp.enemy_count++;
     if (key_pressed_once(KEY_DOWN) && tp.enemy_count > 0) tp.enemy_count--;
     if (key_pressed_once(KEY_RIGHT) && tp.enemy_count > 0) s.edit_row = ENEMY_ROW;
@@ -407,13 +405,12 @@ void run_trigger_mode(TriggerModeState s) {
   panel_hidden = 0;
   mode_line[0] = 0;
   while (!s.done) {
-    s.clicked = pressed_now(&s.presses) && pointer_over_view();
+    s.clicked = clicked_in_view(&s.presses);
     const bool enemy_row = handle_rows(s);
     s.blink_counter = enemy_row ? (s.blink_counter + 1) % BLINK_PERIOD : 0;
     if (key_pressed_once(KEY_I)) {
       s.show_things = !s.show_things;
-      std::snprintf(mode_line, sizeof mode_line, "%s",
-                    s.show_things ? "ITEMS RESTORED TO VIEW." : "ITEMS HIDDEN FROM VIEW.");
+      set_mode_line("%s", s.show_things ? "ITEMS RESTORED TO VIEW." : "ITEMS HIDDEN FROM VIEW.");
     }
     if (key_pressed_once(KEY_TAB)) change_trigger_point(s);
     if (key_pressed_once(KEY_F1)) show_key_table(TRIGGER_MODE_KEY_HELP);

@@ -46,6 +46,8 @@ int key_pressed_once(int scancode) {
   return 1;
 }
 
+int key_acts(int scancode, bool held) { return held ? key_down(scancode) : key_pressed_once(scancode); }
+
 int wheel_turned() {
   const int position = platform->mouse_wheel();
   const int turned = position - wheel_seen;
@@ -59,6 +61,13 @@ void set_status(const char* format, ...) {
   std::vsnprintf(status_buffer, sizeof status_buffer, format, args);
   va_end(args);
   status_message = status_buffer;
+}
+
+void set_mode_line(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(mode_line, sizeof mode_line, format, args);
+  va_end(args);
 }
 
 int view_width() { return panel_hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL; }

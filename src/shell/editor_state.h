@@ -57,6 +57,9 @@ extern PALETTE level_palette;
 
 // 1 exactly once for each press of the key; the latch is shared by all callers.
 int key_pressed_once(int scancode);
+// A key of a mode's table: `held`, it acts on every pass while down;
+// otherwise once per press.
+int key_acts(int scancode, bool held);
 // The notches the mouse wheel turned since any caller last asked, positive
 // away from the user; like the latch, shared by all callers, so a turn is
 // reported once.
@@ -64,6 +67,8 @@ int wheel_turned();
 
 // Formats into status_buffer, cut to fit, and points status_message at it.
 void set_status(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Formats into mode_line, cut to fit.
+void set_mode_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The level view's width, from panel_hidden: FRAME_W while the side panel
 // is hidden, VIEW_WIDTH_WITH_PANEL while it is shown.
