@@ -174,6 +174,24 @@ TEST_F(TriggerModeTest, InsertAndDeleteKeepTheCount) {
   }
 }
 
+// 0, 1 and 2 set the difficulty while held; held together, the highest wins.
+TEST_F(TriggerModeTest, DigitKeysSetTheDifficulty) {
+  struct Case {
+    std::vector<int> keys;
+    int expected;
+  } cases[] = {{{KEY_0}, 0}, {{KEY_1}, 1}, {{KEY_2}, 2}, {{KEY_0, KEY_2}, 2}, {{KEY_0, KEY_1}, 1}};
+  for (const Case& c : cases) {
+    reset_world();
+    SetUp();
+    number_the_entries(1);
+    tp().enemies[0].difficulty = static_cast<uint8_t>((c.expected + 1) % DIFFICULTIES);
+    rights(3);
+    tap(c.keys);
+    run();
+    EXPECT_EQ(tp().enemies[0].difficulty, c.expected) << "keys held " << c.keys.size() << ", last " << c.keys.back();
+  }
+}
+
 // Keys of one pass act in a fixed order: the selection first, then the
 // keypad, then the centring, Insert and Delete.
 TEST_F(TriggerModeTest, KeysOfOnePassActInAFixedOrder) {

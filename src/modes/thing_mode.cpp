@@ -350,7 +350,7 @@ int act_on_keys() {
       set_mode_line("ALL %d THINGS ARE IN USE.", THING_SLOTS);
   }
   if (!needs_met(Needs::A_THING)) {
-    step_with_keypad(nullptr, thing_ranges());
+    step_with_keypad(nullptr, thing_ranges());  // the keys are read all the same
   } else {
     const Coordinates selected = coordinates_of(selected_thing());
     if (step_with_keypad(&selected, thing_ranges())) show_list_line();

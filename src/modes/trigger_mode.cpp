@@ -132,21 +132,12 @@ void select_next_enemy(TriggerModeState& s) {
 }
 void back_to_count_row(TriggerModeState& s) { s.edit_row = ENEMY_COUNT_ROW; }
 
-void previous_kind(TriggerModeState& s) {
-  EnemySlot& e = selected_entry(s);
-  if (e.kind > 0) e.kind--;
-}
-void next_kind(TriggerModeState& s) {
-  EnemySlot& e = selected_entry(s);
-  if (e.kind < LAST_KIND) e.kind++;
-}
-void previous_entrance(TriggerModeState& s) {
-  EnemySlot& e = selected_entry(s);
-  if (e.entrance > 0) e.entrance--;
-}
-void next_entrance(TriggerModeState& s) {
-  EnemySlot& e = selected_entry(s);
-  if (e.entrance < LAST_ENTRANCE) e.entrance++;
+// One row through a table (the kinds, the entrances), stopping at its ends;
+// a value from beyond the table steps back towards it.
+template <uint8_t EnemySlot::*FIELD, int LAST, int DELTA>
+void step_through_table(TriggerModeState& s) {
+  uint8_t& value = selected_entry(s).*FIELD;
+  if (DELTA < 0 ? value > 0 : value < LAST) value = static_cast<uint8_t>(value + DELTA);
 }
 void pick_entrance(TriggerModeState& s) {
   const int entrance = choose_entrance();
@@ -197,10 +188,10 @@ constexpr EnemyKey enemy_keys_before_moves[] = {
     {KEY_UP, false, select_previous_enemy},
     {KEY_DOWN, false, select_next_enemy},
     {KEY_LEFT, false, back_to_count_row},
-    {KEY_MINUS, false, previous_kind},
-    {KEY_EQUALS, false, next_kind},
-    {KEY_OPENBRACE, false, previous_entrance},
-    {KEY_CLOSEBRACE, false, next_entrance},
+    {KEY_MINUS, false, step_through_table<&EnemySlot::kind, LAST_KIND, -1>},
+    {KEY_EQUALS, false, step_through_table<&EnemySlot::kind, LAST_KIND, +1>},
+    {KEY_OPENBRACE, false, step_through_table<&EnemySlot::entrance, LAST_ENTRANCE, -1>},
+    {KEY_CLOSEBRACE, false, step_through_table<&EnemySlot::entrance, LAST_ENTRANCE, +1>},
     {KEY_H, false, pick_entrance},
     {KEY_0, true, set_difficulty<0>},
     {KEY_1, true, set_difficulty<1>},
