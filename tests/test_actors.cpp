@@ -143,7 +143,7 @@ TEST_F(Actors, ClippedAtTheRightEdgeOfTheView) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "view " << c.view << " at " << c.screen_x);
-    view_width = c.view;
+    panel_hidden = c.view == FRAME_W;
     scroll_x = c.scroll;
     fill_buffer(PAPER);
     const Actor a = actor_at(PLAIN_10X4, c.scroll + c.screen_x, 0, 100);
@@ -156,7 +156,7 @@ TEST_F(Actors, ClippedAtTheRightEdgeOfTheView) {
 }
 
 TEST_F(Actors, MirroredSpriteLiesLeftOfItsPoint) {
-  view_width = 320;
+  panel_hidden = 1;
   Actor a = actor_at(COLUMNS_10X4, 100, 0, 50);
   EXPECT_EQ(draw_actor(&a), 1);
   EXPECT_EQ(drawn_columns(49), std::make_pair(100, 109));
@@ -226,7 +226,7 @@ TEST_F(Actors, WhollyOutsideTheRowsReturnsZero) {
 // The screen column is worked out in 16 bits, like the position fields: a
 // view scrolled 65536 pixels past an actor shows it again.
 TEST_F(Actors, ScreenColumnWrapsInSixteenBits) {
-  view_width = 320;
+  panel_hidden = 1;
   const Actor a = actor_at(CENTRED_32X8, 100, 0, 50);
   scroll_x = 50;
   EXPECT_EQ(draw_actor(&a), 1);
@@ -276,7 +276,7 @@ TEST_F(Actors, SortOrdersByDepthThenPoolPlace) {
 }
 
 TEST_F(Actors, PoolDrawsNearerActorsOverFartherOnes) {
-  view_width = 320;
+  panel_hidden = 1;
   for (int i = 0; i < ACTOR_POOL_SIZE; i++) actor_pool[i].palette = 0;
   // Same z: the later pool actor covers the earlier one.
   actor_pool[3] = actor_at(COLOURS_6X1, 100, 0, 120);

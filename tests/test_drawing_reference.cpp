@@ -99,9 +99,9 @@ TEST_F(DrawingReference, LevelViewEqualsThePixelRuleOverRandomLevels) {
   for (int world = 0; world < 60; world++) {
     build_random_world(rng);
     for (int view = 0; view < 6; view++) {
-      view_width = random_in(rng, 0, 1) ? FRAME_W : VIEW_WIDTH_WITH_PANEL;
+      panel_hidden = static_cast<uint8_t>(random_in(rng, 0, 1));
       const bool full = random_in(rng, 0, 1);
-      const int w = full ? FRAME_W : view_width;
+      const int w = full ? FRAME_W : view_width();
       // Every pixel column of a tile, and now and then past the level's end.
       const int scroll = random_in(rng, 0, std::max(0, level.length * BLOCK_SIZE - w + (view == 5 ? 40 : 0)));
       SCOPED_TRACE(::testing::Message() << "world " << world << " scroll " << scroll << " width " << w
@@ -148,9 +148,9 @@ int reference_actor(Frame& f, const Actor& a, bool own_colours) {
   const bool mirrored = a.flip != 0;
   const int c0 = static_cast<int16_t>(a.x - scroll_x + (mirrored ? -(s.width + s.x_offset) : s.x_offset));
   const int r0 = static_cast<int16_t>(a.y + a.z + s.y_offset - s.height);
-  if (c0 >= view_width || r0 >= FRAME_H || c0 <= -s.width || r0 <= -s.height) return 0;
+  if (c0 >= view_width() || r0 >= FRAME_H || c0 <= -s.width || r0 <= -s.height) return 0;
   for (int r = std::max(r0, 0); r < std::min(r0 + s.height, FRAME_H); r++)
-    for (int c = std::max(c0, 0); c < std::min(c0 + s.width, view_width); c++) {
+    for (int c = std::max(c0, 0); c < std::min(c0 + s.width, view_width()); c++) {
       const int column = mirrored ? s.width - 1 - (c - c0) : c - c0;
       const int k = s.pixels[(r - r0) * s.width + column];
       if (k == 0) continue;
@@ -186,7 +186,7 @@ TEST_F(DrawingReference, SpritesEqualThePixelRuleClippedAtEveryEdge) {
   constexpr int FRAMES = 24;
   load_random_frames(rng, FRAMES);
   for (int round = 0; round < 1500; round++) {
-    view_width = random_in(rng, 0, 1) ? FRAME_W : VIEW_WIDTH_WITH_PANEL;
+    panel_hidden = static_cast<uint8_t>(random_in(rng, 0, 1));
     scroll_x = random_in(rng, 0, 100);
     Actor a{};
     init_actor(&a);
@@ -197,14 +197,14 @@ TEST_F(DrawingReference, SpritesEqualThePixelRuleClippedAtEveryEdge) {
     ASSERT_TRUE(get_sprite_frame(a.frame, &s));
     // The sprite's left column and top row, from wholly off one edge of
     // the view to wholly off the other, so every edge clips it.
-    const int c0 = random_in(rng, -s.width - 2, view_width + 2);
+    const int c0 = random_in(rng, -s.width - 2, view_width() + 2);
     const int r0 = random_in(rng, -s.height - 2, FRAME_H + 2);
     const int x = c0 + scroll_x - (a.flip ? -(s.width + s.x_offset) : s.x_offset);
     place_actor(&a, x, 0, r0 - s.y_offset + s.height);
     const bool plain = random_in(rng, 0, 3) == 0;
     SCOPED_TRACE(::testing::Message() << "round " << round << " frame " << a.frame << " (" << s.width << " x "
                                       << s.height << ") at " << c0 << ", " << r0 << " flip " << int{a.flip}
-                                      << " palette " << int{a.palette} << " view " << view_width
+                                      << " palette " << int{a.palette} << " view " << view_width()
                                       << (plain ? " plain" : ""));
     fill_buffer_randomly(rng);
     Frame expected = copy_of_buffer();

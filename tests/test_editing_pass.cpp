@@ -80,7 +80,7 @@ TEST_F(EditingPassTest, HidingThePanelClampsTheScrollInTheSamePass) {
   EXPECT_EQ(scroll_x, 32);
   pass(keys({KEY_F}));
   EXPECT_EQ(panel_hidden, 1);
-  EXPECT_EQ(view_width, 320);
+  EXPECT_EQ(view_width(), 320);
   EXPECT_EQ(scroll_x, 0);
   EXPECT_STREQ(status_message, "");
 }
@@ -143,7 +143,6 @@ TEST_F(EditingPassTest, AClickOnThePanelPaintsTheCellUnderIt) {
 TEST_F(EditingPassTest, NothingIsPaintedBeyondTheLevel) {
   level.length = 20;
   panel_hidden = 1;
-  view_width = 320;
   current_tile = 7;
   level.tiles[20] = 0;             // the cell a column of 20 would reach in row 0
   pass(PassInput{{}, 319, 0, 1});  // column 19: inside
@@ -237,7 +236,6 @@ TEST_F(EditingPassTest, TheFrameShowsPanelStatusReadoutCursorAndPointer) {
 
 TEST_F(EditingPassTest, WithThePanelHiddenTheLevelFillsTheFrame) {
   panel_hidden = 1;
-  view_width = 320;
   cell(0, 19) = 5;
   pass(PassInput{{}, 100, 50, 0});
   const ShownFrame& frame = shown_frames().back();

@@ -80,7 +80,7 @@ TEST_F(LevelView, EveryPixelFollowsTheRuleForModeAndTransparency) {
       draw_level_view_full(c.scroll);
     else
       draw_level_view(c.scroll);
-    const int w = c.full ? 320 : view_width;
+    const int w = c.full ? 320 : view_width();
     const int bgx = background_offset(c.scroll, c.scroll_rate, background_image->w);
     int wrong = 0;
     for (int i = 0; i < 200; i++)
@@ -113,7 +113,7 @@ TEST_F(LevelView, SpansCoverTheTilesTheRowCrosses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "scroll " << c.scroll << " width " << c.width);
-    view_width = c.width;
+    panel_hidden = c.width == FRAME_W;
     fill_buffer(OLD);
     draw_level_view(c.scroll);
     std::vector<int> run_lengths;
@@ -209,7 +209,7 @@ TEST_F(LevelView, UnknownModeKeepsOldPixelsOnlyWithTransparencyOn) {
 }
 
 TEST_F(LevelView, PanelColumnsKeepWhatTheLastFrameDrew) {
-  ASSERT_EQ(view_width, 288);
+  ASSERT_EQ(view_width(), 288);
   fill_buffer(OLD);
   draw_level_view(0);
   for (int y = 0; y < 200; y++) {

@@ -51,7 +51,7 @@ TEST_F(ListChooserTest, LayoutFollowsTheViewWidth) {
       {&music_chooser, 320, {109, 59, 210, 140, 117, 79, 132}},
   };
   for (const Case& c : cases) {
-    view_width = c.width;
+    panel_hidden = c.width == FRAME_W;
     const ListLayout l = list_layout(*c.chooser);
     EXPECT_EQ((std::vector<int>{l.box_left, l.box_top, l.box_right, l.box_bottom, l.list_x, l.list_y, l.pick_bottom}),
               (std::vector<int>{c.expected.box_left, c.expected.box_top, c.expected.box_right, c.expected.box_bottom,
@@ -71,7 +71,7 @@ TEST_F(ListChooserTest, PickFindsTheNameUnderThePointer) {
       {&music_chooser, 150, 60, -1},  // the title
       {&entrance_chooser, 82, 67, 0}, {&entrance_chooser, 205, 143, 12}, {&entrance_chooser, 82, 144, -1},
   };
-  view_width = 288;
+  panel_hidden = 0;
   for (const Case& c : cases) {
     EXPECT_EQ(list_pick(*c.chooser, list_layout(*c.chooser), c.x, c.y), c.expected)
         << c.chooser->title << " " << c.x << "," << c.y;

@@ -37,7 +37,7 @@ std::vector<PassInput> click_name(int i) { return {on_name(i), on_name(i, 1), on
 
 int shows_title(const ShownFrame& frame, const char* title) {
   const int w = text_length(static_cast<FONT*>(game_datafile[DATAFILE_FONT].dat), title);
-  return shows_datafile_text(frame, view_width / 2 - w / 2, map_list_layout().box_top + 8, title);
+  return shows_datafile_text(frame, view_width() / 2 - w / 2, map_list_layout().box_top + 8, title);
 }
 
 // M000.MAP, M001.MAP and so on.

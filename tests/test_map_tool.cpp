@@ -231,11 +231,11 @@ TEST_F(RenderEqualsViewTest, A288WideStretchIsTheEditorsViewPixelForPixel) {
 TEST_F(RenderEqualsViewTest, TheRendererStateIsLeftAsItWas) {
   BITMAP* background = background_image;
   scroll_x = 77;
-  view_width = VIEW_WIDTH_WITH_PANEL;
+  panel_hidden = 0;
   std::vector<uint8_t> strip;
   map_tool::render_strip(level, map_tool::Strip{300, 1000, 1, 1}, strip);
   EXPECT_EQ(scroll_x, 77);
-  EXPECT_EQ(view_width, VIEW_WIDTH_WITH_PANEL);
+  EXPECT_EQ(view_width(), VIEW_WIDTH_WITH_PANEL);
   EXPECT_EQ(level.scroll_rate, 2);
   EXPECT_EQ(background_image, background);
 }

@@ -46,8 +46,7 @@ TEST_F(MouseWheelTest, NotchesScrollAndStopAtBothEndsOfTheLevel) {
 
 TEST_F(MouseWheelTest, ATurnIsTakenOnceAndWorksWithThePanelHidden) {
   level.length = 40;
-  panel_hidden = 1;
-  view_width = 320;  // max_scroll 320
+  panel_hidden = 1;  // max_scroll 320
   add_pass(PassInput{{}, 0, 0, 0, -30});
   editing_pass();
   EXPECT_EQ(scroll_x, 320);

@@ -50,7 +50,6 @@ TEST_F(PointerReadoutTest, F5ShowsTheCellUnderThePointerAndHidesItAgain) {
     cell(5, 3) = 7;
     scroll_x = c.scroll;
     panel_hidden = c.panel_hidden;
-    view_width = c.panel_hidden ? 320 : VIEW_WIDTH_WITH_PANEL;
     const PassInput still{{}, c.mouse_x, c.mouse_y, 0};
     const ShownFrame before = pass(still);
     EXPECT_FALSE(shows_editor_text(before, 0, POINTER_READOUT_Y, c.readout)) << "off at start";

@@ -99,6 +99,28 @@ TEST_F(ThingModeTest, AddWithEveryChooserCancelledGivesANothingAtTheViewCentre) 
   EXPECT_STREQ(status_message, "THING EDITING MODE EXITED.");
 }
 
+// The mode shows its list in the side panel but keeps the view width it
+// began with: with the panel hidden, the view centre is 160 columns in.
+// Leaving shows the panel again.
+TEST_F(ThingModeTest, TheModeKeepsTheViewWidthItBeganWithAndShowsThePanelAfter) {
+  for (const bool hidden : {false, true}) {
+    reset_world();
+    SetUp();
+    panel_hidden = hidden;
+    scroll_x = 200;
+    add_pass(keys({KEY_N}));
+    add_pass(keys({KEY_ESC}));
+    add_pass(keys({KEY_ENTER}));
+    add_pass(keys({}));
+    add_pass(keys({KEY_ESC}));
+    run();
+    ASSERT_EQ(level.thing_count, 1) << "hidden " << hidden;
+    EXPECT_EQ(level.things[0].x, 200 + (hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL) / 2) << "hidden " << hidden;
+    EXPECT_EQ(panel_hidden, 0) << "hidden " << hidden;
+    EXPECT_EQ(view_width(), VIEW_WIDTH_WITH_PANEL) << "hidden " << hidden;
+  }
+}
+
 TEST_F(ThingModeTest, AddADrumPlacedWithTheKeypadWithAPaletteAndContents) {
   add_pass(keys({KEY_N}));
   click(on_item(3));                             // DRUM; placement starts on this pass
@@ -478,7 +500,7 @@ TEST_F(ThingModeTest, OnALongLevelAThingStopsAtTheLargestXTheMapHolds) {
   run();
   EXPECT_EQ(level.things[0].x, MAX_THING_X);
   EXPECT_LE(scroll_x, MAX_THING_X);
-  EXPECT_GT(scroll_x + view_width, MAX_THING_X);
+  EXPECT_GT(scroll_x + view_width(), MAX_THING_X);
 
   // Placement from there: the same.
   reset_world();
@@ -493,7 +515,7 @@ TEST_F(ThingModeTest, OnALongLevelAThingStopsAtTheLargestXTheMapHolds) {
   run();
   EXPECT_EQ(level.things[0].x, MAX_THING_X);
   EXPECT_LE(scroll_x, MAX_THING_X);
-  EXPECT_GT(scroll_x + view_width, MAX_THING_X);
+  EXPECT_GT(scroll_x + view_width(), MAX_THING_X);
 }
 
 TEST_F(ThingModeTest, PlacementFollowsTheThingAndKeepsThePanelAsItWas) {

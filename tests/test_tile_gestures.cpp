@@ -55,7 +55,6 @@ class TileGestureTest : public EditorTest {
 
 TEST_F(TileGestureTest, ARightDragToTheLastColumnAndRow12TakesABrush) {
   panel_hidden = 1;
-  view_width = FRAME_W;
   number_cells();
   take(17, 11, 19, 12);
   ASSERT_TRUE(brush_held());
@@ -71,7 +70,6 @@ TEST_F(TileGestureTest, ARightDragToTheLastColumnAndRow12TakesABrush) {
 TEST_F(TileGestureTest, ADragPastTheLevelsEndTakesUpToItsLastColumn) {
   level.length = 18;
   panel_hidden = 1;
-  view_width = FRAME_W;
   number_cells();
   pass(over(15, 2, RIGHT));
   pass(PassInput{{}, 319, 2 * BLOCK_SIZE + 4, RIGHT});  // column 19, beyond the level

@@ -174,6 +174,51 @@ TEST_F(TriggerModeTest, InsertAndDeleteKeepTheCount) {
   }
 }
 
+// 0, 1 and 2 set the difficulty while held; held together, the highest wins.
+TEST_F(TriggerModeTest, DigitKeysSetTheDifficulty) {
+  struct Case {
+    std::vector<int> keys;
+    int expected;
+  } cases[] = {{{KEY_0}, 0}, {{KEY_1}, 1}, {{KEY_2}, 2}, {{KEY_0, KEY_2}, 2}, {{KEY_0, KEY_1}, 1}};
+  for (const Case& c : cases) {
+    reset_world();
+    SetUp();
+    number_the_entries(1);
+    tp().enemies[0].difficulty = static_cast<uint8_t>((c.expected + 1) % DIFFICULTIES);
+    rights(3);
+    tap(c.keys);
+    run();
+    EXPECT_EQ(tp().enemies[0].difficulty, c.expected) << "keys held " << c.keys.size() << ", last " << c.keys.back();
+  }
+}
+
+// Keys of one pass act in a fixed order: the selection first, then the
+// keypad, then the centring, Insert and Delete.
+TEST_F(TriggerModeTest, KeysOfOnePassActInAFixedOrder) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    int x0, kind0, x1, kind1;  // entries 0 and 1 afterwards
+  } cases[] = {
+      {"down, then the step", {KEY_DOWN, KEY_6_PAD}, 0, 1, 2, 2},
+      {"the step, then the centre", {KEY_6_PAD, KEY_5_PAD}, 160, 1, 1, 2},
+      {"the step, then insert", {KEY_6_PAD, KEY_INSERT}, NOWHERE, 0, 1, 1},
+      {"the step, then delete", {KEY_6_PAD, KEY_DEL}, 1, 2, 2, 3},
+  };
+  for (const Case& c : cases) {
+    reset_world();
+    SetUp();
+    number_the_entries(3);
+    rights(3);
+    tap(c.keys);
+    run();
+    EXPECT_EQ(tp().enemies[0].x, c.x0) << c.what;
+    EXPECT_EQ(tp().enemies[0].kind, c.kind0) << c.what;
+    EXPECT_EQ(tp().enemies[1].x, c.x1) << c.what;
+    EXPECT_EQ(tp().enemies[1].kind, c.kind1) << c.what;
+  }
+}
+
 TEST_F(TriggerModeTest, DeleteInAFullWaveBlanksTheLastEntry) {
   for (int downs : {0, 15}) {
     reset_world();
@@ -606,7 +651,6 @@ TEST_F(TriggerModeTest, KeyEOpensTheModeOnlyOnATriggerPoint) {
   scroll_x = TRIGGER_X;
   current_trigger = 5;
   panel_hidden = 1;
-  view_width = FRAME_W;
   hold({});
   editing_pass();
   hold({KEY_E});

@@ -86,7 +86,6 @@ void editing_pass() {
   scroll_with_wheel();
   if (!leave_brush_on_tile_keys()) select_tile_with_arrow_keys(shift_held());
   dispatch_command_keys();
-  view_width = panel_hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL;
 
   pointer_x = platform->mouse_x();
   pointer_y = platform->mouse_y();

@@ -35,14 +35,8 @@ void scroll_to_end() { scroll_x = max_scroll(); }
 void blank_status_line() { status_message = ""; }
 
 void toggle_panel() {
-  if (!panel_hidden) {
-    panel_hidden = 1;
-    status_message = "";
-    view_width = FRAME_W;
-  } else {
-    panel_hidden = 0;
-    view_width = VIEW_WIDTH_WITH_PANEL;
-  }
+  panel_hidden = !panel_hidden;
+  if (panel_hidden) status_message = "";
 }
 
 void save_asking_name() { save_map(ASK_NAME); }

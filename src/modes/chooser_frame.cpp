@@ -40,7 +40,7 @@ int pressed_now(PressWatch* watch) {
 int pointer_over_view() {
   const int x = platform->mouse_x();
   const int y = platform->mouse_y();
-  return x >= 0 && x < view_width && y >= 0 && y < FRAME_H;
+  return x >= 0 && x < view_width() && y >= 0 && y < FRAME_H;
 }
 
 void freeze_caller_picture() { blit(double_buffer, saved_screen, 0, 0, 0, 0, FRAME_W, FRAME_H); }

@@ -26,7 +26,7 @@ void draw_list(const ListChooser& chooser, const ListLayout& layout, int choice)
     draw_highlight(layout.list_x + col * chooser.column_width, top,
                    layout.list_x + (col + 1) * chooser.column_width - 1, top + DATAFILE_ROW_HEIGHT - 1);
   }
-  draw_datafile_text_centre(view_width / 2, layout.box_top + TITLE_DROP, chooser.title);
+  draw_datafile_text_centre(view_width() / 2, layout.box_top + TITLE_DROP, chooser.title);
   for (int i = 0; i < chooser.count; i++)
     draw_datafile_text(layout.list_x + (i / chooser.rows) * chooser.column_width,
                        layout.list_y + DATAFILE_ROW_HEIGHT * (i % chooser.rows), chooser.names[i]);
@@ -35,7 +35,7 @@ void draw_list(const ListChooser& chooser, const ListLayout& layout, int choice)
 ListLayout list_layout(const ListChooser& c) {
   ListLayout l;
   const int list_height = (c.rows + 2) * DATAFILE_ROW_HEIGHT;
-  l.box_left = (view_width - (c.columns * c.column_width + c.margin + BOX_PADDING)) / 2;
+  l.box_left = (view_width() - (c.columns * c.column_width + c.margin + BOX_PADDING)) / 2;
   l.list_x = l.box_left + c.margin;
   l.box_right = l.list_x + c.columns * c.column_width + BOX_PADDING - 1;
   l.box_top = (FRAME_H - (list_height + BOX_EXTRA_HEIGHT)) / 2;

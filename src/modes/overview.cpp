@@ -82,7 +82,7 @@ void draw_picture(BITMAP* picture, const OverviewLayout& layout) {
 // The part of the level a view scrolled to `view_x` shows, outlined band
 // by band.
 void outline_view(const OverviewLayout& layout, int top, int view_x, int colour) {
-  const int last_x = std::min(view_x + view_width, static_cast<int>(level.length) * BLOCK_SIZE) - 1;
+  const int last_x = std::min(view_x + view_width(), static_cast<int>(level.length) * BLOCK_SIZE) - 1;
   for (int x = view_x; x <= last_x;) {
     int band, from, to, ignored;
     place_x(layout, x, &band, &from);
@@ -161,7 +161,7 @@ int overview_x_at(const OverviewLayout& layout, int top, int x, int y) {
   return column * BLOCK_SIZE + px % layout.scale * BLOCK_SIZE / layout.scale;
 }
 
-int view_centred_on(int level_x) { return std::clamp(level_x - view_width / 2, 0, max_scroll()); }
+int view_centred_on(int level_x) { return std::clamp(level_x - view_width() / 2, 0, max_scroll()); }
 
 // A jump completes when the button comes up, so the click that chose the
 // place cannot also paint it; a click beside the level is waited out and

@@ -28,7 +28,7 @@ void draw_pointer_readout(int pointer_x, int pointer_y) {
   const int column = x / BLOCK_SIZE;
   const int row = pointer_y / BLOCK_SIZE;
   char text[READOUT_BYTES];
-  if (pointer_x < 0 || pointer_x >= view_width || pointer_y < 0 || column >= level.length || row >= level.rows)
+  if (pointer_x < 0 || pointer_x >= view_width() || pointer_y < 0 || column >= level.length || row >= level.rows)
     std::snprintf(text, sizeof text, "OFF THE LEVEL");
   else
     std::snprintf(text, sizeof text, "COL %d ROW %d TILE %d X %d", column, row, cell(row, column), x);

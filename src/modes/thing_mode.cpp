@@ -3,7 +3,6 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 #include "draw/actors.h"
@@ -16,6 +15,7 @@
 #include "level/sprite_frames.h"
 #include "modes/chooser_frame.h"
 #include "modes/item_choosers.h"
+#include "modes/placement_keys.h"
 #include "platform/platform.h"
 #include "shell/editor_state.h"
 #include "shell/frame_drawing.h"
@@ -41,14 +41,6 @@ struct ThingVisit {
 };
 
 ThingVisit visit;
-
-void set_mode_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void set_mode_line(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(mode_line, sizeof mode_line, format, args);
-  va_end(args);
-}
 
 struct ItemName {
   char text[ITEM_NAME_BYTES];
@@ -81,78 +73,22 @@ void hold_scroll_in_level() { scroll_x = std::clamp(scroll_x, 0, max_scroll()); 
 // The view moves just far enough to show level x.
 void follow(int x) {
   if (x < scroll_x) scroll_x = x;
-  if (x >= scroll_x + view_width) scroll_x = x - view_width + 1;
+  if (x >= scroll_x + view_width()) scroll_x = x - view_width() + 1;
+}
+
+Coordinates coordinates_of(Thing& thing) { return Coordinates{thing.x, thing.y, thing.z}; }
+
+// Where the keypad stops a thing: the level's ends (and the largest x the
+// map can hold), the walkable depth band, the ground; a click keeps to the
+// same x.
+StepRanges thing_ranges() {
+  return StepRanges{
+      {0, std::min(level.length * BLOCK_SIZE - 1, MAX_THING_X)}, HEIGHT_RANGE, {level.top_end_z, level.bottom_end_z}};
 }
 
 // Beyond MAX_THING_X the thing stops there, and the view follows it back.
 void put_at_view_centre(Thing& thing) {
-  thing.x = static_cast<int16_t>(std::min(scroll_x + view_width / 2, MAX_THING_X));
-  thing.y = 0;
-  thing.z = static_cast<int16_t>(walkable_centre_z(level));
-}
-
-// A click in the view: the thing stands where the pointer is, as the
-// drawing places its sprite (x across, z down the screen less its height
-// y, which stays), within the bounds the keypad keeps.
-void put_at_pointer(Thing& thing) {
-  const int x = scroll_x + platform->mouse_x();
-  const int z = platform->mouse_y() - thing.y;
-  thing.x = static_cast<int16_t>(std::clamp(x, 0, std::min(level.length * BLOCK_SIZE - 1, MAX_THING_X)));
-  thing.z = fit16(within_depth_band(level, z));
-}
-
-enum class Axis { X, Y, Z };
-
-int16_t& coordinate(Thing& thing, Axis axis) {
-  switch (axis) {
-    case Axis::X: return thing.x;
-    case Axis::Y: return thing.y;
-    case Axis::Z: return thing.z;
-  }
-  return thing.x;
-}
-
-struct KeypadStep {
-  int scancode;
-  int laptop_scancode;  // the same step on a keyboard without a keypad
-  Axis axis;
-  int delta;  // -1 or +1
-};
-
-// Tested in this order, each on its own, so several can step in one pass.
-constexpr KeypadStep keypad_steps[] = {
-    {KEY_4_PAD, KEY_A, Axis::X, -1}, {KEY_6_PAD, KEY_D, Axis::X, +1},     {KEY_8_PAD, KEY_R, Axis::Z, -1},
-    {KEY_2_PAD, KEY_F, Axis::Z, +1}, {KEY_MINUS_PAD, KEY_U, Axis::Y, -1}, {KEY_PLUS_PAD, KEY_J, Axis::Y, +1},
-};
-
-// Where a step stops: the level's ends (and the largest x the map can hold),
-// the walkable depth band, the ground. Upward only the field's own range
-// stops it.
-int step_bound(Axis axis, int delta) {
-  switch (axis) {
-    case Axis::X: return delta < 0 ? 0 : std::min(level.length * BLOCK_SIZE - 1, MAX_THING_X);
-    case Axis::Z: return delta < 0 ? level.top_end_z : level.bottom_end_z;
-    case Axis::Y: return delta < 0 ? INT16_MIN : 0;
-  }
-  return 0;
-}
-
-// Held keys step once per pass; with either Shift held, once per press.
-// 1 when any keypad key acted, also when a bound stopped its step. The keys
-// are read even without a thing, so a press is not kept for later.
-int step_with_keypad(Thing* thing) {
-  const int once_per_press = shift_held();
-  int acted = 0;
-  for (const KeypadStep& step : keypad_steps) {
-    const int stepped = once_per_press ? key_pressed_once(step.scancode) | key_pressed_once(step.laptop_scancode)
-                                       : key_down(step.scancode) || key_down(step.laptop_scancode);
-    if (!stepped || !thing) continue;
-    acted = 1;
-    int16_t& value = coordinate(*thing, step.axis);
-    const int bound = step_bound(step.axis, step.delta);
-    if (step.delta < 0 ? value > bound : value < bound) value = static_cast<int16_t>(value + step.delta);
-  }
-  return acted;
+  stand_mid_depth(coordinates_of(thing), std::min(scroll_x + view_width() / 2, MAX_THING_X));
 }
 
 // The level view with the things in view, and a blank panel.
@@ -314,8 +250,8 @@ void change_type() {
 // MAX_THING_X, as the keypad does) instead of wrapping.
 void type_coordinate(Axis axis, char letter) {
   set_status("THING %c:", letter);
-  const int16_t value = fit16(ask_number(status_message));
-  coordinate(selected_thing(), axis) = value;
+  const int16_t value = ask_coordinate(status_message);
+  coordinate(coordinates_of(selected_thing()), axis) = value;
   set_mode_line("THING #%d %c = %d.", visit.selected, letter, value);
 }
 
@@ -393,8 +329,8 @@ constexpr ModeKey mode_keys[] = {
     {KEY_Z, false, Needs::A_SELECTION, type_z},
     {KEY_P, false, Needs::A_SELECTION, change_palette},
     {KEY_K, false, Needs::A_SELECTION, change_contents},
-    {KEY_5_PAD, false, Needs::A_SELECTION, centre_selected},
-    {KEY_S, false, Needs::A_SELECTION, centre_selected},
+    {CENTRE_KEY, false, Needs::A_SELECTION, centre_selected},
+    {CENTRE_LAPTOP_KEY, false, Needs::A_SELECTION, centre_selected},
     {KEY_F1, false, Needs::NOTHING, show_mode_keys},
 };
 // clang-format on
@@ -407,14 +343,18 @@ int act_on_keys() {
   if (keep_work_and_check_quit()) return 1;
   const int end = key_pressed_once(KEY_I) | key_pressed_once(KEY_ESC);
   for (const ModeKey& k : mode_keys) {
-    const int down = k.held ? key_down(k.scancode) : key_pressed_once(k.scancode);
-    if (!down) continue;
+    if (!key_acts(k.scancode, k.held)) continue;
     if (needs_met(k.needs))
       k.action();
     else if (needs_a_free_slot(k.needs) && level.thing_count >= THING_SLOTS)
       set_mode_line("ALL %d THINGS ARE IN USE.", THING_SLOTS);
   }
-  if (step_with_keypad(needs_met(Needs::A_THING) ? &selected_thing() : nullptr)) show_list_line();
+  if (!needs_met(Needs::A_THING)) {
+    step_with_keypad(nullptr, thing_ranges());  // the keys are read all the same
+  } else {
+    const Coordinates selected = coordinates_of(selected_thing());
+    if (step_with_keypad(&selected, thing_ranges())) show_list_line();
+  }
   return end;
 }
 
@@ -436,7 +376,7 @@ void say_when_empty() {
 // centring is seen from the next pass on.
 void centre_new_selection() {
   if (level.thing_count == 0 || visit.selected == visit.centred_index) return;
-  scroll_x = selected_thing().x - view_width / 2;
+  scroll_x = selected_thing().x - view_width() / 2;
   hold_scroll_in_level();
   visit.centred_index = visit.selected;
 }
@@ -461,7 +401,7 @@ void stage_thing_actors() {
     const int frame_number = item_frame(thing.type);
     if (!get_sprite_frame(frame_number, &frame)) continue;
     const int left = thing.x + frame.x_offset;
-    const int visible = left < scroll_x + view_width && left + frame.width - 1 >= scroll_x;
+    const int visible = left < scroll_x + view_width() && left + frame.width - 1 >= scroll_x;
     if (!visible || count >= ACTOR_POOL_SIZE) continue;
     stage_thing(&actor_pool[count++], thing);
   }
@@ -470,8 +410,9 @@ void stage_thing_actors() {
 
 void thing_editing_mode() { edit_thing(0); }
 
+// The mode draws its list in the side panel but keeps the view width it
+// began with; the panel is shown again once it ends.
 void edit_thing(int index) {
-  panel_hidden = 0;
   clear_panel();
   mode_line[0] = 0;
   visit = ThingVisit{index, 0, -1, NOWHERE, false};
@@ -487,6 +428,7 @@ void edit_thing(int index) {
     centre_new_selection();
   }
   sort_things(0, level.thing_count - 1);
+  panel_hidden = 0;
   status_message = "THING EDITING MODE EXITED.";
 }
 
@@ -503,17 +445,16 @@ void place_thing(int index) {
     if (quit) thing = before;
     placed = key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD) | quit;
     int moved = 0;
-    if (key_pressed_once(KEY_5_PAD) | key_pressed_once(KEY_S)) {
+    const Coordinates at = coordinates_of(thing);
+    if (centre_key_pressed()) {
       put_at_view_centre(thing);
       moved = 1;
     }
-    if (pressed_now(&presses) && pointer_over_view()) {
-      split_change(THING_EDITING_STEP);
-      put_at_pointer(thing);
-      split_change(THING_PLACEMENT_STEP);
+    if (clicked_in_view(&presses)) {
+      put_at_pointer(at, scroll_x, thing_ranges().x, THING_EDITING_STEP, THING_PLACEMENT_STEP);
       moved = 1;
     }
-    moved |= step_with_keypad(&thing);
+    moved |= step_with_keypad(&at, thing_ranges());
     if (moved) set_mode_line("THING #%d X=%d Y=%d Z=%d", index, thing.x, thing.y, thing.z);
     follow(thing.x);
     draw_things_over_level();

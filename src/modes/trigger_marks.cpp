@@ -24,7 +24,7 @@ void draw_label(int column, int number) {
   int_to_text(number, text);
   const int width = GLYPH_SIZE * static_cast<int>(std::strlen(text));
   int left = column + LABEL_MARGIN + 1;
-  if (left + width + LABEL_MARGIN > view_width) left = column - LABEL_MARGIN - width;
+  if (left + width + LABEL_MARGIN > view_width()) left = column - LABEL_MARGIN - width;
   rectfill(double_buffer, left - LABEL_MARGIN, TRIGGER_LABEL_Y - LABEL_MARGIN, left + width - 1 + LABEL_MARGIN,
            TRIGGER_LABEL_Y + GLYPH_SIZE - 1 + LABEL_MARGIN, LABEL_BACKGROUND);
   draw_text(left, TRIGGER_LABEL_Y, text);
@@ -46,7 +46,7 @@ void draw_trigger_marks() {
   for (int i = 0; i < TRIGGER_POINT_SLOTS; i++) {
     if (trigger_slot_free(i)) continue;
     const int column = level.trigger_points[i].x - scroll_x;
-    if (column < 0 || column >= view_width) continue;
+    if (column < 0 || column >= view_width()) continue;
     draw_dashed_line(column);
     draw_label(column, i);
   }

@@ -13,6 +13,7 @@
 #include "level/level.h"
 #include "modes/chooser_frame.h"
 #include "modes/list_chooser.h"
+#include "modes/placement_keys.h"
 #include "modes/thing_mode.h"
 #include "modes/trigger_list.h"
 #include "platform/platform.h"
@@ -95,22 +96,13 @@ void write_enemy_line(const TriggerModeState& s) {
     std::snprintf(health, sizeof health, "%d", enemy_roster[e.kind].health);
   else
     std::snprintf(health, sizeof health, "?");
-  std::snprintf(mode_line, sizeof mode_line, "%s X=%d Y=%d Z=%d ST=%s DIF=%s ENT=%s",
-                table_name(enemy_roster, e.kind, kind), e.x, e.y, e.z, health,
+  set_mode_line("%s X=%d Y=%d Z=%d ST=%s DIF=%s ENT=%s", table_name(enemy_roster, e.kind, kind), e.x, e.y, e.z, health,
                 table_name(difficulty_names, e.difficulty, difficulty),
                 table_name(entrance_short_names, e.entrance, entrance));
 }
 
-// The six keypad moves, each also on a key a laptop has, act once per
-// press while Shift is held, and on every pass while the key is held
-// otherwise.
-int keypad_move(int scancode, int laptop_scancode) {
-  if (shift_held()) return key_pressed_once(scancode) | key_pressed_once(laptop_scancode);
-  return key_down(scancode) || key_down(laptop_scancode);
-}
-
 // The wave keeps its count: the last entry falls off the end.
-void insert_blank_entry(const TriggerModeState& s) {
+void insert_blank_entry(TriggerModeState& s) {
   TriggerPoint& tp = trigger();
   const int n = tp.enemy_count;
   if (n == 0) return;
@@ -123,61 +115,111 @@ void insert_blank_entry(const TriggerModeState& s) {
 }
 
 // The wave keeps its count: the entry behind it moves in.
-void remove_entry(const TriggerModeState& s) {
+void remove_entry(TriggerModeState& s) {
   TriggerPoint& tp = trigger();
   const int m = tp.enemy_count < ENEMY_SLOTS ? tp.enemy_count : ENEMY_SLOTS - 1;
   for (int k = s.selected_enemy; k < m; k++) tp.enemies[k] = tp.enemies[k + 1];
   tp.enemies[m] = BLANK_ENEMY;
 }
 
+Coordinates coordinates_of(EnemySlot& e) { return Coordinates{e.x, e.y, e.z}; }
+
+void select_previous_enemy(TriggerModeState& s) {
+  if (s.selected_enemy > 0) s.selected_enemy--;
+}
+void select_next_enemy(TriggerModeState& s) {
+  if (s.selected_enemy < trigger().enemy_count - 1) s.selected_enemy++;
+}
+void back_to_count_row(TriggerModeState& s) { s.edit_row = ENEMY_COUNT_ROW; }
+
+// One row through a table (the kinds, the entrances), stopping at its ends;
+// a value from beyond the table steps back towards it.
+template <uint8_t EnemySlot::*FIELD, int LAST, int DELTA>
+void step_through_table(TriggerModeState& s) {
+  uint8_t& value = selected_entry(s).*FIELD;
+  if (DELTA < 0 ? value > 0 : value < LAST) value = static_cast<uint8_t>(value + DELTA);
+}
+void pick_entrance(TriggerModeState& s) {
+  const int entrance = choose_entrance();
+  if (entrance >= 0) selected_entry(s).entrance = static_cast<uint8_t>(entrance);
+}
+
+template <uint8_t DIFFICULTY>
+void set_difficulty(TriggerModeState& s) {
+  static_assert(DIFFICULTY < DIFFICULTIES);
+  selected_entry(s).difficulty = DIFFICULTY;
+}
+
+void type_x(TriggerModeState& s) { selected_entry(s).x = ask_coordinate("BAD GUY RELATIVE X:"); }
+void type_y(TriggerModeState& s) { selected_entry(s).y = ask_coordinate("BAD GUY Y:"); }
+void type_z(TriggerModeState& s) { selected_entry(s).z = ask_coordinate("BAD GUY Z:"); }
+
+// An entry's x counts from the trigger point, where the view stands; the
+// keypad and a click keep each coordinate within its field, and a click z
+// within the walkable band, so it never stands an enemy in the wall (a
+// typed Z still reaches any depth).
+constexpr StepRanges ENEMY_RANGES = {FIELD_RANGE, HEIGHT_RANGE, FIELD_RANGE};
+
+void move_entry(TriggerModeState& s) {
+  const Coordinates at = coordinates_of(selected_entry(s));
+  step_with_keypad(&at, ENEMY_RANGES);
+  if (s.clicked) put_at_pointer(at, 0, ENEMY_RANGES.x, TRIGGER_POINT_EDITING_STEP, ENEMY_PLACEMENT_STEP);
+}
+
+void centre_entry(TriggerModeState& s) { stand_mid_depth(coordinates_of(selected_entry(s)), KEYPAD_CENTRE_X); }
+
+void pick_kind(TriggerModeState& s) {
+  const int kind = choose_enemy();
+  if (kind >= 0) selected_entry(s).kind = static_cast<uint8_t>(kind);
+}
+
+struct EnemyKey {
+  int scancode;
+  bool held;  // acts on every pass while held, not once per press
+  void (*action)(TriggerModeState&);
+};
+
+// The enemy row's keys in the order they are tested; the keypad steps and
+// a click come between the two tables. Each key is read whether or not its
+// action can do anything, so a press is not kept for later.
+// One key a line, as the table reads.
+// clang-format off
+constexpr EnemyKey enemy_keys_before_moves[] = {
+    {KEY_UP, false, select_previous_enemy},
+    {KEY_DOWN, false, select_next_enemy},
+    {KEY_LEFT, false, back_to_count_row},
+    {KEY_MINUS, false, step_through_table<&EnemySlot::kind, LAST_KIND, -1>},
+    {KEY_EQUALS, false, step_through_table<&EnemySlot::kind, LAST_KIND, +1>},
+    {KEY_OPENBRACE, false, step_through_table<&EnemySlot::entrance, LAST_ENTRANCE, -1>},
+    {KEY_CLOSEBRACE, false, step_through_table<&EnemySlot::entrance, LAST_ENTRANCE, +1>},
+    {KEY_H, false, pick_entrance},
+    {KEY_0, true, set_difficulty<0>},
+    {KEY_1, true, set_difficulty<1>},
+    {KEY_2, true, set_difficulty<2>},
+    {KEY_X, false, type_x},
+    {KEY_Y, false, type_y},
+    {KEY_Z, false, type_z},
+};
+constexpr EnemyKey enemy_keys_after_moves[] = {
+    {CENTRE_KEY, false, centre_entry},
+    {CENTRE_LAPTOP_KEY, false, centre_entry},
+    {KEY_INSERT, false, insert_blank_entry},
+    {KEY_DEL, false, remove_entry},
+    {KEY_ENTER, false, pick_kind},
+};
+// clang-format on
+
+template <size_t N>
+void act_on_enemy_keys(const EnemyKey (&keys)[N], TriggerModeState& s) {
+  for (const EnemyKey& k : keys)
+    if (key_acts(k.scancode, k.held)) k.action(s);
+}
+
 void handle_enemy_row(TriggerModeState& s) {
   write_enemy_line(s);
-  TriggerPoint& tp = trigger();
-  if (key_pressed_once(KEY_UP) && s.selected_enemy > 0) s.selected_enemy--;
-  if (key_pressed_once(KEY_DOWN) && s.selected_enemy < tp.enemy_count - 1) s.selected_enemy++;
-  if (key_pressed_once(KEY_LEFT)) s.edit_row = ENEMY_COUNT_ROW;
-  EnemySlot& e = selected_entry(s);
-  if (key_pressed_once(KEY_MINUS) && e.kind > 0) e.kind--;
-  if (key_pressed_once(KEY_EQUALS) && e.kind < LAST_KIND) e.kind++;
-  if (key_pressed_once(KEY_OPENBRACE) && e.entrance > 0) e.entrance--;
-  if (key_pressed_once(KEY_CLOSEBRACE) && e.entrance < LAST_ENTRANCE) e.entrance++;
-  if (key_pressed_once(KEY_H)) {
-    const int entrance = choose_entrance();
-    if (entrance >= 0) e.entrance = static_cast<uint8_t>(entrance);
-  }
-  constexpr int difficulty_keys[DIFFICULTIES] = {KEY_0, KEY_1, KEY_2};
-  for (int d = 0; d < DIFFICULTIES; d++)
-    if (key_down(difficulty_keys[d])) e.difficulty = static_cast<uint8_t>(d);
-  if (key_pressed_once(KEY_X)) e.x = fit16(ask_number("BAD GUY RELATIVE X:"));
-  if (key_pressed_once(KEY_Y)) e.y = fit16(ask_number("BAD GUY Y:"));
-  if (key_pressed_once(KEY_Z)) e.z = fit16(ask_number("BAD GUY Z:"));
-  if (keypad_move(KEY_4_PAD, KEY_A)) e.x = fit16(e.x - 1);
-  if (keypad_move(KEY_6_PAD, KEY_D)) e.x = fit16(e.x + 1);
-  if (keypad_move(KEY_8_PAD, KEY_R)) e.z = fit16(e.z - 1);
-  if (keypad_move(KEY_2_PAD, KEY_F)) e.z = fit16(e.z + 1);
-  if (keypad_move(KEY_MINUS_PAD, KEY_U)) e.y = fit16(e.y - 1);
-  if (keypad_move(KEY_PLUS_PAD, KEY_J) && e.y < 0) e.y++;
-  // A click in the view puts the entry where the pointer is, as the wave
-  // is drawn: x from the trigger point across, z down the screen less its
-  // height y, which stays; z within the walkable band, so a click never
-  // stands an enemy in the wall (a typed Z still reaches any depth).
-  if (s.clicked) {
-    split_change(TRIGGER_POINT_EDITING_STEP);
-    e.x = fit16(platform->mouse_x());
-    e.z = fit16(within_depth_band(level, platform->mouse_y() - e.y));
-    split_change(ENEMY_PLACEMENT_STEP);
-  }
-  if (key_pressed_once(KEY_5_PAD) | key_pressed_once(KEY_S)) {
-    e.x = KEYPAD_CENTRE_X;
-    e.y = 0;
-    e.z = static_cast<int16_t>(walkable_centre_z(level));
-  }
-  if (key_pressed_once(KEY_INSERT)) insert_blank_entry(s);
-  if (key_pressed_once(KEY_DEL)) remove_entry(s);
-  if (key_pressed_once(KEY_ENTER)) {
-    const int kind = choose_enemy();
-    if (kind >= 0) selected_entry(s).kind = static_cast<uint8_t>(kind);
-  }
+  act_on_enemy_keys(enemy_keys_before_moves, s);
+  move_entry(s);
+  act_on_enemy_keys(enemy_keys_after_moves, s);
 }
 
 // A move to a higher row takes effect in the same pass, a move to a lower
@@ -186,21 +228,20 @@ bool handle_rows(TriggerModeState& s) {
   TriggerPoint& tp = trigger();
   if (s.edit_row == STOP_SCROLL_ROW) {
     UnknownText unknown;
-    std::snprintf(mode_line, sizeof mode_line, "STOP SCROLL: %s",
-                  table_name(stop_scroll_names, tp.stop_scroll, unknown));
+    set_mode_line("STOP SCROLL: %s", table_name(stop_scroll_names, tp.stop_scroll, unknown));
     if (key_down(KEY_UP)) tp.stop_scroll = 1;
     if (key_down(KEY_DOWN)) tp.stop_scroll = 0;
     if (key_pressed_once(KEY_RIGHT)) s.edit_row = MAX_AT_ONCE_ROW;
   }
   if (s.edit_row == MAX_AT_ONCE_ROW) {
-    std::snprintf(mode_line, sizeof mode_line, "MAX ENEMIES AT ONCE: %d", tp.max_at_once);
+    set_mode_line("MAX ENEMIES AT ONCE: %d", tp.max_at_once);
     if (key_pressed_once(KEY_UP) && tp.max_at_once < MAX_AT_ONCE_LIMIT) tp.max_at_once++;
     if (key_pressed_once(KEY_DOWN) && tp.max_at_once > 1) tp.max_at_once--;
     if (key_pressed_once(KEY_RIGHT)) s.edit_row = ENEMY_COUNT_ROW;
     if (key_pressed_once(KEY_LEFT)) s.edit_row = STOP_SCROLL_ROW;
   }
   if (s.edit_row == ENEMY_COUNT_ROW) {
-    std::snprintf(mode_line, sizeof mode_line, "TOTAL ENEMIES HERE: %d", tp.enemy_count);
+    set_mode_line("TOTAL ENEMIES HERE: %d", tp.enemy_count);
     if (key_pressed_once(KEY_UP) && tp.enemy_count < ENEMY_SLOTS) tp.enemy_count++;
     if (key_pressed_once(KEY_DOWN) && tp.enemy_count > 0) tp.enemy_count--;
     if (key_pressed_once(KEY_RIGHT) && tp.enemy_count > 0) s.edit_row = ENEMY_ROW;
@@ -253,8 +294,8 @@ void mark_off_view(const Actor& actor) {
   const int column = static_cast<int16_t>(actor.x - scroll_x);
   if (column < 0)
     draw_sprite(double_buffer, datafile_bitmap(DATAFILE_MARKER_LEFT), LEFT_MARKER_X, actor.z - MARKER_RISE);
-  else if (column >= view_width)
-    draw_sprite_h_flip(double_buffer, datafile_bitmap(DATAFILE_MARKER_LEFT), view_width - RIGHT_MARKER_INSET,
+  else if (column >= view_width())
+    draw_sprite_h_flip(double_buffer, datafile_bitmap(DATAFILE_MARKER_LEFT), view_width() - RIGHT_MARKER_INSET,
                        actor.z - MARKER_RISE);
   else if (actor.z > LOWEST_ON_SCREEN)
     draw_sprite(double_buffer, datafile_bitmap(DATAFILE_MARKER_BELOW), column - BOTTOM_MARKER_SHIFT, BOTTOM_MARKER_Y);
@@ -351,18 +392,16 @@ int choose_enemy() {
 namespace {
 
 void run_trigger_mode(TriggerModeState s) {
-  panel_hidden = 0;
   // The mode draws the side panel, so its view is the narrow one.
-  view_width = VIEW_WIDTH_WITH_PANEL;
+  panel_hidden = 0;
   mode_line[0] = 0;
   while (!s.done) {
-    s.clicked = pressed_now(&s.presses) && pointer_over_view();
+    s.clicked = clicked_in_view(&s.presses);
     const bool enemy_row = handle_rows(s);
     s.blink_counter = enemy_row ? (s.blink_counter + 1) % BLINK_PERIOD : 0;
     if (key_pressed_once(KEY_I)) {
       s.show_things = !s.show_things;
-      std::snprintf(mode_line, sizeof mode_line, "%s",
-                    s.show_things ? "ITEMS RESTORED TO VIEW." : "ITEMS HIDDEN FROM VIEW.");
+      set_mode_line("%s", s.show_things ? "ITEMS RESTORED TO VIEW." : "ITEMS HIDDEN FROM VIEW.");
     }
     if (key_pressed_once(KEY_TAB)) change_trigger_point(s);
     if (key_pressed_once(KEY_F1)) show_key_table(TRIGGER_MODE_KEY_HELP);

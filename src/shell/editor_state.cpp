@@ -13,7 +13,6 @@ namespace grimlot {
 
 int scroll_x = 0;
 int current_tile = 0;
-int view_width = VIEW_WIDTH_WITH_PANEL;
 uint8_t panel_hidden = 0;
 uint8_t trigger_marks_shown = 0;
 uint8_t pointer_readout_shown = 0;
@@ -47,6 +46,8 @@ int key_pressed_once(int scancode) {
   return 1;
 }
 
+int key_acts(int scancode, bool held) { return held ? key_down(scancode) : key_pressed_once(scancode); }
+
 int wheel_turned() {
   const int position = platform->mouse_wheel();
   const int turned = position - wheel_seen;
@@ -62,10 +63,19 @@ void set_status(const char* format, ...) {
   status_message = status_buffer;
 }
 
+void set_mode_line(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(mode_line, sizeof mode_line, format, args);
+  va_end(args);
+}
+
+int view_width() { return panel_hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL; }
+
 // A level shorter than the view (only a map file can bring one) does not
 // scroll: the view stays at its left end.
 int max_scroll() {
-  const int m = last_scroll_x(level.length, view_width);
+  const int m = last_scroll_x(level.length, view_width());
   return m > 0 ? m : 0;
 }
 
@@ -87,7 +97,6 @@ void scroll_by_arrow_key(int direction) {
 void reset_editor_state() {
   scroll_x = 0;
   current_tile = 0;
-  view_width = VIEW_WIDTH_WITH_PANEL;
   panel_hidden = 0;
   trigger_marks_shown = 0;
   pointer_readout_shown = 0;

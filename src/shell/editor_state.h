@@ -37,7 +37,6 @@ constexpr int DATAFILE_FONT = 3;
 
 extern int scroll_x;
 extern int current_tile;
-extern int view_width;
 extern uint8_t panel_hidden;
 extern uint8_t trigger_marks_shown;    // F2: the trigger points marked in the level view
 extern uint8_t pointer_readout_shown;  // F5: the cell and x under the pointer shown
@@ -58,6 +57,9 @@ extern PALETTE level_palette;
 
 // 1 exactly once for each press of the key; the latch is shared by all callers.
 int key_pressed_once(int scancode);
+// A key of a mode's table: `held`, it acts on every pass while down;
+// otherwise once per press.
+int key_acts(int scancode, bool held);
 // The notches the mouse wheel turned since any caller last asked, positive
 // away from the user; like the latch, shared by all callers, so a turn is
 // reported once.
@@ -65,8 +67,13 @@ int wheel_turned();
 
 // Formats into status_buffer, cut to fit, and points status_message at it.
 void set_status(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Formats into mode_line, cut to fit.
+void set_mode_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The largest scroll_x for the current length and view_width.
+// The level view's width, from panel_hidden: FRAME_W while the side panel
+// is hidden, VIEW_WIDTH_WITH_PANEL while it is shown.
+int view_width();
+// The largest scroll_x for the current length and view_width().
 int max_scroll();
 // One pass of Left (direction -1) or Right (+1) held, in the editing pass
 // and the thing mode alike: a pixel, or SHIFT_SCROLL_STEP with either

@@ -4,11 +4,11 @@
 
 namespace grimlot {
 
-View editor_view() { return View{double_buffer, scroll_x, view_width}; }
+View editor_view() { return View{double_buffer, scroll_x, view_width()}; }
 
 void draw_level_view_full(int scroll_x) { draw_level_view(level, View{double_buffer, scroll_x, FRAME_W}); }
 
-void draw_level_view(int scroll_x) { draw_level_view(level, View{double_buffer, scroll_x, view_width}); }
+void draw_level_view(int scroll_x) { draw_level_view(level, View{double_buffer, scroll_x, view_width()}); }
 
 void draw_tile(int x, int y, int t) { draw_tile(double_buffer, x, y, t); }
 

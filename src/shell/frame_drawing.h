@@ -1,5 +1,5 @@
 // The editor's own drawing calls: the draw room's operations aimed at
-// double_buffer, at the editor's level, scroll_x and view_width, as every
+// double_buffer, at the editor's level, scroll_x and view_width(), as every
 // pass, mode and command composes its frame.
 #pragma once
 
@@ -9,12 +9,12 @@
 
 namespace grimlot {
 
-// double_buffer at scroll_x, view_width columns wide.
+// double_buffer at scroll_x, view_width() columns wide.
 View editor_view();
 
-// The editor's level in columns 0..319, whatever view_width says.
+// The editor's level in columns 0..319, whatever view_width() says.
 void draw_level_view_full(int scroll_x);
-// Columns 0..view_width-1; the panel columns keep what the last frame drew.
+// Columns 0..view_width()-1; the panel columns keep what the last frame drew.
 void draw_level_view(int scroll_x);
 void draw_tile(int x, int y, int t);
 void draw_char(int x, int y, int c);
