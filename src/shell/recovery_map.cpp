@@ -562,8 +562,9 @@ Adopted adopt_recovery_copy(const RecoveryCopy& copy, Level& out, std::string* c
     if (read_path_start(copy.path, bytes, MAX_MAP_FILE_BYTES, 1) != ReadStatus::OK)
       return Adopted::TAKEN_ELSEWHERE;
     if (parse_map(bytes.data(), bytes.size(), out) != MapDamage::NONE) return Adopted::FAILED;
+    ++own_number;
     const WriteResult written =
-        write_copy(folder, folder + "/" + copy_name(note.map_path, note.run, ++own_number), 1, own_number, bytes, note);
+        write_copy(folder, folder + "/" + copy_name(note.map_path, note.run, own_number), 1, own_number, bytes, note);
     own_number = written.number;
     if (!written.written) return Adopted::FAILED;
     discard_recovery_copy(copy);
