@@ -481,7 +481,7 @@ class Oracle {
 
 // Whether a report's object (`json` holds a thing's type and x, y, z, or
 // a trigger point's x) is one the disagreement names.
-bool names_object(const Json& json, const Disagreement& d) {
+bool is_named(const Json& json, const Disagreement& d) {
   const bool thing = d.field == "things";
   bool place = false;
   bool type = !thing;
@@ -490,6 +490,13 @@ bool names_object(const Json& json, const Disagreement& d) {
     type = type || json["type"] == n[3];
   }
   return place && type;
+}
+
+// The object a report is about, or one it says a side may have made.
+bool names_object(const Json& json, const Disagreement& d) {
+  if (is_named(json, d)) return true;
+  const Json candidates = json.value("candidates", Json::array());
+  return std::any_of(candidates.begin(), candidates.end(), [&](const Json& c) { return is_named(c, d); });
 }
 
 // Reports that concern an object as a whole, whichever field is at stake.
