@@ -32,8 +32,8 @@ namespace {
 
 using grimlot::EnemySlot;
 using grimlot::Level;
-using grimlot::map_tool::Json;
 using grimlot::Thing;
+using grimlot::map_tool::Json;
 
 constexpr int ROWS = grimlot::VIEW_ROWS;
 constexpr int MIN_LENGTH = 20;
