@@ -5,18 +5,22 @@
 // merge never sees (an object changed past all recognition, keeping
 // neither its place nor anything of what it is, is one removed and one
 // added in any map, and gets a new one). An oracle merges by those
-// identities. Where the merge is clean its result must be the oracle's,
-// and the oracle must have found no disagreement; whatever it gives holds
-// no two objects at one place that neither side had there. New places and values are fresh, so what one
-// side did can be told from its map alone, except at a few places both
-// sides may use.
+// identities and records each disagreement of the sides where a report
+// would name it. Every disagreement must be named by one of the merge's
+// conflicts (more may be said); where the merge is clean its result must
+// be the oracle's. Whatever it gives holds no two objects at one place
+// that neither side had there. New places and values are fresh, so what
+// one side did can be told from its map alone, except at a few places
+// both sides may use.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -29,6 +33,7 @@ namespace {
 using grimlot::EnemySlot;
 using grimlot::Level;
 using grimlot::Thing;
+using grimlot::map_tool::Json;
 
 constexpr int ROWS = grimlot::VIEW_ROWS;
 constexpr int MIN_LENGTH = 20;
@@ -231,6 +236,22 @@ void to_level(const Model& m, Level& l) {
 
 // --- the oracle ---
 
+using Row = std::vector<int>;
+
+// One disagreement of the sides, as a report would name it: a cell by its
+// column and row, the size, or an object by each place and type it has in
+// the three maps (a report may name it as any side has it), with the field
+// both changed; `what` is empty for the object as a whole (removed on one
+// side and changed on the other, placed beyond the other side's reach,
+// put where another stands) and "count" for a list over its limit.
+struct Disagreement {
+  std::string field;  // as the report's JSON says it: "tiles", "size", "things", "trigger_points"
+  int column = 0;
+  int row = 0;
+  std::vector<Row> names;  // things {x, y, z, type}, trigger points {x}
+  std::string what;
+};
+
 template <typename T>
 const T* with_id(const std::vector<T>& v, int id) {
   for (const T& o : v)
@@ -258,34 +279,30 @@ bool same_thing(const Thing& a, const Thing& b) { return std::memcmp(&a, &b, siz
 
 // A list of objects with identities merged by them: a base object both
 // kept is merged by `both`, one removed on one side and changed on the
-// other is a clash, the added ones follow.
-template <typename T, typename Both, typename Same>
+// other clashes, the added ones follow (and clash when both sides added,
+// with `additions_clash`). `clash` is told the object.
+template <typename T, typename Both, typename Same, typename Clash>
 std::vector<T> merge_by_id(const std::vector<T>& b, const std::vector<T>& o, const std::vector<T>& t, Both both,
-                           Same same, bool& clash, bool additions_clash) {
+                           Same same, Clash clash, bool additions_clash) {
   std::vector<T> out;
   for (const T& base : b) {
     const T* po = with_id(o, base.id);
     const T* pt = with_id(t, base.id);
     if (po && pt)
       out.push_back(both(base, *po, *pt));
-    else if (po || pt)
-      clash = clash || !same(base, po ? *po : *pt);
+    else if ((po || pt) && !same(base, po ? *po : *pt))
+      clash(base);
   }
   bool ours_added = false;
   for (const std::vector<T>* side : {&o, &t})
     for (const T& x : *side)
       if (!with_id(b, x.id)) {
-        if (side == &t && ours_added && additions_clash) clash = true;
+        if (side == &t && ours_added && additions_clash) clash(x);
         ours_added = ours_added || side == &o;
         out.push_back(x);
       }
   return out;
 }
-
-struct Truth {
-  bool clash = false;
-  Model m{0, {}, {}, {}};
-};
 
 bool same_wave(const WaveM& a, const WaveM& b) {
   if (a.x != b.x || a.stop != b.stop || a.max != b.max || a.enemies.size() != b.enemies.size()) return false;
@@ -294,79 +311,209 @@ bool same_wave(const WaveM& a, const WaveM& b) {
   return true;
 }
 
-// What a side placed (added, or moved) beyond the reach of the other
-// side's new length is a clash.
-template <typename T, typename X, typename Reach>
-void check_reach(const std::vector<T>& b, const Model& side, const std::vector<T>& objects, const Model& other,
-                 int base_length, X x_of, Reach in_reach, bool& clash) {
-  if (other.length == base_length || other.length == side.length) return;
-  for (const T& o : objects) {
-    const T* was = with_id(b, o.id);
-    if ((!was || x_of(*was) != x_of(o)) && !in_reach(x_of(o), other.length)) clash = true;
-  }
-}
+Row name_of(const ThingM& m) { return Row{m.t.x, m.t.y, m.t.z, m.t.type}; }
+Row name_of(const WaveM& w) { return Row{w.x}; }
+int x_of(const ThingM& m) { return m.t.x; }
+int x_of(const WaveM& w) { return w.x; }
+Row place_of(const ThingM& m) { return Row{m.t.x, m.t.y, m.t.z}; }
+Row place_of(const WaveM& w) { return Row{w.x}; }
+bool in_reach(const ThingM& m, int length) { return grimlot::thing_in_reach(m.t.x, length); }
+bool in_reach(const WaveM& w, int length) { return grimlot::trigger_point_in_reach(w.x, length); }
 
-Truth oracle(const Model& b, const Model& o, const Model& t) {
-  Truth r;
-  resize(r.m, merged_value(b.length, o.length, t.length, r.clash));
-  const int widest = std::max({b.length, o.length, t.length});
-  for (int row = 0; row < ROWS; row++)
-    for (int c = 0; c < widest; c++) {
-      auto at = [&](const Model& m, int fallback) { return c < m.length ? m.tiles[row * m.length + c] : fallback; };
-      const int bv = at(b, grimlot::map_tool::EMPTY_TILE);
-      const int ov = at(o, bv);
-      const int tv = at(t, bv);
-      const int v = merged_value(bv, ov, tv, r.clash);
-      if (c < r.m.length)
-        r.m.tiles[row * r.m.length + c] = static_cast<uint8_t>(v);
-      else if (ov != bv || tv != bv)
-        r.clash = true;
-    }
-  const auto same_thing_m = [](const ThingM& p, const ThingM& q) { return same_thing(p.t, q.t); };
-  r.m.things = merge_by_id(
-      b.things, o.things, t.things,
-      [&](const ThingM& bt, const ThingM& ot, const ThingM& tt) {
-        ThingM m = ot;
-        m.t.x = merged_value(bt.t.x, ot.t.x, tt.t.x, r.clash);
-        m.t.type = merged_value(bt.t.type, ot.t.type, tt.t.type, r.clash);
-        m.t.palette = merged_value(bt.t.palette, ot.t.palette, tt.t.palette, r.clash);
-        m.t.contents = merged_value(bt.t.contents, ot.t.contents, tt.t.contents, r.clash);
-        return m;
-      },
-      same_thing_m, r.clash, false);
-  const auto same_enemy_m = [](const EnemyM& p, const EnemyM& q) { return grimlot::same_enemy(p.e, q.e); };
-  r.m.waves = merge_by_id(
-      b.waves, o.waves, t.waves,
-      [&](const WaveM& bw, const WaveM& ow, const WaveM& tw) {
-        WaveM w = ow;
-        w.x = merged_value(bw.x, ow.x, tw.x, r.clash);
-        w.stop = merged_value(bw.stop, ow.stop, tw.stop, r.clash);
-        w.max = merged_value(bw.max, ow.max, tw.max, r.clash);
-        w.enemies = merge_by_id(
-            bw.enemies, ow.enemies, tw.enemies,
-            [&](const EnemyM& be, const EnemyM& oe, const EnemyM& te) {
-              return merged_value(be, oe, te, same_enemy_m, r.clash);
-            },
-            same_enemy_m, r.clash, true);
-        if (w.enemies.size() > static_cast<size_t>(grimlot::ENEMY_SLOTS)) r.clash = true;
-        return w;
-      },
-      same_wave, r.clash, false);
-  const auto thing_x = [](const ThingM& m) { return static_cast<int>(m.t.x); };
-  const auto wave_x = [](const WaveM& w) { return w.x; };
-  for (const auto& [side, other] : {std::pair(&o, &t), std::pair(&t, &o)}) {
-    check_reach(b.things, *side, side->things, *other, b.length, thing_x, grimlot::thing_in_reach, r.clash);
-    check_reach(b.waves, *side, side->waves, *other, b.length, wave_x, grimlot::trigger_point_in_reach, r.clash);
+struct Truth {
+  std::vector<Disagreement> found;
+  Model m{0, {}, {}, {}};
+};
+
+// Merges by identity and records each disagreement.
+class Oracle {
+ public:
+  Oracle(const Model& b, const Model& o, const Model& t) : b_(b), o_(o), t_(t) {}
+
+  Truth merge() {
+    merge_size_and_cells();
+    merge_things();
+    merge_waves();
+    objects_beyond_reach(&Model::things, "things");
+    objects_beyond_reach(&Model::waves, "trigger_points");
+    new_stacks(&Model::things, "things");
+    new_stacks(&Model::waves, "trigger_points");
+    if (r_.m.things.size() > static_cast<size_t>(grimlot::THING_SLOTS))
+      r_.found.push_back(Disagreement{"things", 0, 0, {}, "count"});
+    if (r_.m.waves.size() > static_cast<size_t>(grimlot::TRIGGER_POINT_SLOTS))
+      r_.found.push_back(Disagreement{"trigger_points", 0, 0, {}, "count"});
+    return r_;
   }
-  if (r.m.things.size() > static_cast<size_t>(grimlot::THING_SLOTS) ||
-      r.m.waves.size() > static_cast<size_t>(grimlot::TRIGGER_POINT_SLOTS))
-    r.clash = true;
-  return r;
-}
+
+ private:
+  const Model& b_;
+  const Model& o_;
+  const Model& t_;
+  Truth r_;
+
+  template <typename T>
+  std::vector<Row> names(std::vector<T> Model::*list, int id) const {
+    std::vector<Row> out;
+    for (const Model* m : {&b_, &o_, &t_})
+      if (const T* p = with_id(m->*list, id)) out.push_back(name_of(*p));
+    return out;
+  }
+
+  template <typename T>
+  void object(std::vector<T> Model::*list, const char* field, int id, const std::string& what) {
+    r_.found.push_back(Disagreement{field, 0, 0, names(list, id), what});
+  }
+
+  // A field of an object: its merged value, the clash recorded.
+  template <typename T, typename O>
+  T field_of(const T& b, const T& o, const T& t, std::vector<O> Model::*list, const char* field, int id,
+             const char* what) {
+    bool clash = false;
+    const T v = merged_value(b, o, t, clash);
+    if (clash) object(list, field, id, what);
+    return v;
+  }
+
+  void merge_size_and_cells() {
+    bool size_clash = false;
+    resize(r_.m, merged_value(b_.length, o_.length, t_.length, size_clash));
+    if (size_clash) r_.found.push_back(Disagreement{"size", 0, 0, {}, ""});
+    const int widest = std::max({b_.length, o_.length, t_.length});
+    for (int row = 0; row < ROWS; row++)
+      for (int c = 0; c < widest; c++) {
+        auto at = [&](const Model& m, int fallback) { return c < m.length ? m.tiles[row * m.length + c] : fallback; };
+        const int bv = at(b_, grimlot::map_tool::EMPTY_TILE);
+        const int ov = at(o_, bv);
+        const int tv = at(t_, bv);
+        bool clash = false;
+        const int v = merged_value(bv, ov, tv, clash);
+        if (c < r_.m.length)
+          r_.m.tiles[row * r_.m.length + c] = static_cast<uint8_t>(v);
+        else
+          clash = ov != bv || tv != bv;
+        if (clash) r_.found.push_back(Disagreement{"tiles", c, row, {}, ""});
+      }
+  }
+
+  void merge_things() {
+    const auto same_thing_m = [](const ThingM& p, const ThingM& q) { return same_thing(p.t, q.t); };
+    const auto things = &Model::things;
+    r_.m.things = merge_by_id(
+        b_.things, o_.things, t_.things,
+        [&](const ThingM& bt, const ThingM& ot, const ThingM& tt) {
+          ThingM m = ot;
+          m.t.x = field_of(bt.t.x, ot.t.x, tt.t.x, things, "things", bt.id, "x");
+          m.t.type = field_of(bt.t.type, ot.t.type, tt.t.type, things, "things", bt.id, "type");
+          m.t.palette = field_of(bt.t.palette, ot.t.palette, tt.t.palette, things, "things", bt.id, "palette");
+          m.t.contents = field_of(bt.t.contents, ot.t.contents, tt.t.contents, things, "things", bt.id, "contents");
+          return m;
+        },
+        same_thing_m, [&](const ThingM& x) { object(things, "things", x.id, ""); }, false);
+  }
+
+  void merge_waves() {
+    const auto same_enemy_m = [](const EnemyM& p, const EnemyM& q) { return grimlot::same_enemy(p.e, q.e); };
+    const auto waves = &Model::waves;
+    r_.m.waves = merge_by_id(
+        b_.waves, o_.waves, t_.waves,
+        [&](const WaveM& bw, const WaveM& ow, const WaveM& tw) {
+          const auto enemies_clash = [&](const EnemyM&) { object(waves, "trigger_points", bw.id, "enemies"); };
+          WaveM w = ow;
+          w.x = field_of(bw.x, ow.x, tw.x, waves, "trigger_points", bw.id, "x");
+          w.stop = field_of(bw.stop, ow.stop, tw.stop, waves, "trigger_points", bw.id, "stop_scroll");
+          w.max = field_of(bw.max, ow.max, tw.max, waves, "trigger_points", bw.id, "at_most_at_once");
+          w.enemies = merge_by_id(
+              bw.enemies, ow.enemies, tw.enemies,
+              [&](const EnemyM& be, const EnemyM& oe, const EnemyM& te) {
+                bool clash = false;
+                const EnemyM e = merged_value(be, oe, te, same_enemy_m, clash);
+                if (clash) enemies_clash(be);
+                return e;
+              },
+              same_enemy_m, enemies_clash, true);
+          if (w.enemies.size() > static_cast<size_t>(grimlot::ENEMY_SLOTS)) enemies_clash(w.enemies.front());
+          return w;
+        },
+        same_wave, [&](const WaveM& x) { object(waves, "trigger_points", x.id, ""); }, false);
+  }
+
+  // What a side placed (added, or moved) beyond the reach of the other
+  // side's new length.
+  template <typename T>
+  void objects_beyond_reach(std::vector<T> Model::*list, const char* field) {
+    for (const auto& [side, other] : {std::pair(&o_, &t_), std::pair(&t_, &o_)}) {
+      if (other->length == b_.length || other->length == side->length) continue;
+      for (const T& o : side->*list) {
+        const T* was = with_id(b_.*list, o.id);
+        if ((!was || x_of(*was) != x_of(o)) && !in_reach(o, other->length)) object(list, field, o.id, "");
+      }
+    }
+  }
+
+  template <typename T>
+  static int count_at(const std::vector<T>& v, const Row& place) {
+    int n = 0;
+    for (const T& o : v) n += place_of(o) == place;
+    return n;
+  }
+
+  // More objects at one place than either side has there: each of them is
+  // in the disagreement.
+  template <typename T>
+  void new_stacks(std::vector<T> Model::*list, const char* field) {
+    std::set<Row> said;
+    for (const T& here : r_.m.*list) {
+      const Row place = place_of(here);
+      if (said.count(place) ||
+          count_at(r_.m.*list, place) <= std::max(count_at(o_.*list, place), count_at(t_.*list, place)))
+        continue;
+      said.insert(place);
+      Disagreement d{field, 0, 0, {}, ""};
+      for (const T& o : r_.m.*list)
+        if (place_of(o) == place)
+          for (const Row& n : names(list, o.id)) d.names.push_back(n);
+      r_.found.push_back(d);
+    }
+  }
+};
 
 // --- what the merge gave, compared ---
 
-using Row = std::vector<int>;
+// Whether a report's object (`json` holds a thing's type and x, y, z, or
+// a trigger point's x) is one the disagreement names.
+bool is_named(const Json& json, const Disagreement& d) {
+  const bool thing = d.field == "things";
+  bool place = false;
+  bool type = !thing;
+  for (const Row& n : d.names) {
+    place = place || (json["x"] == n[0] && (!thing || (json["y"] == n[1] && json["z"] == n[2])));
+    type = type || json["type"] == n[3];
+  }
+  return place && type;
+}
+
+// The object a report is about, or one it says a side may have made.
+bool names_object(const Json& json, const Disagreement& d) {
+  if (is_named(json, d)) return true;
+  const Json candidates = json.value("candidates", Json::array());
+  return std::any_of(candidates.begin(), candidates.end(), [&](const Json& c) { return is_named(c, d); });
+}
+
+// Reports that concern an object as a whole, whichever field is at stake.
+constexpr const char* WHOLE_OBJECT[] = {"removed", "uncertain", "same_place", "past_ours_end", "past_theirs_end"};
+
+bool names(const grimlot::map_tool::MergeConflict& c, const Disagreement& d) {
+  const Json& j = c.json;
+  if (j.value("field", "") != d.field) return false;
+  if (d.field == "tiles")
+    return j["column"] <= d.column && d.column < j["column"].get<int>() + j["width"].get<int>() && j["row"] <= d.row &&
+           d.row < j["row"].get<int>() + j["height"].get<int>();
+  if (d.field == "size") return true;
+  if (d.what == "count") return j.contains("count") && !j.contains("x");
+  if (!j.contains("x") || !names_object(j, d)) return false;
+  const std::string what = j.value("what", "");
+  return d.what.empty() || what == d.what || std::count(std::begin(WHOLE_OBJECT), std::end(WHOLE_OBJECT), what) > 0;
+}
 
 std::vector<Row> wave_rows(const Level& l) {
   std::vector<Row> out;
@@ -436,9 +583,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       grimlot::map_tool::merge_levels(levels[0], levels[1], levels[2], merged);
   require_no_new_stack(thing_rows, [](const Row& r) { return Row(r.begin(), r.begin() + 3); });
   require_no_new_stack(wave_rows, [](const Row& r) { return Row{r[0]}; });
+  const Truth truth = Oracle(base, ours, theirs).merge();
+  for (const Disagreement& d : truth.found)
+    require(std::any_of(conflicts.begin(), conflicts.end(),
+                        [&](const grimlot::map_tool::MergeConflict& c) { return names(c, d); }));
   if (!conflicts.empty()) return 0;
-  const Truth truth = oracle(base, ours, theirs);
-  require(!truth.clash);
   to_level(truth.m, expected);
   require(merged.length == expected.length);
   require(std::memcmp(merged.tiles, expected.tiles, static_cast<size_t>(ROWS * expected.length)) == 0);
