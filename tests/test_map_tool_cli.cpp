@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -648,7 +651,8 @@ TEST_F(MapToolCliTest, DiffSaysOnlyTheFieldsThatChanged) {
        },
        "trigger point #0 changed at x 128:\n    enemy #2: kind KORB -> PELLO, place (-28, 0, 178) -> (-28, 0, 140)\n"},
       {[](Level& l) { l.trigger_points[0].enemy_count = 2; },
-       "trigger point #0 changed at x 128: enemies 3 -> 2\n    enemy #2 removed: KORB, CHARGING, ALL at (-28, 0, 178)\n"},
+       "trigger point #0 changed at x 128: enemies 3 -> 2\n    enemy #2 removed: KORB, CHARGING, ALL at (-28, 0, "
+       "178)\n"},
       {[](Level& l) { l.trigger_points[0].x = 140; }, "trigger point #0 changed at x 128: x 128 -> 140\n"},
       {[](Level& l) { l.things[0].palette = 3; },
        "thing #0 changed, DRUM at (200, 0, 150), palette 0, contains SANDWICH: palette 0 -> 3\n"},
@@ -740,6 +744,119 @@ TEST_F(MapToolCliTest, EveryCommandSaysItsUsageErrorsInOneForm) {
     EXPECT_EQ(r.err, "grimlot-map: " + c.args[0] + ": " + c.says + " (see grimlot-map " + c.args[0] + " --help)\n");
   }
   EXPECT_EQ(files_here(), before);
+}
+
+// Every file here with its bytes, to show nothing was written.
+std::vector<std::pair<std::string, Bytes>> contents_here() {
+  std::vector<std::pair<std::string, Bytes>> all;
+  for (const std::string& name : files_here()) all.emplace_back(name, read_bytes(name));
+  return all;
+}
+
+// A file to be written that is one the command reads is refused before
+// anything is read or written, whatever name, case or link leads to it.
+TEST_F(MapToolCliTest, AnOutputThatIsAnInputIsRefusedAndNothingWritten) {
+  ASSERT_EQ(run_tool({"to-json", "DEMO1.MAP", "-o", "D.json"}).status, 0);
+  fs::create_symlink("DEMO1.MAP", "LINK.MAP");
+  const auto before = contents_here();
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"to-json", "DEMO1.MAP", "-o", "DEMO1.MAP"}, "-o DEMO1.MAP would write over DEMO1.MAP"},
+      {{"to-json", "DEMO1.MAP", "-o", "demo1.map"}, "-o demo1.map would write over DEMO1.MAP"},
+      {{"to-json", "DEMO1.MAP", "-o", "LINK.MAP"}, "-o LINK.MAP would write over DEMO1.MAP"},
+      {{"to-json", "link.map", "-o", "./DEMO1.MAP"}, "-o ./DEMO1.MAP would write over link.map"},
+      {{"render", "DEMO2.MAP", "-o", "DEMO2.MAP"}, "-o DEMO2.MAP would write over DEMO2.MAP"},
+      {{"diff", "DEMO1.MAP", "DEMO2.MAP", "--png", "DEMO2.MAP"}, "--png DEMO2.MAP would write over DEMO2.MAP"},
+      {{"diff", "DEMO1.MAP", "DEMO2.MAP", "--png", "LINK.MAP"}, "--png LINK.MAP would write over DEMO1.MAP"},
+      {{"from-json", "D.json", "-o", "D.json"}, "-o D.json would write over D.json"},
+      {{"merge", "DEMO1.MAP", "DEMO1.MAP", "DEMO2.MAP", "-o", "DEMO2.MAP"}, "-o DEMO2.MAP would write over DEMO2.MAP"},
+      {{"merge", "DEMO1.MAP", "DEMO2.MAP", "DEMO2.MAP", "-o", "LINK.MAP"}, "-o LINK.MAP would write over DEMO1.MAP"},
+      {{"replace-tiles", "DEMO1.MAP", "DEMO2.MAP", "--tiles", "0=1", "-o", "DEMO2.MAP"},
+       "-o DEMO2.MAP would write over DEMO2.MAP"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run_tool(c.args);
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_EQ(r.out, "") << c.says;
+    EXPECT_EQ(r.err, "grimlot-map: " + c.args[0] + ": " + c.says + ", which it reads (see grimlot-map " + c.args[0] +
+                         " --help)\n");
+    EXPECT_EQ(contents_here(), before) << c.says;
+  }
+}
+
+// A command that writes a map back on purpose may name it as its output.
+TEST_F(MapToolCliTest, AnOutputNamingTheMapWrittenBackMeansInPlace) {
+  const struct {
+    std::vector<std::string> args;
+    const char* changed;
+  } cases[] = {
+      {{"columns", "DEMO1.MAP", "--insert", "0:1", "-o", "DEMO1.MAP"}, "DEMO1.MAP"},
+      {{"replace-tiles", "DEMO1.MAP", "--tiles", "0=1,1=0", "-o", "./DEMO1.MAP"}, "DEMO1.MAP"},
+      {{"merge", "DEMO2.MAP", "DEMO1.MAP", "DEMO2.MAP", "-o", "DEMO1.MAP"}, "DEMO1.MAP"},
+  };
+  for (const auto& c : cases) {
+    const Bytes before = read_bytes(c.changed);
+    const ToolRun r = run_tool(c.args);
+    EXPECT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
+    if (c.args[0] != "merge") {
+      EXPECT_NE(read_bytes(c.changed), before) << c.args[0];
+    }
+  }
+}
+
+// Starts grimlot-map with its output thrown away; its process id.
+pid_t start_tool(const std::vector<std::string>& args) {
+  std::vector<std::string> all{GRIMLOT_MAP_EXE};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+bool temporary_file_here() {
+  const std::vector<std::string> names = files_here();
+  return std::any_of(names.begin(), names.end(),
+                     [](const std::string& n) { return n.rfind(".grimlot-save-", 0) == 0; });
+}
+
+// A signal that ends the tool while it writes ends it once the file is
+// whole in place or its temporary file gone: each run is ended at another
+// moment of its second half, where it writes, and some past its end.
+TEST_F(MapToolCliTest, ASignalWhileWritingLeavesNoTemporaryFile) {
+  constexpr int RUNS = 50;
+  ASSERT_EQ(run_tool({"columns", "DEMO1.MAP", "--insert", "128:4900", "-o", "BIG.MAP"}).status, 0);
+  const std::vector<std::string> to_json{"to-json", "BIG.MAP", "-o", "OUT.json"};
+  ASSERT_EQ(run_tool(to_json).status, 0);
+  const Bytes new_json = read_bytes("OUT.json");
+  const Bytes old_json{'{', '}', '\n'};
+  // A whole run's length, to spread the signals over it.
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(run_tool(to_json).status, 0);
+  const auto whole_run = std::chrono::steady_clock::now() - started;
+  constexpr int SIGNALS[] = {SIGTERM, SIGHUP, SIGPIPE};
+  for (int run = 0; run < RUNS; run++) {
+    const int signal = SIGNALS[run % std::size(SIGNALS)];
+    write_bytes("OUT.json", old_json);
+    const pid_t pid = start_tool(to_json);
+    // From half a run, the file is written at its end, to past the end.
+    std::this_thread::sleep_for(whole_run / 2 + whole_run * run * 7 / (RUNS * 10));
+    kill(pid, signal);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ASSERT_FALSE(temporary_file_here()) << "signal " << signal << ", run " << run;
+    const Bytes now = read_bytes("OUT.json");
+    ASSERT_TRUE(now == old_json || now == new_json) << "signal " << signal << ", run " << run;
+  }
 }
 
 TEST_F(MapToolCliTest, ANameThatIsNotARegularFileIsRefusedNotReplaced) {

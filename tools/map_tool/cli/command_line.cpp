@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 #include "map_tool/cli/map_files.h"
 
@@ -25,6 +26,23 @@ const Option* find_option(const CommandSyntax& syntax, const std::string& word) 
 }
 
 std::string given_count(size_t n) { return n == 0 ? "none given" : std::to_string(n) + " given"; }
+
+bool written_in_place(const CommandSyntax& syntax, size_t word) {
+  return word < std::numeric_limits<unsigned>::digits && (syntax.in_place_words & word_bit(word)) != 0;
+}
+
+// The first file to be written that is a file the command reads, said as
+// a usage error; EXIT_OK when there is none.
+int refuse_output_over_input(const CommandSyntax& syntax, const CommandLine& line) {
+  for (const GivenOption& given : line.options) {
+    if (!given.option->writes) continue;
+    for (size_t w = 0; w < line.words.size(); w++)
+      if (!written_in_place(syntax, w) && same_file(given.value, line.words[w]))
+        return usage_error(syntax.command, std::string(given.option->name) + " " + given.value + " would write over " +
+                                               line.words[w] + ", which it reads");
+  }
+  return EXIT_OK;
+}
 
 }  // namespace
 
@@ -70,7 +88,7 @@ int read_command_line(const CommandSyntax& syntax, const std::vector<std::string
     if (option.use == OptionUse::REQUIRED && !line.has(option.name))
       return usage_error(syntax.command, std::string(option.name) + " " + option.value + " is required");
   }
-  return EXIT_OK;
+  return refuse_output_over_input(syntax, line);
 }
 
 }  // namespace grimlot::map_tool

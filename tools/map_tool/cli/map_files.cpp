@@ -1,5 +1,6 @@
 // The map tool's files and messages: maps read with the reader's words for
 // their damage, outputs written and checked, folders entered, usage errors.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -101,6 +102,23 @@ std::string matched_path(const std::string& path) {
   return found.empty() ? "" : folder + "/" + found;
 }
 
+namespace {
+
+// The file `path` stands for, as same_file takes it.
+bool stat_found(const std::string& path, struct stat* st) {
+  if (stat(path.c_str(), st) == 0) return true;
+  const std::string matched = matched_path(path);
+  return !matched.empty() && stat(matched.c_str(), st) == 0;
+}
+
+}  // namespace
+
+int same_file(const std::string& a, const std::string& b) {
+  struct stat sa;
+  struct stat sb;
+  return stat_found(a, &sa) && stat_found(b, &sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int file_in_folder(const std::string& folder, const char* name) { return !found_in_folder(folder, name).empty(); }
 
 namespace {
@@ -186,8 +204,39 @@ std::string file_read_problem(FileRead read) {
   return "";
 }
 
+namespace {
+
+// The signals that end the tool by default.
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
+
+// The ending signals held back from its making to its end: one that comes
+// meanwhile ends the tool as the mask is restored, once the file written
+// is whole and in place or its temporary file gone, never beside the map.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : ENDING_SIGNALS) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &before_);
+  }
+  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+int write_held(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const EndingSignalsHeld held;
+  return replace_path(path, bytes);
+}
+
+}  // namespace
+
 int write_output(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (replace_path(path, bytes)) return 1;
+  if (write_held(path, bytes)) return 1;
   say_error("cannot write " + path);
   return 0;
 }

@@ -55,6 +55,10 @@ std::string base_name_of(const std::string& path);
 // the folder, absolute, and the name as the folder holds it; "" when there
 // is none. A command that writes a map back writes it there.
 std::string matched_path(const std::string& path);
+// 1 when `a` and `b` name one file (the same device and inode): each the
+// file its name stands for, links followed, or where no file holds that
+// name, the one it finds as the editor matches names.
+int same_file(const std::string& a, const std::string& b);
 // 1 when a file named `name` lies in `folder`, matched as the editor
 // matches names.
 int file_in_folder(const std::string& folder, const char* name);
@@ -84,7 +88,9 @@ std::string current_folder();
 int finish_output();
 
 // Writes through a temporary file beside `path`, so a refusal or a failure
-// never leaves a half-written file. Prints the problem and returns 0 on failure.
+// never leaves a half-written file; a signal that would end the tool
+// meanwhile ends it only once the file is in place or the temporary file
+// removed. Prints the problem and returns 0 on failure.
 int write_output(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // One line on standard error: "grimlot-map: <text>".

@@ -32,9 +32,11 @@ constexpr const char* COLUMNS_HELP =
     "to remove without --remove) or a damaged map, nothing written then, 2 a usage\n"
     "error, a map that cannot be read or an output that cannot be written.\n";
 
-constexpr Option COLUMNS_OPTIONS[] = {
-    {"--insert", "X:N", OptionUse::REPEATED}, {"--delete", "X:N", OptionUse::REPEATED}, {"--remove"}, {"-o", "OUT"}};
-constexpr CommandSyntax COLUMNS_SYNTAX("columns", COLUMNS_OPTIONS, 1, 1, "one map");
+constexpr Option COLUMNS_OPTIONS[] = {{"--insert", "X:N", OptionUse::REPEATED},
+                                      {"--delete", "X:N", OptionUse::REPEATED},
+                                      {"--remove"},
+                                      {"-o", "OUT", OptionUse::ONCE, WRITES_FILE}};
+constexpr CommandSyntax COLUMNS_SYNTAX("columns", COLUMNS_OPTIONS, 1, 1, "one map", word_bit(0));
 
 struct Step {
   int insert;
@@ -53,27 +55,21 @@ int parse_step(const std::string& text, int insert, Step* step) {
 
 std::string refusal_text(ColumnsRefusal refusal, const Level& lvl, const Step& step) {
   switch (refusal) {
-    case ColumnsRefusal::NONE:
-      return "";
+    case ColumnsRefusal::NONE: return "";
     case ColumnsRefusal::TOO_LONG:
       return "the level would be longer than " + std::to_string(MAX_LEVEL_CELLS / lvl.rows) + " columns";
-    case ColumnsRefusal::TOO_SHORT:
-      return "the level would keep no column";
+    case ColumnsRefusal::TOO_SHORT: return "the level would keep no column";
     case ColumnsRefusal::OUTSIDE:
       return (step.count == 1 ? "column " + std::to_string(step.column) + " lies"
                               : "columns " + std::to_string(step.column) + " to " +
                                     std::to_string(step.column + step.count - 1) + " reach") +
              " outside the level of " + std::to_string(lvl.length) + " columns";
-    case ColumnsRefusal::THING_OUT_OF_FIELD:
-      return "a thing's x would pass the 16-bit field's end";
-    case ColumnsRefusal::SPOT_OUT_OF_FIELD:
-      return "the start or walk-to spot's x would pass the 16-bit field's end";
-    case ColumnsRefusal::TRIGGER_ON_FREE_MARK:
-      return "a trigger point would land on x 9999, the mark of a free slot";
+    case ColumnsRefusal::THING_OUT_OF_FIELD: return "a thing's x would pass the 16-bit field's end";
+    case ColumnsRefusal::SPOT_OUT_OF_FIELD: return "the start or walk-to spot's x would pass the 16-bit field's end";
+    case ColumnsRefusal::TRIGGER_ON_FREE_MARK: return "a trigger point would land on x 9999, the mark of a free slot";
     case ColumnsRefusal::OTHER_ROWS:
     case ColumnsRefusal::TOO_MANY_TRIGGER_POINTS:
-    case ColumnsRefusal::TOO_MANY_THINGS:
-      return "only a stretch put in is refused so";
+    case ColumnsRefusal::TOO_MANY_THINGS: return "only a stretch put in is refused so";
   }
   return "";
 }

@@ -31,7 +31,7 @@ constexpr const char* FROM_JSON_HELP =
 constexpr size_t JSON_FILE_LIMIT_MIB = 64;
 constexpr size_t JSON_FILE_LIMIT = JSON_FILE_LIMIT_MIB << 20;
 
-constexpr Option FROM_JSON_OPTIONS[] = {{"-o", "MAP", OptionUse::REQUIRED}};
+constexpr Option FROM_JSON_OPTIONS[] = {{"-o", "MAP", OptionUse::REQUIRED, WRITES_FILE}};
 constexpr CommandSyntax FROM_JSON_SYNTAX("from-json", FROM_JSON_OPTIONS, 1, 1, "one JSON file");
 
 std::string read_problem(FileRead read) {

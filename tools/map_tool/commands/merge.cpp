@@ -67,9 +67,10 @@ constexpr const char* MERGE_HELP =
     "damaged or unreadable map (named as base, ours or theirs), or an output\n"
     "that cannot be written (nothing is written then).\n";
 
-constexpr Option MERGE_OPTIONS[] = {{"-o", "OUT"}, JSON_OPTION, MARK_OPTION};
+constexpr Option MERGE_OPTIONS[] = {{"-o", "OUT", OptionUse::ONCE, WRITES_FILE}, JSON_OPTION, MARK_OPTION};
 constexpr CommandSyntax MERGE_SYNTAX("merge", MERGE_OPTIONS, 3, 4,
-                                     "three maps (BASE OURS THEIRS) and the map's path if wanted");
+                                     "three maps (BASE OURS THEIRS) and the map's path if wanted",
+                                     word_bit(1) | word_bit(3));
 
 void report(const MergeOptions& options, bool both_added, const std::vector<MergeConflict>& conflicts) {
   if (options.json) {

@@ -47,7 +47,7 @@ constexpr const char* RENDER_HELP =
 
 constexpr int MAX_THUMBNAIL_SIZE = 4096;
 
-constexpr Option RENDER_OPTIONS[] = {{"-o", "OUT.png", OptionUse::REQUIRED},
+constexpr Option RENDER_OPTIONS[] = {{"-o", "OUT.png", OptionUse::REQUIRED, WRITES_FILE},
                                      {"--assets", "DIR"},
                                      {"--from", "X"},
                                      {"--width", "W"},

@@ -29,8 +29,10 @@ constexpr const char* REPLACE_TILES_HELP =
     "Exit status: 0 every map done, 1 a map is damaged, 2 a usage error, a map\n"
     "that cannot be read or an output that cannot be written.\n";
 
-constexpr Option REPLACE_TILES_OPTIONS[] = {{"--tiles", "FROM=TO[,FROM=TO...]", OptionUse::REQUIRED}, {"-o", "OUT"}};
-constexpr CommandSyntax REPLACE_TILES_SYNTAX("replace-tiles", REPLACE_TILES_OPTIONS, 1, ANY_NUMBER, "one map or more");
+constexpr Option REPLACE_TILES_OPTIONS[] = {{"--tiles", "FROM=TO[,FROM=TO...]", OptionUse::REQUIRED},
+                                            {"-o", "OUT", OptionUse::ONCE, WRITES_FILE}};
+constexpr CommandSyntax REPLACE_TILES_SYNTAX("replace-tiles", REPLACE_TILES_OPTIONS, 1, ANY_NUMBER, "one map or more",
+                                             word_bit(0));
 
 // "FROM=TO" pairs, comma-separated, each FROM once; "" when they are sound.
 std::string parse_tiles(const std::string& text, TileReplacement* replacement) {

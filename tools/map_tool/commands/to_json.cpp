@@ -5,8 +5,8 @@
 #include "map_tool/cli/command_line.h"
 #include "map_tool/cli/map_files.h"
 
-#include "map_tool/engine/map_json.h"
 #include "map_tool/commands/map_tool.h"
+#include "map_tool/engine/map_json.h"
 
 namespace grimlot::map_tool {
 namespace {
@@ -23,7 +23,7 @@ constexpr const char* TO_JSON_HELP =
     "Exit status: 0 written, 1 the map is damaged, 2 a usage error, a map that\n"
     "cannot be read or an output that cannot be written.\n";
 
-constexpr Option TO_JSON_OPTIONS[] = {{"-o", "OUT.json"}};
+constexpr Option TO_JSON_OPTIONS[] = {{"-o", "OUT.json", OptionUse::ONCE, WRITES_FILE}};
 constexpr CommandSyntax TO_JSON_SYNTAX("to-json", TO_JSON_OPTIONS, 1, 1, "one map");
 
 }  // namespace
