@@ -54,6 +54,32 @@ TEST(MapToolCommandLineTest, TakesTheOptionsInOrderAndTheWordsBetweenThem) {
   EXPECT_EQ(plain.line.value("-o"), "");
 }
 
+// After "--" every word is a word, an option's name or a second "--" too;
+// before it, options still count.
+TEST(MapToolCommandLineTest, DoubleDashEndsTheOptions) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> words;
+  } cases[] = {
+      {{"--tiles", "1=2", "--", "-intro.MAP"}, {"-intro.MAP"}},
+      {{"--tiles", "1=2", "--", "--quiet", "--"}, {"--quiet", "--"}},
+      {{"--", "-o", "--tiles", "1=2"}, {}},
+      {{"A.MAP", "--tiles", "1=2", "--"}, {"A.MAP"}},
+  };
+  for (const auto& c : cases) {
+    const Read r = read(c.args);
+    if (c.words.empty()) {
+      EXPECT_EQ(r.status, map_tool::EXIT_USAGE);
+      EXPECT_EQ(r.err, "grimlot-map: sample: takes one map or two, 3 given (see grimlot-map sample --help)\n");
+      continue;
+    }
+    ASSERT_EQ(r.status, map_tool::EXIT_OK) << r.err;
+    EXPECT_EQ(r.line.words, c.words);
+    EXPECT_FALSE(r.line.has("--quiet"));
+    EXPECT_EQ(r.line.value("--tiles"), "1=2");
+  }
+}
+
 TEST(MapToolCommandLineTest, EachFaultIsOneUsageErrorOfOneForm) {
   const std::string see = " (see grimlot-map sample --help)\n";
   const struct {

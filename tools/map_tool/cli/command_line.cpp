@@ -10,6 +10,10 @@
 namespace grimlot::map_tool {
 namespace {
 
+// Every word after it is a word, even one that starts with '-': git
+// passes a path as it stands.
+constexpr char END_OF_OPTIONS[] = "--";
+
 // A word of more than a dash that starts with one, such as "--json" or
 // "-o"; "-" alone is a file's name.
 bool looks_like_option(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
@@ -62,9 +66,14 @@ std::string CommandLine::value(const char* name) const {
 
 int read_command_line(const CommandSyntax& syntax, const std::vector<std::string>& args, CommandLine& line) {
   line = CommandLine();
+  bool options_ended = false;
   for (size_t i = 0; i < args.size(); i++) {
     const std::string& word = args[i];
-    if (!looks_like_option(word)) {
+    if (word == END_OF_OPTIONS && !options_ended) {
+      options_ended = true;
+      continue;
+    }
+    if (options_ended || !looks_like_option(word)) {
       line.words.push_back(word);
       continue;
     }

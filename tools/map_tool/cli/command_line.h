@@ -81,7 +81,8 @@ struct CommandLine {
 
 // Reads `args` as `syntax` declares them into `line`. A word that starts
 // with '-' is an option, never a value or a word, unless it is a negative
-// number given as a value (the command judges its range). EXIT_OK, or the
+// number given as a value (the command judges its range); after "--" every
+// word is a word, whatever it starts with. EXIT_OK, or the
 // usage error said for the command: an unknown option, a missing or empty
 // value, an option given again where it is taken once, a required option
 // missing, a number of words the command does not take, or a file to be

@@ -32,7 +32,8 @@ constexpr const char* TOOL_HELP =
     "  columns MAP --insert X:N | --delete X:N  put columns in or take them out\n"
     "\n"
     "grimlot-map COMMAND --help describes each command and its exit statuses;\n"
-    "grimlot-map --version prints the version.\n";
+    "grimlot-map --version prints the version. After --, every word is a file's\n"
+    "name, even one that starts with '-'.\n";
 
 struct Command {
   const char* name;
@@ -40,10 +41,18 @@ struct Command {
 };
 
 constexpr Command commands[] = {
-    {"check", run_check},         {"info", run_info},           {"render", run_render},
-    {"to-json", run_to_json},     {"from-json", run_from_json}, {"diff", run_diff},
-    {"merge", run_merge},         {"to-text", run_to_text},     {"resolve", run_resolve},
-    {"git-setup", run_git_setup}, {"replace-tiles", run_replace_tiles}, {"columns", run_columns},
+    {"check", run_check},
+    {"info", run_info},
+    {"render", run_render},
+    {"to-json", run_to_json},
+    {"from-json", run_from_json},
+    {"diff", run_diff},
+    {"merge", run_merge},
+    {"to-text", run_to_text},
+    {"resolve", run_resolve},
+    {"git-setup", run_git_setup},
+    {"replace-tiles", run_replace_tiles},
+    {"columns", run_columns},
 };
 
 }  // namespace

@@ -61,7 +61,7 @@ constexpr const char* MERGE_HELP =
     "  --mark TILE  also paint each conflicting cell with TILE (0..253)\n"
     "\n"
     "In git (see the README's \"Maps in git\", or run grimlot-map git-setup):\n"
-    "  git config merge.grimlot.driver \"grimlot-map merge %O %A %B %P\"\n"
+    "  git config merge.grimlot.driver \"grimlot-map merge -- %O %A %B %P\"\n"
     "\n"
     "Exit status: 0 merged cleanly, 1 merged with conflicts, 2 a usage error, a\n"
     "damaged or unreadable map (named as base, ours or theirs), or an output\n"

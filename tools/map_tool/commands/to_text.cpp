@@ -30,7 +30,7 @@ constexpr const char* TO_TEXT_HELP =
     "(it does not read as a map and holds no control bytes, as a linker's .map)\n"
     "is written out unchanged. In git (see the README's \"Maps in\n"
     "git\", or run grimlot-map git-setup):\n"
-    "  git config diff.grimlot.textconv \"grimlot-map to-text\"\n"
+    "  git config diff.grimlot.textconv \"grimlot-map to-text --\"\n"
     "\n"
     "Exit status: 0 written (a damaged map too), 2 a usage error, a map that\n"
     "cannot be read or an output that cannot be written.\n";

@@ -28,9 +28,10 @@ constexpr const char* GIT_SETUP_HELP =
     "    *.MAP merge=grimlot\n"
     "    *.map merge=grimlot\n"
     "  and this clone's config:\n"
-    "    git config merge.grimlot.driver \"grimlot-map merge %O %A %B %P\"\n"
-    "    git config diff.grimlot.textconv \"grimlot-map to-text\"\n"
-    "A line for *.MAP or *.map that says something else is replaced. Each\n"
+    "    git config merge.grimlot.driver \"grimlot-map merge -- %O %A %B %P\"\n"
+    "    git config diff.grimlot.textconv \"grimlot-map to-text --\"\n"
+    "A line for *.MAP or *.map or a setting that says something else is\n"
+    "replaced (so running it again brings an older setup up to date). Each\n"
     "change is printed; running it again changes nothing.\n"
     "\n"
     "  --hook   also write a pre-commit hook that refuses a commit whose staged\n"
@@ -49,8 +50,10 @@ constexpr CommandSyntax GIT_SETUP_SYNTAX("git-setup", GIT_SETUP_OPTIONS, 0, 0, "
 constexpr const char* MAP_PATTERNS[] = {"*.MAP", "*.map"};
 constexpr const char* SHARED_ATTRIBUTES = " -merge diff=grimlot";
 constexpr const char* CLONE_ATTRIBUTES = " merge=grimlot";
-constexpr const char* DRIVER = "grimlot-map merge %O %A %B %P";
-constexpr const char* TEXTCONV = "grimlot-map to-text";
+// "--" ends the options, for git passes a map's path as it stands, and a
+// name may start with '-'.
+constexpr const char* DRIVER = "grimlot-map merge -- %O %A %B %P";
+constexpr const char* TEXTCONV = "grimlot-map to-text --";
 constexpr size_t SETUP_FILE_LIMIT = 1 << 20;
 constexpr mode_t HOOK_MODE = 0755;
 
