@@ -689,6 +689,38 @@ TEST_F(MapToolCliTest, AnOutputThatCannotBeWrittenIsExitStatus2) {
   }
 }
 
+// A command whose result is the maps it writes answers for the maps: a
+// lost report is said, and a script that retries on 2 never applies the
+// change twice.
+TEST_F(MapToolCliTest, AReportLostAfterTheMapWasWrittenIsSaidAndTheStatusTellsOfTheMap) {
+  fs::copy_file("DEMO1.MAP", "S.MAP");
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"replace-tiles", "S.MAP", "--tiles", "0=1,1=0"},
+       "replace-tiles: the report could not be written to "
+       "standard output; S.MAP was written"},
+      {{"columns", "S.MAP", "--insert", "0:1"},
+       "columns: the report could not be written to standard output; "
+       "S.MAP was written"},
+      {{"columns", "S.MAP", "--delete", "0:1", "-o", "OUT.MAP"},
+       "columns: the report could not be written to "
+       "standard output; OUT.MAP was written"},
+      {{"replace-tiles", "S.MAP", "DEMO2.MAP", "--tiles", "0=1"},
+       "replace-tiles: the report could not be written "
+       "to standard output; S.MAP, DEMO2.MAP were written"},
+  };
+  for (const auto& c : cases) {
+    const Bytes before = read_bytes("S.MAP");
+    const ToolRun r = run_tool(c.args, "/dev/full");
+    EXPECT_EQ(r.status, 0) << c.err;
+    EXPECT_EQ(r.err, std::string("grimlot-map: ") + c.err + "\n");
+    const Bytes written = read_bytes(c.args.back() == "OUT.MAP" ? "OUT.MAP" : "S.MAP");
+    EXPECT_NE(written, before) << c.err;
+  }
+}
+
 TEST_F(MapToolCliTest, AnEmptyOptionValueIsAUsageError) {
   ASSERT_EQ(run_tool({"to-json", "DEMO1.MAP", "-o", "map.json"}).status, 0);
   const std::vector<std::string> before = files_here();

@@ -241,11 +241,27 @@ int write_output(const std::string& path, const std::vector<uint8_t>& bytes) {
   return 0;
 }
 
-int finish_output() {
+namespace {
+
+bool output_whole() {
   // A failed write sets the stream's error flag, even when a later flush succeeds.
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 1;
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+}  // namespace
+
+int finish_output() {
+  if (output_whole()) return 1;
   say_error("the output cannot be written");
   return 0;
+}
+
+void finish_report(const std::string& command, const std::vector<std::string>& written) {
+  if (output_whole()) return;
+  std::string text = command + ": the report could not be written to standard output";
+  for (size_t i = 0; i < written.size(); i++) text += (i == 0 ? "; " : ", ") + written[i];
+  if (!written.empty()) text += written.size() == 1 ? " was written" : " were written";
+  say_error(text);
 }
 
 void say_error(const std::string& text) { std::fprintf(stderr, "grimlot-map: %s\n", text.c_str()); }

@@ -86,6 +86,10 @@ std::string current_folder();
 // Flushes standard output; 0 after saying so when anything written to it
 // since the start was lost (a full disk, a closed pipe).
 int finish_output();
+// finish_output for a command whose result is the files it wrote, its
+// report on standard output only a report: when the report was lost, says
+// so and names the files `written`, which the exit status describes.
+void finish_report(const std::string& command, const std::vector<std::string>& written);
 
 // Writes through a temporary file beside `path`, so a refusal or a failure
 // never leaves a half-written file; a signal that would end the tool

@@ -30,7 +30,9 @@ constexpr const char* COLUMNS_HELP =
     "Exit status: 0 done, 1 a step refused (the level's limits of 1 to 5041\n"
     "columns for 13 rows, a field a position would leave, trigger points or things\n"
     "to remove without --remove) or a damaged map, nothing written then, 2 a usage\n"
-    "error, a map that cannot be read or an output that cannot be written.\n";
+    "error, a map that cannot be read or an output that cannot be written. The\n"
+    "status tells of the map: a report lost to a full disk or a closed standard\n"
+    "output is said on standard error, with the map that was written.\n";
 
 constexpr Option COLUMNS_OPTIONS[] = {{"--insert", "X:N", OptionUse::REPEATED},
                                       {"--delete", "X:N", OptionUse::REPEATED},
@@ -124,9 +126,11 @@ int run_columns(const std::vector<std::string>& args) {
                 step.count == 1 ? "column" : "columns", step.insert ? "inserted" : "deleted", step.column,
                 static_cast<int>(lvl.length));
   }
+  const std::string shown_out = out.empty() ? path : out;
   if (out.empty()) out = matched_path(path);
   if (!write_output(out, encode_map(lvl))) return EXIT_USAGE;
-  return finish_output() ? EXIT_OK : EXIT_USAGE;
+  finish_report("columns", {shown_out});
+  return EXIT_OK;
 }
 
 }  // namespace grimlot::map_tool

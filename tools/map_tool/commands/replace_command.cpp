@@ -27,7 +27,9 @@ constexpr const char* REPLACE_TILES_HELP =
     "another case or through a link) is done once, so a swap never undoes itself.\n"
     "\n"
     "Exit status: 0 every map done, 1 a map is damaged, 2 a usage error, a map\n"
-    "that cannot be read or an output that cannot be written.\n";
+    "that cannot be read or an output that cannot be written. The status tells\n"
+    "of the maps: a report lost to a full disk or a closed standard output is\n"
+    "said on standard error, with the maps that were written.\n";
 
 constexpr Option REPLACE_TILES_OPTIONS[] = {{"--tiles", "FROM=TO[,FROM=TO...]", OptionUse::REQUIRED},
                                             {"-o", "OUT", OptionUse::ONCE, WRITES_FILE}};
@@ -65,8 +67,10 @@ std::string file_of(const std::string& map) {
 }
 
 // Replaces in one map and writes it to `out`, or back into the map's own
-// file (as its name was matched) when `out` is empty; its exit status.
-int replace_in_map(const std::string& path, std::string out, const TileReplacement& replacement) {
+// file (as its name was matched) when `out` is empty, named in `written`;
+// its exit status.
+int replace_in_map(const std::string& path, std::string out, const TileReplacement& replacement,
+                   std::vector<std::string>& written) {
   static Level lvl;
   const int read = read_command_map(path, lvl);
   if (read != EXIT_OK) return read;
@@ -76,8 +80,10 @@ int replace_in_map(const std::string& path, std::string out, const TileReplaceme
     std::printf("%s: nothing to replace, left as it was\n", path.c_str());
     return EXIT_OK;
   }
+  const std::string shown_out = in_place ? path : out;
   if (in_place) out = matched_path(path);
   if (!write_output(out, encode_map(lvl))) return EXIT_USAGE;
+  written.push_back(shown_out);
   if (in_place)
     std::printf("%s: %d cells replaced\n", path.c_str(), changed);
   else
@@ -106,17 +112,19 @@ int run_replace_tiles(const std::vector<std::string>& args) {
   for (const std::string& map : maps) files.push_back(file_of(map));
   int unreadable = 0;
   int damaged = 0;
+  std::vector<std::string> written;
   for (size_t i = 0; i < maps.size(); i++) {
     const size_t first = static_cast<size_t>(std::find(files.begin(), files.end(), files[i]) - files.begin());
     if (first < i && !files[i].empty()) {
       std::printf("%s: the same map as %s, replaced once\n", maps[i].c_str(), maps[first].c_str());
       continue;
     }
-    const int status = replace_in_map(maps[i], out, replacement);
+    const int status = replace_in_map(maps[i], out, replacement, written);
     unreadable |= status == EXIT_USAGE;
     damaged |= status == EXIT_PROBLEM;
   }
-  if (!finish_output() || unreadable) return EXIT_USAGE;
+  finish_report("replace-tiles", written);
+  if (unreadable) return EXIT_USAGE;
   return damaged ? EXIT_PROBLEM : EXIT_OK;
 }
 
