@@ -768,6 +768,10 @@ TEST_F(MapToolCliTest, EveryCommandSaysItsUsageErrorsInOneForm) {
       {{"git-setup", "here"}, "takes no arguments but its option, 1 given"},
       {{"replace-tiles", "DEMO1.MAP", "--tiles", "1=2", "--tiles", "3=4"}, "--tiles is given twice"},
       {{"columns", "DEMO1.MAP", "--insert", "0:1", "-o", "--remove"}, "-o needs OUT"},
+      // Help is an option, never a value.
+      {{"to-json", "DEMO1.MAP", "-o", "--help"}, "-o needs OUT.json"},
+      {{"render", "DEMO1.MAP", "-o", "-h"}, "-o needs OUT.png"},
+      {{"from-json", "x.json", "-o", "--help"}, "-o needs MAP"},
   };
   for (const auto& c : cases) {
     const ToolRun r = run_tool(c.args);

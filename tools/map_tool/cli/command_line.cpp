@@ -13,6 +13,8 @@ namespace {
 // Every word after it is a word, even one that starts with '-': git
 // passes a path as it stands.
 constexpr char END_OF_OPTIONS[] = "--";
+constexpr char HELP_OPTION[] = "--help";
+constexpr char SHORT_HELP_OPTION[] = "-h";
 
 // A word of more than a dash that starts with one, such as "--json" or
 // "-o"; "-" alone is a file's name.
@@ -64,8 +66,18 @@ std::string CommandLine::value(const char* name) const {
   return "";
 }
 
-int read_command_line(const CommandSyntax& syntax, const std::vector<std::string>& args, CommandLine& line) {
-  line = CommandLine();
+namespace {
+
+void note(std::string& fault, const std::string& text) {
+  if (fault.empty()) fault = text;
+}
+
+// Reads every word of `args` into `line`, on past a fault so that a help
+// asked for anywhere is found: the first fault, "" when there is none.
+// The word after an option that takes a value is its value, or the fault
+// that it is none, never an option of its own: "-o --help" asks for no help.
+std::string read_args(const CommandSyntax& syntax, const std::vector<std::string>& args, CommandLine& line) {
+  std::string fault;
   bool options_ended = false;
   for (size_t i = 0; i < args.size(); i++) {
     const std::string& word = args[i];
@@ -77,18 +89,33 @@ int read_command_line(const CommandSyntax& syntax, const std::vector<std::string
       line.words.push_back(word);
       continue;
     }
+    if (word == HELP_OPTION || word == SHORT_HELP_OPTION) {
+      line.help = true;
+      continue;
+    }
     const Option* option = find_option(syntax, word);
-    if (!option) return usage_error(syntax.command, "unknown option '" + word + "'");
-    if (option->use != OptionUse::REPEATED && line.has(option->name))
-      return usage_error(syntax.command, word + " is given twice");
+    if (!option) {
+      note(fault, "unknown option '" + word + "'");
+      continue;
+    }
+    if (option->use != OptionUse::REPEATED && line.has(option->name)) note(fault, word + " is given twice");
     std::string value;
     if (option->value) {
-      if (i + 1 >= args.size() || !can_be_value(args[i + 1]))
-        return usage_error(syntax.command, word + " needs " + option->value);
-      value = args[++i];
+      if (i + 1 < args.size()) value = args[++i];
+      if (!can_be_value(value)) note(fault, word + " needs " + option->value);
     }
     line.options.push_back(GivenOption{option, value});
   }
+  return fault;
+}
+
+}  // namespace
+
+int read_command_line(const CommandSyntax& syntax, const std::vector<std::string>& args, CommandLine& line) {
+  line = CommandLine();
+  const std::string fault = read_args(syntax, args, line);
+  if (line.help) return EXIT_OK;
+  if (!fault.empty()) return usage_error(syntax.command, fault);
   const size_t words = line.words.size();
   if (words < syntax.fewest_words || words > syntax.most_words)
     return usage_error(syntax.command, std::string("takes ") + syntax.words + ", " + given_count(words));

@@ -73,6 +73,7 @@ struct GivenOption {
 struct CommandLine {
   std::vector<GivenOption> options;  // in the order given
   std::vector<std::string> words;    // the arguments that are neither options nor their values
+  bool help = false;                 // --help or -h stood as an option
 
   bool has(const char* name) const;
   // The value of an option given at most once; "" when it was not given.
@@ -82,7 +83,9 @@ struct CommandLine {
 // Reads `args` as `syntax` declares them into `line`. A word that starts
 // with '-' is an option, never a value or a word, unless it is a negative
 // number given as a value (the command judges its range); after "--" every
-// word is a word, whatever it starts with. EXIT_OK, or the
+// word is a word, whatever it starts with. --help or -h where an option
+// stands (never as an option's value) asks for the command's help: EXIT_OK
+// with `help` set, whatever else is wrong. Else EXIT_OK, or the
 // usage error said for the command: an unknown option, a missing or empty
 // value, an option given again where it is taken once, a required option
 // missing, a number of words the command does not take, or a file to be

@@ -276,10 +276,9 @@ int usage_error(const std::string& command, const std::string& text) {
   return EXIT_USAGE;
 }
 
-int wants_help(const std::vector<std::string>& args) {
-  for (const std::string& a : args)
-    if (a == "--help" || a == "-h") return 1;
-  return 0;
+int show_help(const char* help) {
+  std::fputs(help, stdout);
+  return EXIT_OK;
 }
 
 int parse_int(const std::string& text, long low, long high, int* out) {

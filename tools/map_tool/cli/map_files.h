@@ -102,8 +102,8 @@ void say_error(const std::string& text);
 // A usage error: one line naming the fault and the help, status 2.
 int usage_error(const std::string& text);
 int usage_error(const std::string& command, const std::string& text);
-// 1 when `args` asks for help.
-int wants_help(const std::vector<std::string>& args);
+// Prints a command's help; EXIT_OK.
+int show_help(const char* help);
 // A whole decimal number within [low, high]; 0 when `text` is not one.
 int parse_int(const std::string& text, long low, long high, int* out);
 

@@ -112,12 +112,9 @@ int check_chain(const std::string& start, int quiet) {
 }  // namespace
 
 int run_check(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(CHECK_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(CHECK_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(CHECK_HELP);
   const std::vector<std::string>& maps = line.words;
   const int quiet = line.has("--quiet");
   const int chain = line.has("--chain");

@@ -93,12 +93,9 @@ std::string run_step(Level& lvl, const Step& step, int remove) {
 }  // namespace
 
 int run_columns(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(COLUMNS_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(COLUMNS_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(COLUMNS_HELP);
   std::vector<Step> steps;
   for (const GivenOption& given : line.options) {
     const int insert = given.is("--insert");

@@ -48,12 +48,9 @@ std::string read_problem(FileRead read) {
 }  // namespace
 
 int run_from_json(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(FROM_JSON_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(FROM_JSON_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(FROM_JSON_HELP);
   const std::string& in = line.words[0];
   const std::string out = line.value("-o");
 

@@ -106,12 +106,9 @@ void print_text(const Level& lvl, const std::string& path) {
 }  // namespace
 
 int run_info(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(INFO_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(INFO_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(INFO_HELP);
   const std::string& map = line.words[0];
   static Level lvl;
   if (const int status = read_command_map(map, lvl)) return status;

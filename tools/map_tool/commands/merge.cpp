@@ -152,12 +152,9 @@ int merge_texts(const std::vector<std::string>& files, const MergeOptions& optio
 }  // namespace
 
 int run_merge(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(MERGE_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(MERGE_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(MERGE_HELP);
   MergeOptions options;
   if (const int status = read_report_options("merge", line, options)) return status;
   const std::vector<std::string>& maps = line.words;

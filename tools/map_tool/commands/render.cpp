@@ -59,12 +59,9 @@ constexpr CommandSyntax RENDER_SYNTAX("render", RENDER_OPTIONS, 1, 1, "one map")
 }  // namespace
 
 int run_render(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(RENDER_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(RENDER_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(RENDER_HELP);
   const std::string& map = line.words[0];
   const std::string out = line.value("-o");
   const std::string assets = line.value("--assets");

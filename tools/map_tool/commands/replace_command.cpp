@@ -94,12 +94,9 @@ int replace_in_map(const std::string& path, std::string out, const TileReplaceme
 }  // namespace
 
 int run_replace_tiles(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(REPLACE_TILES_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(REPLACE_TILES_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(REPLACE_TILES_HELP);
   const std::vector<std::string>& maps = line.words;
   const std::string out = line.value("-o");
   if (!out.empty() && maps.size() > 1) return usage_error("replace-tiles", "-o takes one map");

@@ -57,12 +57,9 @@ int read_stages(const std::string& path, std::string (&objects)[STAGES]) {
 }  // namespace
 
 int run_resolve(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(RESOLVE_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(RESOLVE_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(RESOLVE_HELP);
   MergeOptions options;
   if (const int status = read_report_options("resolve", line, options)) return status;
   options.name = line.words[0];

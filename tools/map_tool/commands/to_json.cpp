@@ -29,12 +29,9 @@ constexpr CommandSyntax TO_JSON_SYNTAX("to-json", TO_JSON_OPTIONS, 1, 1, "one ma
 }  // namespace
 
 int run_to_json(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(TO_JSON_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(TO_JSON_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(TO_JSON_HELP);
   const std::string& map = line.words[0];
   const std::string out = line.value("-o");
   static Level lvl;

@@ -76,12 +76,9 @@ void print_text(const Level& lvl) {
 }  // namespace
 
 int run_to_text(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(TO_TEXT_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(TO_TEXT_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(TO_TEXT_HELP);
   const std::string& map = line.words[0];
   static Level lvl;
   std::string problem;

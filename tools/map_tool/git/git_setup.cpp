@@ -161,12 +161,9 @@ std::string absolute_in(const std::string& path) {
 }  // namespace
 
 int run_git_setup(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(GIT_SETUP_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(GIT_SETUP_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(GIT_SETUP_HELP);
   const int hook = line.has("--hook");
   const std::string top = git_line({"rev-parse", "--show-toplevel"});
   if (top.empty()) {
