@@ -676,6 +676,36 @@ TEST_F(MapToolCliTest, NamesAreShownAsInfoJsonShowsThem) {
       << check.out;
 }
 
+// A name given or read is shown escaped wherever a command prints it, so
+// a newline or an escape in it never breaks a line or moves the terminal.
+TEST_F(MapToolCliTest, ControlCharactersInNamesAreShownEscaped) {
+  const std::string bad = "bad\nname.MAP";
+  const std::string esc = "e\x1b[2J.MAP";
+  write_bytes(bad, out_of_table_map());
+  write_bytes(esc, cut(rich_file(), 100));
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"check", bad, esc}, "bad\\nname.MAP: warning: "},
+      {{"check", bad, esc}, "e\\u001b[2J.MAP: error: "},
+      {{"replace-tiles", bad, "--tiles", "0=1,1=0"}, "bad\\nname.MAP: "},
+      {{"columns", bad, "--insert", "0:1"}, "bad\\nname.MAP: 1 column inserted"},
+      {{"info", bad}, "bad\\nname.MAP\n  size:"},
+      {{"to-json", esc}, "grimlot-map: e\\u001b[2J.MAP: "},
+      {{"to-json", bad, "--x\x1b"}, "unknown option '--x\\u001b'"},
+      {{"to-json", esc, "-o", esc}, "-o e\\u001b[2J.MAP would write over"},
+      {{"\x1b[2J"}, "unknown command '\\u001b[2J'"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run_tool(c.args);
+    const std::string said = r.out + r.err;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    EXPECT_EQ(said.find("bad\nname"), std::string::npos) << said;
+  }
+}
+
 TEST_F(MapToolCliTest, AnOutputThatCannotBeWrittenIsExitStatus2) {
   write_bytes("ODD.MAP", out_of_table_map());
   for (const std::vector<std::string>& args : {std::vector<std::string>{"to-json", "DEMO1.MAP"},

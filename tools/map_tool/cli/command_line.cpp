@@ -44,8 +44,8 @@ int refuse_output_over_input(const CommandSyntax& syntax, const CommandLine& lin
     if (!given.option->writes) continue;
     for (size_t w = 0; w < line.words.size(); w++)
       if (!written_in_place(syntax, w) && same_file(given.value, line.words[w]))
-        return usage_error(syntax.command, std::string(given.option->name) + " " + given.value + " would write over " +
-                                               line.words[w] + ", which it reads");
+        return usage_error(syntax.command, std::string(given.option->name) + " " + shown_path(given.value) +
+                                               " would write over " + shown_path(line.words[w]) + ", which it reads");
   }
   return EXIT_OK;
 }
@@ -95,7 +95,7 @@ std::string read_args(const CommandSyntax& syntax, const std::vector<std::string
     }
     const Option* option = find_option(syntax, word);
     if (!option) {
-      note(fault, "unknown option '" + word + "'");
+      note(fault, "unknown option '" + shown_path(word) + "'");
       continue;
     }
     if (option->use != OptionUse::REPEATED && line.has(option->name)) note(fault, word + " is given twice");

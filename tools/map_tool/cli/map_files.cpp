@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "level/file_names.h"
 #include "level/map_file.h"
 #include "map_tool/cli/map_files.h"
@@ -237,7 +239,7 @@ int write_held(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 int write_output(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (write_held(path, bytes)) return 1;
-  say_error("cannot write " + path);
+  say_error("cannot write " + shown_path(path));
   return 0;
 }
 
@@ -259,9 +261,14 @@ int finish_output() {
 void finish_report(const std::string& command, const std::vector<std::string>& written) {
   if (output_whole()) return;
   std::string text = command + ": the report could not be written to standard output";
-  for (size_t i = 0; i < written.size(); i++) text += (i == 0 ? "; " : ", ") + written[i];
+  for (size_t i = 0; i < written.size(); i++) text += (i == 0 ? "; " : ", ") + shown_path(written[i]);
   if (!written.empty()) text += written.size() == 1 ? " was written" : " were written";
   say_error(text);
+}
+
+std::string shown_path(const std::string& path) {
+  const std::string quoted = nlohmann::json(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return quoted.substr(1, quoted.size() - 2);
 }
 
 void say_error(const std::string& text) { std::fprintf(stderr, "grimlot-map: %s\n", text.c_str()); }
@@ -295,7 +302,7 @@ int read_command_map(const std::string& path, Level& out) {
   std::string problem;
   const MapRead read = read_map_path(path, out, &problem);
   if (read == MapRead::OK) return EXIT_OK;
-  say_error(path + ": " + problem);
+  say_error(shown_path(path) + ": " + problem);
   return read == MapRead::DAMAGED ? EXIT_PROBLEM : EXIT_USAGE;
 }
 

@@ -97,6 +97,11 @@ void finish_report(const std::string& command, const std::vector<std::string>& w
 // removed. Prints the problem and returns 0 on failure.
 int write_output(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// A path or name as info --json shows it, without the quotes: control
+// bytes, quotes and backslashes escaped, bytes that are no UTF-8 as U+FFFD,
+// so a name never moves the terminal or breaks a line.
+std::string shown_path(const std::string& path);
+
 // One line on standard error: "grimlot-map: <text>".
 void say_error(const std::string& text);
 // A usage error: one line naming the fault and the help, status 2.

@@ -115,11 +115,11 @@ int run_columns(const std::vector<std::string>& args) {
   for (const Step& step : steps) {
     const std::string refused = run_step(lvl, step, remove);
     if (!refused.empty()) {
-      say_error(path + ": " + (step.insert ? "--insert " : "--delete ") + std::to_string(step.column) + ":" +
-                std::to_string(step.count) + " refused: " + refused + "; nothing written");
+      say_error(shown_path(path) + ": " + (step.insert ? "--insert " : "--delete ") + std::to_string(step.column) +
+                ":" + std::to_string(step.count) + " refused: " + refused + "; nothing written");
       return EXIT_PROBLEM;
     }
-    std::printf("%s: %d %s %s at column %d, now %d columns\n", path.c_str(), step.count,
+    std::printf("%s: %d %s %s at column %d, now %d columns\n", shown_path(path).c_str(), step.count,
                 step.count == 1 ? "column" : "columns", step.insert ? "inserted" : "deleted", step.column,
                 static_cast<int>(lvl.length));
   }

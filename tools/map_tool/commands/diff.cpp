@@ -195,7 +195,7 @@ int run_diff(const std::vector<std::string>& args) {
   for (int i = 0; i < 2; i++) {
     std::string problem;
     if (read_map_path(maps[i], levels[i], &problem) != MapRead::OK) {
-      say_error(maps[i] + ": " + problem);
+      say_error(shown_path(maps[i]) + ": " + problem);
       return EXIT_USAGE;
     }
   }

@@ -57,13 +57,13 @@ int run_from_json(const std::vector<std::string>& args) {
   std::vector<uint8_t> bytes;
   const FileRead read = read_path(in, bytes, JSON_FILE_LIMIT, 1);
   if (read != FileRead::OK) {
-    say_error(in + ": " + read_problem(read));
+    say_error(shown_path(in) + ": " + read_problem(read));
     return EXIT_USAGE;
   }
   static Level lvl;
   const std::string problem = map_from_json(std::string(bytes.begin(), bytes.end()), lvl);
   if (!problem.empty()) {
-    say_error(in + ": " + problem);
+    say_error(shown_path(in) + ": " + problem);
     return EXIT_PROBLEM;
   }
   return write_output(out, encode_map(lvl)) ? EXIT_OK : EXIT_USAGE;

@@ -82,7 +82,7 @@ Json info_json(const Level& lvl, const std::string& path) {
 }
 
 void print_text(const Level& lvl, const std::string& path) {
-  std::printf("%s\n", path.c_str());
+  std::printf("%s\n", shown_path(path).c_str());
   std::printf("  size: %d rows of %d blocks (%d pixels long)\n", lvl.rows, lvl.length, lvl.length * BLOCK_SIZE);
   std::printf("  tile set: %s\n  next scene: %s\n  background: %s\n", name_shown(lvl.tile_set_name).c_str(),
               name_shown(lvl.next_scene_name).c_str(), name_shown(lvl.background_name).c_str());

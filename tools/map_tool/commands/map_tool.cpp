@@ -69,7 +69,7 @@ int run_map_tool(const std::vector<std::string>& args) {
   }
   for (const Command& c : commands)
     if (args[0] == c.name) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
-  return usage_error("unknown command '" + args[0] + "'");
+  return usage_error("unknown command '" + shown_path(args[0]) + "'");
 }
 
 }  // namespace grimlot::map_tool

@@ -82,9 +82,11 @@ void report(const MergeOptions& options, bool both_added, const std::vector<Merg
     return;
   }
   if (conflicts.empty()) return;
-  say_error(options.name + ": " + (both_added ? "both sides added the map; " : "") + std::to_string(conflicts.size()) +
-            " conflict" + (conflicts.size() == 1 ? "" : "s") + ", ours kept at each:");
-  for (const MergeConflict& c : conflicts) std::fprintf(stderr, "  %s: %s\n", options.name.c_str(), c.text.c_str());
+  say_error(shown_path(options.name) + ": " + (both_added ? "both sides added the map; " : "") +
+            std::to_string(conflicts.size()) + " conflict" + (conflicts.size() == 1 ? "" : "s") +
+            ", ours kept at each:");
+  for (const MergeConflict& c : conflicts)
+    std::fprintf(stderr, "  %s: %s\n", shown_path(options.name).c_str(), c.text.c_str());
 }
 
 // The path of the file `path` stands for, in the case the folder holds it.
@@ -113,7 +115,7 @@ int merge_images(const std::vector<uint8_t> (&images)[3], const MergeOptions& op
     if (i == 0 && both_added)
       make_empty_level(levels[0]);
     else if (parse_map_image(images[i], levels[i], &problem) != MapRead::OK) {
-      say_error(options.name + ": " + MERGE_SIDES[i] + ": " + problem);
+      say_error(shown_path(options.name) + ": " + MERGE_SIDES[i] + ": " + problem);
       return EXIT_USAGE;
     }
   }
@@ -139,13 +141,13 @@ int merge_texts(const std::vector<std::string>& files, const MergeOptions& optio
   const int status = run_git(
       {"merge-file", "-p", "-L", "ours", "-L", "base", "-L", "theirs", "--", files[1], files[0], files[2]}, &merged);
   if (status < 0 || status > MAX_TEXT_CONFLICTS) {
-    say_error(options.name + ": git merge-file cannot merge the texts");
+    say_error(shown_path(options.name) + ": git merge-file cannot merge the texts");
     return EXIT_USAGE;
   }
   if (!write_output(options.out, std::vector<uint8_t>(merged.begin(), merged.end()))) return EXIT_USAGE;
   if (status > 0)
-    say_error(options.name + ": a text, not a map: " + std::to_string(status) + " conflict" + (status == 1 ? "" : "s") +
-              " of git's text merge, marked in the file");
+    say_error(shown_path(options.name) + ": a text, not a map: " + std::to_string(status) + " conflict" +
+              (status == 1 ? "" : "s") + " of git's text merge, marked in the file");
   return status == 0 ? EXIT_OK : EXIT_PROBLEM;
 }
 
@@ -164,7 +166,8 @@ int run_merge(const std::vector<std::string>& args) {
   for (int i = 0; i < 3; i++) {
     const FileRead read = read_path(maps[i], images[i], MAX_MAP_FILE_BYTES, 0);
     if (read != FileRead::OK) {
-      say_error(options.name + ": " + MERGE_SIDES[i] + " " + maps[i] + ": " + file_read_problem(read));
+      say_error(shown_path(options.name) + ": " + MERGE_SIDES[i] + " " + shown_path(maps[i]) + ": " +
+                file_read_problem(read));
       return EXIT_USAGE;
     }
   }

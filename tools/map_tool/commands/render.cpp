@@ -93,13 +93,13 @@ int run_render(const std::vector<std::string>& args) {
   {
     const InFolder in(asset_folder);
     if (!in.entered()) {
-      say_error("render: no asset folder " + asset_folder);
+      say_error("render: no asset folder " + shown_path(asset_folder));
       return EXIT_USAGE;
     }
     problem = load_strip_assets(lvl, strip, palette);
   }
   if (!problem.empty()) {
-    say_error("render: " + problem + " (looked in " + asset_folder + ")");
+    say_error("render: " + problem + " (looked in " + shown_path(asset_folder) + ")");
     return EXIT_USAGE;
   }
   std::vector<uint8_t> pixels;

@@ -77,7 +77,7 @@ int replace_in_map(const std::string& path, std::string out, const TileReplaceme
   const int changed = replace_tiles(lvl, replacement);
   const int in_place = out.empty();
   if (in_place && changed == 0) {
-    std::printf("%s: nothing to replace, left as it was\n", path.c_str());
+    std::printf("%s: nothing to replace, left as it was\n", shown_path(path).c_str());
     return EXIT_OK;
   }
   const std::string shown_out = in_place ? path : out;
@@ -85,9 +85,9 @@ int replace_in_map(const std::string& path, std::string out, const TileReplaceme
   if (!write_output(out, encode_map(lvl))) return EXIT_USAGE;
   written.push_back(shown_out);
   if (in_place)
-    std::printf("%s: %d cells replaced\n", path.c_str(), changed);
+    std::printf("%s: %d cells replaced\n", shown_path(path).c_str(), changed);
   else
-    std::printf("%s: %d cells replaced, written to %s\n", path.c_str(), changed, out.c_str());
+    std::printf("%s: %d cells replaced, written to %s\n", shown_path(path).c_str(), changed, shown_path(out).c_str());
   return EXIT_OK;
 }
 
@@ -113,7 +113,8 @@ int run_replace_tiles(const std::vector<std::string>& args) {
   for (size_t i = 0; i < maps.size(); i++) {
     const size_t first = static_cast<size_t>(std::find(files.begin(), files.end(), files[i]) - files.begin());
     if (first < i && !files[i].empty()) {
-      std::printf("%s: the same map as %s, replaced once\n", maps[i].c_str(), maps[first].c_str());
+      std::printf("%s: the same map as %s, replaced once\n", shown_path(maps[i]).c_str(),
+                  shown_path(maps[first]).c_str());
       continue;
     }
     const int status = replace_in_map(maps[i], out, replacement, written);

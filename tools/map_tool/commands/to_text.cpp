@@ -84,7 +84,7 @@ int run_to_text(const std::vector<std::string>& args) {
   std::string problem;
   const MapRead read = read_map_path(map, lvl, &problem);
   if (read == MapRead::UNREADABLE) {
-    say_error(map + ": " + problem);
+    say_error(shown_path(map) + ": " + problem);
     return EXIT_USAGE;
   }
   std::vector<uint8_t> text;

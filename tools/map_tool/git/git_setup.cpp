@@ -127,7 +127,8 @@ int set_attribute_lines(const std::string& path, const std::string& shown, const
         found = true;
         if (line != wanted) {
           text.replace(at, end - at, wanted);
-          std::printf("replaced in %s: %s -> %s\n", shown.c_str(), line.c_str(), wanted.c_str());
+          std::printf("replaced in %s: %s -> %s\n", shown_path(shown).c_str(), shown_path(line).c_str(),
+                      wanted.c_str());
           changed++;
         }
       }
@@ -136,7 +137,7 @@ int set_attribute_lines(const std::string& path, const std::string& shown, const
     if (found) continue;
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += wanted + "\n";
-    std::printf("added to %s: %s\n", shown.c_str(), wanted.c_str());
+    std::printf("added to %s: %s\n", shown_path(shown).c_str(), wanted.c_str());
     changed++;
   }
   if (changed && !write_text(path, text)) return -1;
@@ -185,10 +186,10 @@ int run_git_setup(const std::vector<std::string>& args) {
     const std::string wanted = std::string(HOOK_HEADER) + HOOK_BODY;
     if (existing.empty() || (existing != wanted && existing.rfind(HOOK_HEADER, 0) == 0)) {
       if (!write_text(path, wanted) || chmod(path.c_str(), HOOK_MODE) != 0) return EXIT_USAGE;
-      std::printf("%s the pre-commit hook: %s\n", existing.empty() ? "wrote" : "updated", path.c_str());
+      std::printf("%s the pre-commit hook: %s\n", existing.empty() ? "wrote" : "updated", shown_path(path).c_str());
       changed++;
     } else if (existing != wanted) {
-      say_error("git-setup: a pre-commit hook of another kind is there, left alone: " + path);
+      say_error("git-setup: a pre-commit hook of another kind is there, left alone: " + shown_path(path));
       status = EXIT_PROBLEM;
     }
   }
