@@ -778,7 +778,8 @@ TEST_F(MapToolCliTest, EveryCommandSaysItsUsageErrorsInOneForm) {
     std::vector<std::string> args;
     const char* says;
   } cases[] = {
-      {{"check", "--chain"}, "takes one map or more, none given"},
+      {{"check", "--chain"}, "takes one map or more (one with --chain), none given"},
+      {{"to-json", "DEMO1.MAP", "-o", "-x.json"}, "-o needs OUT.json; a file named -x.json is written as ./-x.json"},
       {{"check", "--quiet", "DEMO1.MAP", "--quiet"}, "--quiet is given twice"},
       {{"info", "DEMO1.MAP", "--json", "--json"}, "--json is given twice"},
       {{"info", "DEMO1.MAP", "DEMO2.MAP"}, "takes one map, 2 given"},
@@ -1174,8 +1175,10 @@ TEST_F(MapToolCliTest, HelpForTheToolAndEveryCommand) {
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind(std::string("Usage: grimlot-map ") + command, 0), 0u) << command;
     EXPECT_NE(r.out.find("Exit status"), std::string::npos) << command;
+    for (const char* asks : {"help", "--help", "-h"}) EXPECT_EQ(run_tool({asks, command}).out, r.out) << command;
   }
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"paint"}, {"--verbose"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"paint"}, {"--verbose"}, {"help", "paint"}, {"--help", "check", "info"}}) {
     const ToolRun r = run_tool(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");

@@ -31,6 +31,15 @@ const Option* find_option(const CommandSyntax& syntax, const std::string& word) 
   return nullptr;
 }
 
+// For a file to be written whose name starts with '-', taken for an
+// option: how to name it. "" for any other value.
+std::string file_name_hint(const CommandSyntax& syntax, const Option& option, const std::string& value) {
+  const bool some_option = value == END_OF_OPTIONS || value == HELP_OPTION || value == SHORT_HELP_OPTION ||
+                           find_option(syntax, value) != nullptr;
+  if (!option.writes || !looks_like_option(value) || some_option) return "";
+  return "; a file named " + shown_path(value) + " is written as ./" + shown_path(value);
+}
+
 std::string given_count(size_t n) { return n == 0 ? "none given" : std::to_string(n) + " given"; }
 
 bool written_in_place(const CommandSyntax& syntax, size_t word) {
@@ -102,7 +111,7 @@ std::string read_args(const CommandSyntax& syntax, const std::vector<std::string
     std::string value;
     if (option->value) {
       if (i + 1 < args.size()) value = args[++i];
-      if (!can_be_value(value)) note(fault, word + " needs " + option->value);
+      if (!can_be_value(value)) note(fault, word + " needs " + option->value + file_name_hint(syntax, *option, value));
     }
     line.options.push_back(GivenOption{option, value});
   }

@@ -44,7 +44,7 @@ constexpr const char* CHECK_HELP =
     "that cannot be written.\n";
 
 constexpr Option CHECK_OPTIONS[] = {{"--quiet"}, {"--chain"}};
-constexpr CommandSyntax CHECK_SYNTAX("check", CHECK_OPTIONS, 1, ANY_NUMBER, "one map or more");
+constexpr CommandSyntax CHECK_SYNTAX("check", CHECK_OPTIONS, 1, ANY_NUMBER, "one map or more (one with --chain)");
 
 // What check warns of in the sound map `lvl`, whose files lie in `folder`:
 // none when the folder cannot be entered, as its files are then missing.
