@@ -46,9 +46,9 @@ std::string text_of(const std::string& path) {
   return std::string(b.begin(), b.end());
 }
 
-// Runs grimlot-map in the working directory, its output caught in files
-// (standard output in `out_path` when given).
-ToolRun run_tool(const std::vector<std::string>& args, const char* out_path = nullptr) {
+// Starts grimlot-map in the working directory, its standard output and
+// error going to the files named; its process id.
+pid_t start_tool(const std::vector<std::string>& args, const char* out_path, const char* err_path) {
   std::vector<std::string> all{GRIMLOT_MAP_EXE};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -56,12 +56,18 @@ ToolRun run_tool(const std::vector<std::string>& args, const char* out_path = nu
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path ? out_path : ".tool-out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, ".tool-err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(spawned, 0);
+  return pid;
+}
+
+// Runs grimlot-map in the working directory, its output caught in files
+// (standard output in `out_path` when given).
+ToolRun run_tool(const std::vector<std::string>& args, const char* out_path = nullptr) {
+  const pid_t pid = start_tool(args, out_path ? out_path : ".tool-out", ".tool-err");
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   ToolRun r{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, out_path ? "" : text_of(".tool-out"), text_of(".tool-err")};
@@ -873,23 +879,6 @@ TEST_F(MapToolCliTest, AnOutputNamingTheMapWrittenBackMeansInPlace) {
   }
 }
 
-// Starts grimlot-map with its output thrown away; its process id.
-pid_t start_tool(const std::vector<std::string>& args) {
-  std::vector<std::string> all{GRIMLOT_MAP_EXE};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 bool temporary_file_here() {
   const std::vector<std::string> names = files_here();
   return std::any_of(names.begin(), names.end(),
@@ -914,7 +903,7 @@ TEST_F(MapToolCliTest, ASignalWhileWritingLeavesNoTemporaryFile) {
   for (int run = 0; run < RUNS; run++) {
     const int signal = SIGNALS[run % std::size(SIGNALS)];
     write_bytes("OUT.json", old_json);
-    const pid_t pid = start_tool(to_json);
+    const pid_t pid = start_tool(to_json, "/dev/null", "/dev/null");
     // From half a run, the file is written at its end, to past the end.
     std::this_thread::sleep_for(whole_run / 2 + whole_run * run * 7 / (RUNS * 10));
     kill(pid, signal);
