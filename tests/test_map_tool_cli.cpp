@@ -757,6 +757,30 @@ TEST_F(MapToolCliTest, AReportLostAfterTheMapWasWrittenIsSaidAndTheStatusTellsOf
   }
 }
 
+// A standard output closed by its reader (a pipe to `head`) never ends a
+// batch halfway: every map is written and the lost report said.
+TEST_F(MapToolCliTest, AClosedStandardOutputNeverStopsABatchHalfway) {
+  constexpr int MAPS = 300;  // a report longer than a pipe's buffer
+  std::vector<std::string> args{"replace-tiles", "--tiles", "0=1,1=0"};
+  for (int i = 0; i < MAPS; i++) {
+    args.push_back("M" + std::to_string(i) + ".MAP");
+    fs::copy_file("DEMO1.MAP", args.back());
+  }
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  const std::string closed_pipe = "/dev/fd/" + std::to_string(ends[1]);
+  const pid_t pid = start_tool(args, closed_pipe.c_str(), ".tool-err");
+  close(ends[1]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << WTERMSIG(wstatus);
+  EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+  EXPECT_EQ(text_of(".tool-err").rfind("grimlot-map: replace-tiles: the report could not be written", 0), 0u);
+  const Bytes demo = read_bytes("DEMO1.MAP");
+  for (int i = 0; i < MAPS; i++) EXPECT_NE(read_bytes("M" + std::to_string(i) + ".MAP"), demo) << i;
+}
+
 TEST_F(MapToolCliTest, AnEmptyOptionValueIsAUsageError) {
   ASSERT_EQ(run_tool({"to-json", "DEMO1.MAP", "-o", "map.json"}).status, 0);
   const std::vector<std::string> before = files_here();

@@ -271,6 +271,8 @@ std::string shown_path(const std::string& path) {
   return quoted.substr(1, quoted.size() - 2);
 }
 
+void write_files_whatever_the_report() { signal(SIGPIPE, SIG_IGN); }
+
 void say_error(const std::string& text) { std::fprintf(stderr, "grimlot-map: %s\n", text.c_str()); }
 
 int usage_error(const std::string& text) {

@@ -90,6 +90,9 @@ int finish_output();
 // report on standard output only a report: when the report was lost, says
 // so and names the files `written`, which the exit status describes.
 void finish_report(const std::string& command, const std::vector<std::string>& written);
+// For such a command: a closed standard output (a pipe to `head`) no
+// longer ends it halfway through its files; the report is lost and said.
+void write_files_whatever_the_report();
 
 // Writes through a temporary file beside `path`, so a refusal or a failure
 // never leaves a half-written file; a signal that would end the tool

@@ -96,6 +96,7 @@ int run_columns(const std::vector<std::string>& args) {
   CommandLine line;
   if (const int status = read_command_line(COLUMNS_SYNTAX, args, line)) return status;
   if (line.help) return show_help(COLUMNS_HELP);
+  write_files_whatever_the_report();
   std::vector<Step> steps;
   for (const GivenOption& given : line.options) {
     const int insert = given.is("--insert");

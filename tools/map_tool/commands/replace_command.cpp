@@ -97,6 +97,7 @@ int run_replace_tiles(const std::vector<std::string>& args) {
   CommandLine line;
   if (const int status = read_command_line(REPLACE_TILES_SYNTAX, args, line)) return status;
   if (line.help) return show_help(REPLACE_TILES_HELP);
+  write_files_whatever_the_report();
   const std::vector<std::string>& maps = line.words;
   const std::string out = line.value("-o");
   if (!out.empty() && maps.size() > 1) return usage_error("replace-tiles", "-o takes one map");
