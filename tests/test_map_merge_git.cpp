@@ -122,6 +122,39 @@ TEST_F(MapGitTest, GitSetupWritesWhatTheReadmeSaysOnceAndKeepsOtherLines) {
   EXPECT_EQ(sh("grimlot-map git-setup --verbose").status, 2);
 }
 
+// Git passes a map's path as it stands: a name that starts with '-' at the
+// repository's root reaches the driver and the textconv after "--". A
+// clone set up before "--" was written is brought up to date.
+TEST_F(MapGitTest, AMapWhoseNameStartsWithADashMergesAndDiffs) {
+  const std::string intro = "-intro.MAP";
+  ASSERT_EQ(sh("git config merge.grimlot.driver 'grimlot-map merge %O %A %B %P' && "
+               "git config diff.grimlot.textconv 'grimlot-map to-text'")
+                .status,
+            0);
+  const ShellRun setup = sh("grimlot-map git-setup");
+  ASSERT_EQ(setup.status, 0) << setup.out;
+  EXPECT_NE(setup.out.find("set merge.grimlot.driver: grimlot-map merge -- %O %A %B %P"), std::string::npos)
+      << setup.out;
+  EXPECT_NE(setup.out.find("set diff.grimlot.textconv: grimlot-map to-text --"), std::string::npos) << setup.out;
+
+  write_bytes(intro, rich_with([](Level&) {}));
+  ASSERT_EQ(sh("git add -A && git commit -qm base && git checkout -qb side").status, 0);
+  write_bytes(intro, rich_with(paint_b));
+  ASSERT_EQ(sh("git commit -qam theirs && git checkout -q main").status, 0);
+  write_bytes(intro, rich_with(paint_a));
+  ASSERT_EQ(sh("git commit -qam ours").status, 0);
+  const ShellRun merge = sh("git merge -q --no-edit side");
+  EXPECT_EQ(merge.status, 0) << merge.out;
+  EXPECT_EQ(read_bytes(intro), merged_file(paint_a, paint_b));
+  EXPECT_EQ(sh("git status --porcelain").out, "");
+
+  write_bytes(intro, rich_with([](Level& l) { l.music = 1; }));
+  const ShellRun diff = sh("git diff --no-color");
+  EXPECT_EQ(diff.status, 0) << diff.out;
+  EXPECT_NE(diff.out.find("+music: 1 STOMP DOWN"), std::string::npos) << diff.out;
+  EXPECT_EQ(diff.out.find("grimlot-map:"), std::string::npos) << diff.out;
+}
+
 TEST_F(MapGitTest, WithoutTheDriverGitLeavesTheMapConflictedAndResolveMergesIt) {
   ASSERT_EQ(sh("grimlot-map git-setup >/dev/null && git add .gitattributes").status, 0);
   // A clone made without the setup: the committed attributes only.

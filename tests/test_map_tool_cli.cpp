@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,9 +46,9 @@ std::string text_of(const std::string& path) {
   return std::string(b.begin(), b.end());
 }
 
-// Runs grimlot-map in the working directory, its output caught in files
-// (standard output in `out_path` when given).
-ToolRun run_tool(const std::vector<std::string>& args, const char* out_path = nullptr) {
+// Starts grimlot-map in the working directory, its standard output and
+// error going to the files named; its process id.
+pid_t start_tool(const std::vector<std::string>& args, const char* out_path, const char* err_path) {
   std::vector<std::string> all{GRIMLOT_MAP_EXE};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -53,12 +56,18 @@ ToolRun run_tool(const std::vector<std::string>& args, const char* out_path = nu
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path ? out_path : ".tool-out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, ".tool-err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(spawned, 0);
+  return pid;
+}
+
+// Runs grimlot-map in the working directory, its output caught in files
+// (standard output in `out_path` when given).
+ToolRun run_tool(const std::vector<std::string>& args, const char* out_path = nullptr) {
+  const pid_t pid = start_tool(args, out_path ? out_path : ".tool-out", ".tool-err");
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   ToolRun r{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, out_path ? "" : text_of(".tool-out"), text_of(".tool-err")};
@@ -648,7 +657,8 @@ TEST_F(MapToolCliTest, DiffSaysOnlyTheFieldsThatChanged) {
        },
        "trigger point #0 changed at x 128:\n    enemy #2: kind KORB -> PELLO, place (-28, 0, 178) -> (-28, 0, 140)\n"},
       {[](Level& l) { l.trigger_points[0].enemy_count = 2; },
-       "trigger point #0 changed at x 128: enemies 3 -> 2\n    enemy #2 removed: KORB, CHARGING, ALL at (-28, 0, 178)\n"},
+       "trigger point #0 changed at x 128: enemies 3 -> 2\n    enemy #2 removed: KORB, CHARGING, ALL at (-28, 0, "
+       "178)\n"},
       {[](Level& l) { l.trigger_points[0].x = 140; }, "trigger point #0 changed at x 128: x 128 -> 140\n"},
       {[](Level& l) { l.things[0].palette = 3; },
        "thing #0 changed, DRUM at (200, 0, 150), palette 0, contains SANDWICH: palette 0 -> 3\n"},
@@ -672,6 +682,36 @@ TEST_F(MapToolCliTest, NamesAreShownAsInfoJsonShowsThem) {
       << check.out;
 }
 
+// A name given or read is shown escaped wherever a command prints it, so
+// a newline or an escape in it never breaks a line or moves the terminal.
+TEST_F(MapToolCliTest, ControlCharactersInNamesAreShownEscaped) {
+  const std::string bad = "bad\nname.MAP";
+  const std::string esc = "e\x1b[2J.MAP";
+  write_bytes(bad, out_of_table_map());
+  write_bytes(esc, cut(rich_file(), 100));
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"check", bad, esc}, "bad\\nname.MAP: warning: "},
+      {{"check", bad, esc}, "e\\u001b[2J.MAP: error: "},
+      {{"replace-tiles", bad, "--tiles", "0=1,1=0"}, "bad\\nname.MAP: "},
+      {{"columns", bad, "--insert", "0:1"}, "bad\\nname.MAP: 1 column inserted"},
+      {{"info", bad}, "bad\\nname.MAP\n  size:"},
+      {{"to-json", esc}, "grimlot-map: e\\u001b[2J.MAP: "},
+      {{"to-json", bad, "--x\x1b"}, "unknown option '--x\\u001b'"},
+      {{"to-json", esc, "-o", esc}, "-o e\\u001b[2J.MAP would write over"},
+      {{"\x1b[2J"}, "unknown command '\\u001b[2J'"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run_tool(c.args);
+    const std::string said = r.out + r.err;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    EXPECT_EQ(said.find("bad\nname"), std::string::npos) << said;
+  }
+}
+
 TEST_F(MapToolCliTest, AnOutputThatCannotBeWrittenIsExitStatus2) {
   write_bytes("ODD.MAP", out_of_table_map());
   for (const std::vector<std::string>& args : {std::vector<std::string>{"to-json", "DEMO1.MAP"},
@@ -683,6 +723,62 @@ TEST_F(MapToolCliTest, AnOutputThatCannotBeWrittenIsExitStatus2) {
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_EQ(r.err, "grimlot-map: the output cannot be written\n") << args[0];
   }
+}
+
+// A command whose result is the maps it writes answers for the maps: a
+// lost report is said, and a script that retries on 2 never applies the
+// change twice.
+TEST_F(MapToolCliTest, AReportLostAfterTheMapWasWrittenIsSaidAndTheStatusTellsOfTheMap) {
+  fs::copy_file("DEMO1.MAP", "S.MAP");
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"replace-tiles", "S.MAP", "--tiles", "0=1,1=0"},
+       "replace-tiles: the report could not be written to "
+       "standard output; S.MAP was written"},
+      {{"columns", "S.MAP", "--insert", "0:1"},
+       "columns: the report could not be written to standard output; "
+       "S.MAP was written"},
+      {{"columns", "S.MAP", "--delete", "0:1", "-o", "OUT.MAP"},
+       "columns: the report could not be written to "
+       "standard output; OUT.MAP was written"},
+      {{"replace-tiles", "S.MAP", "DEMO2.MAP", "--tiles", "0=1"},
+       "replace-tiles: the report could not be written "
+       "to standard output; S.MAP, DEMO2.MAP were written"},
+  };
+  for (const auto& c : cases) {
+    const Bytes before = read_bytes("S.MAP");
+    const ToolRun r = run_tool(c.args, "/dev/full");
+    EXPECT_EQ(r.status, 0) << c.err;
+    EXPECT_EQ(r.err, std::string("grimlot-map: ") + c.err + "\n");
+    const Bytes written = read_bytes(c.args.back() == "OUT.MAP" ? "OUT.MAP" : "S.MAP");
+    EXPECT_NE(written, before) << c.err;
+  }
+}
+
+// A standard output closed by its reader (a pipe to `head`) never ends a
+// batch halfway: every map is written and the lost report said.
+TEST_F(MapToolCliTest, AClosedStandardOutputNeverStopsABatchHalfway) {
+  constexpr int MAPS = 300;  // a report longer than a pipe's buffer
+  std::vector<std::string> args{"replace-tiles", "--tiles", "0=1,1=0"};
+  for (int i = 0; i < MAPS; i++) {
+    args.push_back("M" + std::to_string(i) + ".MAP");
+    fs::copy_file("DEMO1.MAP", args.back());
+  }
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  const std::string closed_pipe = "/dev/fd/" + std::to_string(ends[1]);
+  const pid_t pid = start_tool(args, closed_pipe.c_str(), ".tool-err");
+  close(ends[1]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << WTERMSIG(wstatus);
+  EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+  EXPECT_EQ(text_of(".tool-err").rfind("grimlot-map: replace-tiles: the report could not be written", 0), 0u);
+  const Bytes demo = read_bytes("DEMO1.MAP");
+  for (int i = 0; i < MAPS; i++) EXPECT_NE(read_bytes("M" + std::to_string(i) + ".MAP"), demo) << i;
 }
 
 TEST_F(MapToolCliTest, AnEmptyOptionValueIsAUsageError) {
@@ -712,7 +808,8 @@ TEST_F(MapToolCliTest, EveryCommandSaysItsUsageErrorsInOneForm) {
     std::vector<std::string> args;
     const char* says;
   } cases[] = {
-      {{"check", "--chain"}, "takes one map or more, none given"},
+      {{"check", "--chain"}, "takes one map or more (one with --chain), none given"},
+      {{"to-json", "DEMO1.MAP", "-o", "-x.json"}, "-o needs OUT.json; a file named -x.json is written as ./-x.json"},
       {{"check", "--quiet", "DEMO1.MAP", "--quiet"}, "--quiet is given twice"},
       {{"info", "DEMO1.MAP", "--json", "--json"}, "--json is given twice"},
       {{"info", "DEMO1.MAP", "DEMO2.MAP"}, "takes one map, 2 given"},
@@ -732,6 +829,10 @@ TEST_F(MapToolCliTest, EveryCommandSaysItsUsageErrorsInOneForm) {
       {{"git-setup", "here"}, "takes no arguments but its option, 1 given"},
       {{"replace-tiles", "DEMO1.MAP", "--tiles", "1=2", "--tiles", "3=4"}, "--tiles is given twice"},
       {{"columns", "DEMO1.MAP", "--insert", "0:1", "-o", "--remove"}, "-o needs OUT"},
+      // Help is an option, never a value.
+      {{"to-json", "DEMO1.MAP", "-o", "--help"}, "-o needs OUT.json"},
+      {{"render", "DEMO1.MAP", "-o", "-h"}, "-o needs OUT.png"},
+      {{"from-json", "x.json", "-o", "--help"}, "-o needs MAP"},
   };
   for (const auto& c : cases) {
     const ToolRun r = run_tool(c.args);
@@ -740,6 +841,102 @@ TEST_F(MapToolCliTest, EveryCommandSaysItsUsageErrorsInOneForm) {
     EXPECT_EQ(r.err, "grimlot-map: " + c.args[0] + ": " + c.says + " (see grimlot-map " + c.args[0] + " --help)\n");
   }
   EXPECT_EQ(files_here(), before);
+}
+
+// Every file here with its bytes, to show nothing was written.
+std::vector<std::pair<std::string, Bytes>> contents_here() {
+  std::vector<std::pair<std::string, Bytes>> all;
+  for (const std::string& name : files_here()) all.emplace_back(name, read_bytes(name));
+  return all;
+}
+
+// A file to be written that is one the command reads is refused before
+// anything is read or written, whatever name, case or link leads to it.
+TEST_F(MapToolCliTest, AnOutputThatIsAnInputIsRefusedAndNothingWritten) {
+  ASSERT_EQ(run_tool({"to-json", "DEMO1.MAP", "-o", "D.json"}).status, 0);
+  fs::create_symlink("DEMO1.MAP", "LINK.MAP");
+  const auto before = contents_here();
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"to-json", "DEMO1.MAP", "-o", "DEMO1.MAP"}, "-o DEMO1.MAP would write over DEMO1.MAP"},
+      {{"to-json", "DEMO1.MAP", "-o", "demo1.map"}, "-o demo1.map would write over DEMO1.MAP"},
+      {{"to-json", "DEMO1.MAP", "-o", "LINK.MAP"}, "-o LINK.MAP would write over DEMO1.MAP"},
+      {{"to-json", "link.map", "-o", "./DEMO1.MAP"}, "-o ./DEMO1.MAP would write over link.map"},
+      {{"render", "DEMO2.MAP", "-o", "DEMO2.MAP"}, "-o DEMO2.MAP would write over DEMO2.MAP"},
+      {{"diff", "DEMO1.MAP", "DEMO2.MAP", "--png", "DEMO2.MAP"}, "--png DEMO2.MAP would write over DEMO2.MAP"},
+      {{"diff", "DEMO1.MAP", "DEMO2.MAP", "--png", "LINK.MAP"}, "--png LINK.MAP would write over DEMO1.MAP"},
+      {{"from-json", "D.json", "-o", "D.json"}, "-o D.json would write over D.json"},
+      {{"merge", "DEMO1.MAP", "DEMO1.MAP", "DEMO2.MAP", "-o", "DEMO2.MAP"}, "-o DEMO2.MAP would write over DEMO2.MAP"},
+      {{"merge", "DEMO1.MAP", "DEMO2.MAP", "DEMO2.MAP", "-o", "LINK.MAP"}, "-o LINK.MAP would write over DEMO1.MAP"},
+      {{"replace-tiles", "DEMO1.MAP", "DEMO2.MAP", "--tiles", "0=1", "-o", "DEMO2.MAP"},
+       "-o DEMO2.MAP would write over DEMO2.MAP"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun r = run_tool(c.args);
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_EQ(r.out, "") << c.says;
+    EXPECT_EQ(r.err, "grimlot-map: " + c.args[0] + ": " + c.says + ", which it reads (see grimlot-map " + c.args[0] +
+                         " --help)\n");
+    EXPECT_EQ(contents_here(), before) << c.says;
+  }
+}
+
+// A command that writes a map back on purpose may name it as its output.
+TEST_F(MapToolCliTest, AnOutputNamingTheMapWrittenBackMeansInPlace) {
+  const struct {
+    std::vector<std::string> args;
+    const char* changed;
+  } cases[] = {
+      {{"columns", "DEMO1.MAP", "--insert", "0:1", "-o", "DEMO1.MAP"}, "DEMO1.MAP"},
+      {{"replace-tiles", "DEMO1.MAP", "--tiles", "0=1,1=0", "-o", "./DEMO1.MAP"}, "DEMO1.MAP"},
+      {{"merge", "DEMO2.MAP", "DEMO1.MAP", "DEMO2.MAP", "-o", "DEMO1.MAP"}, "DEMO1.MAP"},
+  };
+  for (const auto& c : cases) {
+    const Bytes before = read_bytes(c.changed);
+    const ToolRun r = run_tool(c.args);
+    EXPECT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
+    if (c.args[0] != "merge") {
+      EXPECT_NE(read_bytes(c.changed), before) << c.args[0];
+    }
+  }
+}
+
+bool temporary_file_here() {
+  const std::vector<std::string> names = files_here();
+  return std::any_of(names.begin(), names.end(),
+                     [](const std::string& n) { return n.rfind(".grimlot-save-", 0) == 0; });
+}
+
+// A signal that ends the tool while it writes ends it once the file is
+// whole in place or its temporary file gone: each run is ended at another
+// moment of its second half, where it writes, and some past its end.
+TEST_F(MapToolCliTest, ASignalWhileWritingLeavesNoTemporaryFile) {
+  constexpr int RUNS = 50;
+  ASSERT_EQ(run_tool({"columns", "DEMO1.MAP", "--insert", "128:4900", "-o", "BIG.MAP"}).status, 0);
+  const std::vector<std::string> to_json{"to-json", "BIG.MAP", "-o", "OUT.json"};
+  ASSERT_EQ(run_tool(to_json).status, 0);
+  const Bytes new_json = read_bytes("OUT.json");
+  const Bytes old_json{'{', '}', '\n'};
+  // A whole run's length, to spread the signals over it.
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(run_tool(to_json).status, 0);
+  const auto whole_run = std::chrono::steady_clock::now() - started;
+  constexpr int SIGNALS[] = {SIGTERM, SIGHUP, SIGPIPE};
+  for (int run = 0; run < RUNS; run++) {
+    const int signal = SIGNALS[run % std::size(SIGNALS)];
+    write_bytes("OUT.json", old_json);
+    const pid_t pid = start_tool(to_json, "/dev/null", "/dev/null");
+    // From half a run, the file is written at its end, to past the end.
+    std::this_thread::sleep_for(whole_run / 2 + whole_run * run * 7 / (RUNS * 10));
+    kill(pid, signal);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ASSERT_FALSE(temporary_file_here()) << "signal " << signal << ", run " << run;
+    const Bytes now = read_bytes("OUT.json");
+    ASSERT_TRUE(now == old_json || now == new_json) << "signal " << signal << ", run " << run;
+  }
 }
 
 TEST_F(MapToolCliTest, ANameThatIsNotARegularFileIsRefusedNotReplaced) {
@@ -991,8 +1188,10 @@ TEST_F(MapToolCliTest, HelpForTheToolAndEveryCommand) {
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind(std::string("Usage: grimlot-map ") + command, 0), 0u) << command;
     EXPECT_NE(r.out.find("Exit status"), std::string::npos) << command;
+    for (const char* asks : {"help", "--help", "-h"}) EXPECT_EQ(run_tool({asks, command}).out, r.out) << command;
   }
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"paint"}, {"--verbose"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"paint"}, {"--verbose"}, {"help", "paint"}, {"--help", "check", "info"}}) {
     const ToolRun r = run_tool(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");

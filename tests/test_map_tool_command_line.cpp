@@ -54,6 +54,58 @@ TEST(MapToolCommandLineTest, TakesTheOptionsInOrderAndTheWordsBetweenThem) {
   EXPECT_EQ(plain.line.value("-o"), "");
 }
 
+// After "--" every word is a word, an option's name or a second "--" too;
+// before it, options still count.
+TEST(MapToolCommandLineTest, DoubleDashEndsTheOptions) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> words;
+  } cases[] = {
+      {{"--tiles", "1=2", "--", "-intro.MAP"}, {"-intro.MAP"}},
+      {{"--tiles", "1=2", "--", "--quiet", "--"}, {"--quiet", "--"}},
+      {{"--", "-o", "--tiles", "1=2"}, {}},
+      {{"A.MAP", "--tiles", "1=2", "--"}, {"A.MAP"}},
+  };
+  for (const auto& c : cases) {
+    const Read r = read(c.args);
+    if (c.words.empty()) {
+      EXPECT_EQ(r.status, map_tool::EXIT_USAGE);
+      EXPECT_EQ(r.err, "grimlot-map: sample: takes one map or two, 3 given (see grimlot-map sample --help)\n");
+      continue;
+    }
+    ASSERT_EQ(r.status, map_tool::EXIT_OK) << r.err;
+    EXPECT_EQ(r.line.words, c.words);
+    EXPECT_FALSE(r.line.has("--quiet"));
+    EXPECT_EQ(r.line.value("--tiles"), "1=2");
+  }
+}
+
+// Help is asked for where --help or -h stands as an option, whatever else
+// is wrong, and never by an option's value or a word after "--".
+TEST(MapToolCommandLineTest, HelpIsAnOptionNeverAValue) {
+  const struct {
+    std::vector<std::string> args;
+    bool help;
+    const char* err;
+  } cases[] = {
+      {{"--help"}, true, ""},
+      {{"A.MAP", "B.MAP", "C.MAP", "--fast", "-h"}, true, ""},
+      {{"A.MAP", "-o", "out", "--help", "--tiles"}, true, ""},
+      {{"A.MAP", "--tiles", "1=2", "-o", "--help"}, false, "-o needs OUT"},
+      {{"A.MAP", "--tiles", "1=2", "-o", "-h"}, false, "-o needs OUT"},
+      {{"A.MAP", "--tiles", "--help"}, false, "--tiles needs FROM=TO"},
+      {{"A.MAP", "--tiles", "1=2", "--", "--help"}, false, ""},
+  };
+  for (const auto& c : cases) {
+    const Read r = read(c.args);
+    EXPECT_EQ(r.line.help, c.help) << c.args.back();
+    const std::string err =
+        *c.err ? std::string("grimlot-map: sample: ") + c.err + " (see grimlot-map sample --help)\n" : "";
+    EXPECT_EQ(r.err, err) << c.args.back();
+    EXPECT_EQ(r.status, *c.err ? map_tool::EXIT_USAGE : map_tool::EXIT_OK) << c.args.back();
+  }
+}
+
 TEST(MapToolCommandLineTest, EachFaultIsOneUsageErrorOfOneForm) {
   const std::string see = " (see grimlot-map sample --help)\n";
   const struct {

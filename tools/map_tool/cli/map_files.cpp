@@ -1,5 +1,6 @@
 // The map tool's files and messages: maps read with the reader's words for
 // their damage, outputs written and checked, folders entered, usage errors.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
 
 #include "level/file_names.h"
 #include "level/map_file.h"
@@ -101,6 +104,23 @@ std::string matched_path(const std::string& path) {
   return found.empty() ? "" : folder + "/" + found;
 }
 
+namespace {
+
+// The file `path` stands for, as same_file takes it.
+bool stat_found(const std::string& path, struct stat* st) {
+  if (stat(path.c_str(), st) == 0) return true;
+  const std::string matched = matched_path(path);
+  return !matched.empty() && stat(matched.c_str(), st) == 0;
+}
+
+}  // namespace
+
+int same_file(const std::string& a, const std::string& b) {
+  struct stat sa;
+  struct stat sb;
+  return stat_found(a, &sa) && stat_found(b, &sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int file_in_folder(const std::string& folder, const char* name) { return !found_in_folder(folder, name).empty(); }
 
 namespace {
@@ -186,18 +206,72 @@ std::string file_read_problem(FileRead read) {
   return "";
 }
 
+namespace {
+
+// The signals that end the tool by default.
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
+
+// The ending signals held back from its making to its end: one that comes
+// meanwhile ends the tool as the mask is restored, once the file written
+// is whole and in place or its temporary file gone, never beside the map.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : ENDING_SIGNALS) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &before_);
+  }
+  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+int write_held(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const EndingSignalsHeld held;
+  return replace_path(path, bytes);
+}
+
+}  // namespace
+
 int write_output(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (replace_path(path, bytes)) return 1;
-  say_error("cannot write " + path);
+  if (write_held(path, bytes)) return 1;
+  say_error("cannot write " + shown_path(path));
   return 0;
 }
 
-int finish_output() {
+namespace {
+
+bool output_whole() {
   // A failed write sets the stream's error flag, even when a later flush succeeds.
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 1;
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+}  // namespace
+
+int finish_output() {
+  if (output_whole()) return 1;
   say_error("the output cannot be written");
   return 0;
 }
+
+void finish_report(const std::string& command, const std::vector<std::string>& written) {
+  if (output_whole()) return;
+  std::string text = command + ": the report could not be written to standard output";
+  for (size_t i = 0; i < written.size(); i++) text += (i == 0 ? "; " : ", ") + shown_path(written[i]);
+  if (!written.empty()) text += written.size() == 1 ? " was written" : " were written";
+  say_error(text);
+}
+
+std::string shown_path(const std::string& path) {
+  const std::string quoted = nlohmann::json(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+void write_files_whatever_the_report() { signal(SIGPIPE, SIG_IGN); }
 
 void say_error(const std::string& text) { std::fprintf(stderr, "grimlot-map: %s\n", text.c_str()); }
 
@@ -211,10 +285,9 @@ int usage_error(const std::string& command, const std::string& text) {
   return EXIT_USAGE;
 }
 
-int wants_help(const std::vector<std::string>& args) {
-  for (const std::string& a : args)
-    if (a == "--help" || a == "-h") return 1;
-  return 0;
+int show_help(const char* help) {
+  std::fputs(help, stdout);
+  return EXIT_OK;
 }
 
 int parse_int(const std::string& text, long low, long high, int* out) {
@@ -231,7 +304,7 @@ int read_command_map(const std::string& path, Level& out) {
   std::string problem;
   const MapRead read = read_map_path(path, out, &problem);
   if (read == MapRead::OK) return EXIT_OK;
-  say_error(path + ": " + problem);
+  say_error(shown_path(path) + ": " + problem);
   return read == MapRead::DAMAGED ? EXIT_PROBLEM : EXIT_USAGE;
 }
 

@@ -55,6 +55,10 @@ std::string base_name_of(const std::string& path);
 // the folder, absolute, and the name as the folder holds it; "" when there
 // is none. A command that writes a map back writes it there.
 std::string matched_path(const std::string& path);
+// 1 when `a` and `b` name one file (the same device and inode): each the
+// file its name stands for, links followed, or where no file holds that
+// name, the one it finds as the editor matches names.
+int same_file(const std::string& a, const std::string& b);
 // 1 when a file named `name` lies in `folder`, matched as the editor
 // matches names.
 int file_in_folder(const std::string& folder, const char* name);
@@ -82,18 +86,32 @@ std::string current_folder();
 // Flushes standard output; 0 after saying so when anything written to it
 // since the start was lost (a full disk, a closed pipe).
 int finish_output();
+// finish_output for a command whose result is the files it wrote, its
+// report on standard output only a report: when the report was lost, says
+// so and names the files `written`, which the exit status describes.
+void finish_report(const std::string& command, const std::vector<std::string>& written);
+// For such a command: a closed standard output (a pipe to `head`) no
+// longer ends it halfway through its files; the report is lost and said.
+void write_files_whatever_the_report();
 
 // Writes through a temporary file beside `path`, so a refusal or a failure
-// never leaves a half-written file. Prints the problem and returns 0 on failure.
+// never leaves a half-written file; a signal that would end the tool
+// meanwhile ends it only once the file is in place or the temporary file
+// removed. Prints the problem and returns 0 on failure.
 int write_output(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// A path or name as info --json shows it, without the quotes: control
+// bytes, quotes and backslashes escaped, bytes that are no UTF-8 as U+FFFD,
+// so a name never moves the terminal or breaks a line.
+std::string shown_path(const std::string& path);
 
 // One line on standard error: "grimlot-map: <text>".
 void say_error(const std::string& text);
 // A usage error: one line naming the fault and the help, status 2.
 int usage_error(const std::string& text);
 int usage_error(const std::string& command, const std::string& text);
-// 1 when `args` asks for help.
-int wants_help(const std::vector<std::string>& args);
+// Prints a command's help; EXIT_OK.
+int show_help(const char* help);
 // A whole decimal number within [low, high]; 0 when `text` is not one.
 int parse_int(const std::string& text, long low, long high, int* out);
 

@@ -44,7 +44,7 @@ constexpr const char* CHECK_HELP =
     "that cannot be written.\n";
 
 constexpr Option CHECK_OPTIONS[] = {{"--quiet"}, {"--chain"}};
-constexpr CommandSyntax CHECK_SYNTAX("check", CHECK_OPTIONS, 1, ANY_NUMBER, "one map or more");
+constexpr CommandSyntax CHECK_SYNTAX("check", CHECK_OPTIONS, 1, ANY_NUMBER, "one map or more (one with --chain)");
 
 // What check warns of in the sound map `lvl`, whose files lie in `folder`:
 // none when the folder cannot be entered, as its files are then missing.
@@ -61,7 +61,7 @@ int check_chain(const std::string& start, int quiet) {
   std::string problem;
   const MapRead first = read_map_path(start, lvl, &problem);
   if (first != MapRead::OK) {
-    std::printf("%s: error: %s\n", start.c_str(), problem.c_str());
+    std::printf("%s: error: %s\n", shown_path(start).c_str(), problem.c_str());
     return first == MapRead::UNREADABLE ? EXIT_USAGE : EXIT_PROBLEM;
   }
   const std::string folder = folder_of(start);
@@ -74,25 +74,27 @@ int check_chain(const std::string& start, int quiet) {
     const std::vector<std::string> warnings = warnings_in_folder(lvl, folder);
     warned = warned || !warnings.empty();
     if (!quiet)
-      for (const std::string& w : warnings) std::printf("%s: warning: %s\n", path.c_str(), w.c_str());
+      for (const std::string& w : warnings) std::printf("%s: warning: %s\n", shown_path(path).c_str(), w.c_str());
     const std::string next = file_name_shown(lvl.next_scene_name);
     if (std::strcmp(lvl.next_scene_name, NO_NEXT_SCENE) == 0) break;
     const std::string found = found_in_folder(folder, lvl.next_scene_name);
     failed = 1;
     if (found.empty()) {
-      std::printf("%s: error: next scene \"%s\" is missing\n", path.c_str(), next.c_str());
+      std::printf("%s: error: next scene \"%s\" is missing\n", shown_path(path).c_str(), next.c_str());
       end = "missing " + next;
       break;
     }
     if (std::find(chain.begin(), chain.end(), found) != chain.end()) {
-      std::printf("%s: error: loop: next scene \"%s\" returns to %s\n", path.c_str(), next.c_str(), found.c_str());
-      end = "loop to " + found;
+      std::printf("%s: error: loop: next scene \"%s\" returns to %s\n", shown_path(path).c_str(), next.c_str(),
+                  shown_path(found).c_str());
+      end = "loop to " + shown_path(found);
       break;
     }
     const std::string next_path = start.substr(0, start.rfind('/') + 1) + found;
     if (read_map_path(next_path, lvl, &problem) != MapRead::OK) {
-      std::printf("%s: error: next scene %s: %s\n", path.c_str(), found.c_str(), problem.c_str());
-      end = "unusable " + found;
+      std::printf("%s: error: next scene %s: %s\n", shown_path(path).c_str(), shown_path(found).c_str(),
+                  problem.c_str());
+      end = "unusable " + shown_path(found);
       break;
     }
     chain.push_back(found);
@@ -101,7 +103,7 @@ int check_chain(const std::string& start, int quiet) {
   }
   if (!quiet) {
     std::string line = "chain: " + std::to_string(chain.size()) + (chain.size() == 1 ? " map: " : " maps: ");
-    for (const std::string& name : chain) line += name + " -> ";
+    for (const std::string& name : chain) line += shown_path(name) + " -> ";
     std::printf("%s%s\n", line.c_str(), end.c_str());
   }
   if (!finish_output()) return EXIT_USAGE;
@@ -112,12 +114,9 @@ int check_chain(const std::string& start, int quiet) {
 }  // namespace
 
 int run_check(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(CHECK_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(CHECK_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(CHECK_HELP);
   const std::vector<std::string>& maps = line.words;
   const int quiet = line.has("--quiet");
   const int chain = line.has("--chain");
@@ -132,14 +131,14 @@ int run_check(const std::vector<std::string>& args) {
     std::string problem;
     const MapRead read = read_map_path(path, lvl, &problem);
     if (read != MapRead::OK) {
-      std::printf("%s: error: %s\n", path.c_str(), problem.c_str());
+      std::printf("%s: error: %s\n", shown_path(path).c_str(), problem.c_str());
       (read == MapRead::UNREADABLE ? unreadable : damaged) = 1;
       continue;
     }
     const std::vector<std::string> warnings = warnings_in_folder(lvl, folder_of(path));
     if (!warnings.empty()) warned = 1;
     if (quiet) continue;
-    for (const std::string& w : warnings) std::printf("%s: warning: %s\n", path.c_str(), w.c_str());
+    for (const std::string& w : warnings) std::printf("%s: warning: %s\n", shown_path(path).c_str(), w.c_str());
   }
   if (!finish_output() || unreadable) return EXIT_USAGE;
   if (damaged) return EXIT_PROBLEM;

@@ -30,11 +30,15 @@ constexpr const char* COLUMNS_HELP =
     "Exit status: 0 done, 1 a step refused (the level's limits of 1 to 5041\n"
     "columns for 13 rows, a field a position would leave, trigger points or things\n"
     "to remove without --remove) or a damaged map, nothing written then, 2 a usage\n"
-    "error, a map that cannot be read or an output that cannot be written.\n";
+    "error, a map that cannot be read or an output that cannot be written. The\n"
+    "status tells of the map: a report lost to a full disk or a closed standard\n"
+    "output is said on standard error, with the map that was written.\n";
 
-constexpr Option COLUMNS_OPTIONS[] = {
-    {"--insert", "X:N", OptionUse::REPEATED}, {"--delete", "X:N", OptionUse::REPEATED}, {"--remove"}, {"-o", "OUT"}};
-constexpr CommandSyntax COLUMNS_SYNTAX("columns", COLUMNS_OPTIONS, 1, 1, "one map");
+constexpr Option COLUMNS_OPTIONS[] = {{"--insert", "X:N", OptionUse::REPEATED},
+                                      {"--delete", "X:N", OptionUse::REPEATED},
+                                      {"--remove"},
+                                      {"-o", "OUT", OptionUse::ONCE, WRITES_FILE}};
+constexpr CommandSyntax COLUMNS_SYNTAX("columns", COLUMNS_OPTIONS, 1, 1, "one map", word_bit(0));
 
 struct Step {
   int insert;
@@ -53,27 +57,21 @@ int parse_step(const std::string& text, int insert, Step* step) {
 
 std::string refusal_text(ColumnsRefusal refusal, const Level& lvl, const Step& step) {
   switch (refusal) {
-    case ColumnsRefusal::NONE:
-      return "";
+    case ColumnsRefusal::NONE: return "";
     case ColumnsRefusal::TOO_LONG:
       return "the level would be longer than " + std::to_string(MAX_LEVEL_CELLS / lvl.rows) + " columns";
-    case ColumnsRefusal::TOO_SHORT:
-      return "the level would keep no column";
+    case ColumnsRefusal::TOO_SHORT: return "the level would keep no column";
     case ColumnsRefusal::OUTSIDE:
       return (step.count == 1 ? "column " + std::to_string(step.column) + " lies"
                               : "columns " + std::to_string(step.column) + " to " +
                                     std::to_string(step.column + step.count - 1) + " reach") +
              " outside the level of " + std::to_string(lvl.length) + " columns";
-    case ColumnsRefusal::THING_OUT_OF_FIELD:
-      return "a thing's x would pass the 16-bit field's end";
-    case ColumnsRefusal::SPOT_OUT_OF_FIELD:
-      return "the start or walk-to spot's x would pass the 16-bit field's end";
-    case ColumnsRefusal::TRIGGER_ON_FREE_MARK:
-      return "a trigger point would land on x 9999, the mark of a free slot";
+    case ColumnsRefusal::THING_OUT_OF_FIELD: return "a thing's x would pass the 16-bit field's end";
+    case ColumnsRefusal::SPOT_OUT_OF_FIELD: return "the start or walk-to spot's x would pass the 16-bit field's end";
+    case ColumnsRefusal::TRIGGER_ON_FREE_MARK: return "a trigger point would land on x 9999, the mark of a free slot";
     case ColumnsRefusal::OTHER_ROWS:
     case ColumnsRefusal::TOO_MANY_TRIGGER_POINTS:
-    case ColumnsRefusal::TOO_MANY_THINGS:
-      return "only a stretch put in is refused so";
+    case ColumnsRefusal::TOO_MANY_THINGS: return "only a stretch put in is refused so";
   }
   return "";
 }
@@ -95,12 +93,10 @@ std::string run_step(Level& lvl, const Step& step, int remove) {
 }  // namespace
 
 int run_columns(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(COLUMNS_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(COLUMNS_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(COLUMNS_HELP);
+  write_files_whatever_the_report();
   std::vector<Step> steps;
   for (const GivenOption& given : line.options) {
     const int insert = given.is("--insert");
@@ -120,17 +116,19 @@ int run_columns(const std::vector<std::string>& args) {
   for (const Step& step : steps) {
     const std::string refused = run_step(lvl, step, remove);
     if (!refused.empty()) {
-      say_error(path + ": " + (step.insert ? "--insert " : "--delete ") + std::to_string(step.column) + ":" +
-                std::to_string(step.count) + " refused: " + refused + "; nothing written");
+      say_error(shown_path(path) + ": " + (step.insert ? "--insert " : "--delete ") + std::to_string(step.column) +
+                ":" + std::to_string(step.count) + " refused: " + refused + "; nothing written");
       return EXIT_PROBLEM;
     }
-    std::printf("%s: %d %s %s at column %d, now %d columns\n", path.c_str(), step.count,
+    std::printf("%s: %d %s %s at column %d, now %d columns\n", shown_path(path).c_str(), step.count,
                 step.count == 1 ? "column" : "columns", step.insert ? "inserted" : "deleted", step.column,
                 static_cast<int>(lvl.length));
   }
+  const std::string shown_out = out.empty() ? path : out;
   if (out.empty()) out = matched_path(path);
   if (!write_output(out, encode_map(lvl))) return EXIT_USAGE;
-  return finish_output() ? EXIT_OK : EXIT_USAGE;
+  finish_report("columns", {shown_out});
+  return EXIT_OK;
 }
 
 }  // namespace grimlot::map_tool

@@ -184,12 +184,9 @@ void diff_unused(const Level& a, const Level& b, Report& r) {
 }  // namespace
 
 int run_diff(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(DIFF_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(DIFF_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(DIFF_HELP);
   const std::vector<std::string>& maps = line.words;
   PictureRequest picture;
   if (const std::string fault = read_picture_request(line, picture); !fault.empty()) return usage_error("diff", fault);
@@ -198,7 +195,7 @@ int run_diff(const std::vector<std::string>& args) {
   for (int i = 0; i < 2; i++) {
     std::string problem;
     if (read_map_path(maps[i], levels[i], &problem) != MapRead::OK) {
-      say_error(maps[i] + ": " + problem);
+      say_error(shown_path(maps[i]) + ": " + problem);
       return EXIT_USAGE;
     }
   }

@@ -34,7 +34,7 @@ int write_change_picture(const Level& a, const Level& b, const std::string& b_pa
   {
     const InFolder in(folder);
     if (!in.entered()) {
-      say_error("diff: no asset folder " + folder);
+      say_error("diff: no asset folder " + shown_path(folder));
       return 0;
     }
     if (const char* font_problem = load_font(FONT_FILE))
@@ -43,7 +43,7 @@ int write_change_picture(const Level& a, const Level& b, const std::string& b_pa
       problem = draw_change_picture(a, b, r.waves, r.max_width / r.scale, load_strip_assets, picture);
   }
   if (!problem.empty()) {
-    say_error("diff: " + problem + " (looked in " + folder + ")");
+    say_error("diff: " + problem + " (looked in " + shown_path(folder) + ")");
     return 0;
   }
   const std::vector<uint8_t> png = encode_png(picture.pixels, picture.width, picture.height, picture.palette, r.scale);

@@ -27,8 +27,11 @@ struct PictureRequest {
 };
 
 // diff's options, the picture's among them.
-constexpr Option DIFF_OPTIONS[] = {
-    {"--png", "OUT.png"}, {"--assets", "DIR"}, {"--waves"}, {"--scale", "N"}, {"--max-width", "W"}};
+constexpr Option DIFF_OPTIONS[] = {{"--png", "OUT.png", OptionUse::ONCE, WRITES_FILE},
+                                   {"--assets", "DIR"},
+                                   {"--waves"},
+                                   {"--scale", "N"},
+                                   {"--max-width", "W"}};
 
 // The picture diff's options ask for; "" when their values are sound and
 // they go together, else the fault.

@@ -31,7 +31,7 @@ constexpr const char* FROM_JSON_HELP =
 constexpr size_t JSON_FILE_LIMIT_MIB = 64;
 constexpr size_t JSON_FILE_LIMIT = JSON_FILE_LIMIT_MIB << 20;
 
-constexpr Option FROM_JSON_OPTIONS[] = {{"-o", "MAP", OptionUse::REQUIRED}};
+constexpr Option FROM_JSON_OPTIONS[] = {{"-o", "MAP", OptionUse::REQUIRED, WRITES_FILE}};
 constexpr CommandSyntax FROM_JSON_SYNTAX("from-json", FROM_JSON_OPTIONS, 1, 1, "one JSON file");
 
 std::string read_problem(FileRead read) {
@@ -48,25 +48,22 @@ std::string read_problem(FileRead read) {
 }  // namespace
 
 int run_from_json(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(FROM_JSON_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(FROM_JSON_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(FROM_JSON_HELP);
   const std::string& in = line.words[0];
   const std::string out = line.value("-o");
 
   std::vector<uint8_t> bytes;
   const FileRead read = read_path(in, bytes, JSON_FILE_LIMIT, 1);
   if (read != FileRead::OK) {
-    say_error(in + ": " + read_problem(read));
+    say_error(shown_path(in) + ": " + read_problem(read));
     return EXIT_USAGE;
   }
   static Level lvl;
   const std::string problem = map_from_json(std::string(bytes.begin(), bytes.end()), lvl);
   if (!problem.empty()) {
-    say_error(in + ": " + problem);
+    say_error(shown_path(in) + ": " + problem);
     return EXIT_PROBLEM;
   }
   return write_output(out, encode_map(lvl)) ? EXIT_OK : EXIT_USAGE;

@@ -82,7 +82,7 @@ Json info_json(const Level& lvl, const std::string& path) {
 }
 
 void print_text(const Level& lvl, const std::string& path) {
-  std::printf("%s\n", path.c_str());
+  std::printf("%s\n", shown_path(path).c_str());
   std::printf("  size: %d rows of %d blocks (%d pixels long)\n", lvl.rows, lvl.length, lvl.length * BLOCK_SIZE);
   std::printf("  tile set: %s\n  next scene: %s\n  background: %s\n", name_shown(lvl.tile_set_name).c_str(),
               name_shown(lvl.next_scene_name).c_str(), name_shown(lvl.background_name).c_str());
@@ -106,12 +106,9 @@ void print_text(const Level& lvl, const std::string& path) {
 }  // namespace
 
 int run_info(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(INFO_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(INFO_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(INFO_HELP);
   const std::string& map = line.words[0];
   static Level lvl;
   if (const int status = read_command_map(map, lvl)) return status;

@@ -31,8 +31,10 @@ constexpr const char* TOOL_HELP =
     "  replace-tiles MAP... --tiles FROM=TO[,...] [-o OUT]  replace tiles in maps\n"
     "  columns MAP --insert X:N | --delete X:N  put columns in or take them out\n"
     "\n"
-    "grimlot-map COMMAND --help describes each command and its exit statuses;\n"
-    "grimlot-map --version prints the version.\n";
+    "grimlot-map COMMAND --help (or grimlot-map help COMMAND) describes each\n"
+    "command and its exit statuses;\n"
+    "grimlot-map --version prints the version. After --, every word is a file's\n"
+    "name, even one that starts with '-'.\n";
 
 struct Command {
   const char* name;
@@ -40,27 +42,45 @@ struct Command {
 };
 
 constexpr Command commands[] = {
-    {"check", run_check},         {"info", run_info},           {"render", run_render},
-    {"to-json", run_to_json},     {"from-json", run_from_json}, {"diff", run_diff},
-    {"merge", run_merge},         {"to-text", run_to_text},     {"resolve", run_resolve},
-    {"git-setup", run_git_setup}, {"replace-tiles", run_replace_tiles}, {"columns", run_columns},
+    {"check", run_check},
+    {"info", run_info},
+    {"render", run_render},
+    {"to-json", run_to_json},
+    {"from-json", run_from_json},
+    {"diff", run_diff},
+    {"merge", run_merge},
+    {"to-text", run_to_text},
+    {"resolve", run_resolve},
+    {"git-setup", run_git_setup},
+    {"replace-tiles", run_replace_tiles},
+    {"columns", run_columns},
 };
+
+const Command* find_command(const std::string& name) {
+  for (const Command& c : commands)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+int unknown_command(const std::string& name) { return usage_error("unknown command '" + shown_path(name) + "'"); }
 
 }  // namespace
 
 int run_map_tool(const std::vector<std::string>& args) {
   if (args.empty()) return usage_error("no command given");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    std::fputs(TOOL_HELP, stdout);
-    return EXIT_OK;
+    if (args.size() == 1) return show_help(TOOL_HELP);
+    if (args.size() > 2) return usage_error(args[0] + " takes one command at most");
+    // "help COMMAND" is "COMMAND --help".
+    if (const Command* c = find_command(args[1])) return c->run({"--help"});
+    return unknown_command(args[1]);
   }
   if (args[0] == "--version") {
     std::printf("grimlot-map %s\n", PROJECT_VERSION);
     return EXIT_OK;
   }
-  for (const Command& c : commands)
-    if (args[0] == c.name) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
-  return usage_error("unknown command '" + args[0] + "'");
+  if (const Command* c = find_command(args[0])) return c->run(std::vector<std::string>(args.begin() + 1, args.end()));
+  return unknown_command(args[0]);
 }
 
 }  // namespace grimlot::map_tool

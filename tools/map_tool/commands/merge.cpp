@@ -61,15 +61,16 @@ constexpr const char* MERGE_HELP =
     "  --mark TILE  also paint each conflicting cell with TILE (0..253)\n"
     "\n"
     "In git (see the README's \"Maps in git\", or run grimlot-map git-setup):\n"
-    "  git config merge.grimlot.driver \"grimlot-map merge %O %A %B %P\"\n"
+    "  git config merge.grimlot.driver \"grimlot-map merge -- %O %A %B %P\"\n"
     "\n"
     "Exit status: 0 merged cleanly, 1 merged with conflicts, 2 a usage error, a\n"
     "damaged or unreadable map (named as base, ours or theirs), or an output\n"
     "that cannot be written (nothing is written then).\n";
 
-constexpr Option MERGE_OPTIONS[] = {{"-o", "OUT"}, JSON_OPTION, MARK_OPTION};
+constexpr Option MERGE_OPTIONS[] = {{"-o", "OUT", OptionUse::ONCE, WRITES_FILE}, JSON_OPTION, MARK_OPTION};
 constexpr CommandSyntax MERGE_SYNTAX("merge", MERGE_OPTIONS, 3, 4,
-                                     "three maps (BASE OURS THEIRS) and the map's path if wanted");
+                                     "three maps (BASE OURS THEIRS) and the map's path if wanted",
+                                     word_bit(1) | word_bit(3));
 
 void report(const MergeOptions& options, bool both_added, const std::vector<MergeConflict>& conflicts) {
   if (options.json) {
@@ -81,9 +82,11 @@ void report(const MergeOptions& options, bool both_added, const std::vector<Merg
     return;
   }
   if (conflicts.empty()) return;
-  say_error(options.name + ": " + (both_added ? "both sides added the map; " : "") + std::to_string(conflicts.size()) +
-            " conflict" + (conflicts.size() == 1 ? "" : "s") + ", ours kept at each:");
-  for (const MergeConflict& c : conflicts) std::fprintf(stderr, "  %s: %s\n", options.name.c_str(), c.text.c_str());
+  say_error(shown_path(options.name) + ": " + (both_added ? "both sides added the map; " : "") +
+            std::to_string(conflicts.size()) + " conflict" + (conflicts.size() == 1 ? "" : "s") +
+            ", ours kept at each:");
+  for (const MergeConflict& c : conflicts)
+    std::fprintf(stderr, "  %s: %s\n", shown_path(options.name).c_str(), c.text.c_str());
 }
 
 // The path of the file `path` stands for, in the case the folder holds it.
@@ -112,7 +115,7 @@ int merge_images(const std::vector<uint8_t> (&images)[3], const MergeOptions& op
     if (i == 0 && both_added)
       make_empty_level(levels[0]);
     else if (parse_map_image(images[i], levels[i], &problem) != MapRead::OK) {
-      say_error(options.name + ": " + MERGE_SIDES[i] + ": " + problem);
+      say_error(shown_path(options.name) + ": " + MERGE_SIDES[i] + ": " + problem);
       return EXIT_USAGE;
     }
   }
@@ -138,25 +141,22 @@ int merge_texts(const std::vector<std::string>& files, const MergeOptions& optio
   const int status = run_git(
       {"merge-file", "-p", "-L", "ours", "-L", "base", "-L", "theirs", "--", files[1], files[0], files[2]}, &merged);
   if (status < 0 || status > MAX_TEXT_CONFLICTS) {
-    say_error(options.name + ": git merge-file cannot merge the texts");
+    say_error(shown_path(options.name) + ": git merge-file cannot merge the texts");
     return EXIT_USAGE;
   }
   if (!write_output(options.out, std::vector<uint8_t>(merged.begin(), merged.end()))) return EXIT_USAGE;
   if (status > 0)
-    say_error(options.name + ": a text, not a map: " + std::to_string(status) + " conflict" + (status == 1 ? "" : "s") +
-              " of git's text merge, marked in the file");
+    say_error(shown_path(options.name) + ": a text, not a map: " + std::to_string(status) + " conflict" +
+              (status == 1 ? "" : "s") + " of git's text merge, marked in the file");
   return status == 0 ? EXIT_OK : EXIT_PROBLEM;
 }
 
 }  // namespace
 
 int run_merge(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(MERGE_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(MERGE_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(MERGE_HELP);
   MergeOptions options;
   if (const int status = read_report_options("merge", line, options)) return status;
   const std::vector<std::string>& maps = line.words;
@@ -166,7 +166,8 @@ int run_merge(const std::vector<std::string>& args) {
   for (int i = 0; i < 3; i++) {
     const FileRead read = read_path(maps[i], images[i], MAX_MAP_FILE_BYTES, 0);
     if (read != FileRead::OK) {
-      say_error(options.name + ": " + MERGE_SIDES[i] + " " + maps[i] + ": " + file_read_problem(read));
+      say_error(shown_path(options.name) + ": " + MERGE_SIDES[i] + " " + shown_path(maps[i]) + ": " +
+                file_read_problem(read));
       return EXIT_USAGE;
     }
   }

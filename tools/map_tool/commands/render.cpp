@@ -47,7 +47,7 @@ constexpr const char* RENDER_HELP =
 
 constexpr int MAX_THUMBNAIL_SIZE = 4096;
 
-constexpr Option RENDER_OPTIONS[] = {{"-o", "OUT.png", OptionUse::REQUIRED},
+constexpr Option RENDER_OPTIONS[] = {{"-o", "OUT.png", OptionUse::REQUIRED, WRITES_FILE},
                                      {"--assets", "DIR"},
                                      {"--from", "X"},
                                      {"--width", "W"},
@@ -59,12 +59,9 @@ constexpr CommandSyntax RENDER_SYNTAX("render", RENDER_OPTIONS, 1, 1, "one map")
 }  // namespace
 
 int run_render(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(RENDER_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(RENDER_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(RENDER_HELP);
   const std::string& map = line.words[0];
   const std::string out = line.value("-o");
   const std::string assets = line.value("--assets");
@@ -96,13 +93,13 @@ int run_render(const std::vector<std::string>& args) {
   {
     const InFolder in(asset_folder);
     if (!in.entered()) {
-      say_error("render: no asset folder " + asset_folder);
+      say_error("render: no asset folder " + shown_path(asset_folder));
       return EXIT_USAGE;
     }
     problem = load_strip_assets(lvl, strip, palette);
   }
   if (!problem.empty()) {
-    say_error("render: " + problem + " (looked in " + asset_folder + ")");
+    say_error("render: " + problem + " (looked in " + shown_path(asset_folder) + ")");
     return EXIT_USAGE;
   }
   std::vector<uint8_t> pixels;

@@ -27,10 +27,14 @@ constexpr const char* REPLACE_TILES_HELP =
     "another case or through a link) is done once, so a swap never undoes itself.\n"
     "\n"
     "Exit status: 0 every map done, 1 a map is damaged, 2 a usage error, a map\n"
-    "that cannot be read or an output that cannot be written.\n";
+    "that cannot be read or an output that cannot be written. The status tells\n"
+    "of the maps: a report lost to a full disk or a closed standard output is\n"
+    "said on standard error, with the maps that were written.\n";
 
-constexpr Option REPLACE_TILES_OPTIONS[] = {{"--tiles", "FROM=TO[,FROM=TO...]", OptionUse::REQUIRED}, {"-o", "OUT"}};
-constexpr CommandSyntax REPLACE_TILES_SYNTAX("replace-tiles", REPLACE_TILES_OPTIONS, 1, ANY_NUMBER, "one map or more");
+constexpr Option REPLACE_TILES_OPTIONS[] = {{"--tiles", "FROM=TO[,FROM=TO...]", OptionUse::REQUIRED},
+                                            {"-o", "OUT", OptionUse::ONCE, WRITES_FILE}};
+constexpr CommandSyntax REPLACE_TILES_SYNTAX("replace-tiles", REPLACE_TILES_OPTIONS, 1, ANY_NUMBER, "one map or more",
+                                             word_bit(0));
 
 // "FROM=TO" pairs, comma-separated, each FROM once; "" when they are sound.
 std::string parse_tiles(const std::string& text, TileReplacement* replacement) {
@@ -63,35 +67,37 @@ std::string file_of(const std::string& map) {
 }
 
 // Replaces in one map and writes it to `out`, or back into the map's own
-// file (as its name was matched) when `out` is empty; its exit status.
-int replace_in_map(const std::string& path, std::string out, const TileReplacement& replacement) {
+// file (as its name was matched) when `out` is empty, named in `written`;
+// its exit status.
+int replace_in_map(const std::string& path, std::string out, const TileReplacement& replacement,
+                   std::vector<std::string>& written) {
   static Level lvl;
   const int read = read_command_map(path, lvl);
   if (read != EXIT_OK) return read;
   const int changed = replace_tiles(lvl, replacement);
   const int in_place = out.empty();
   if (in_place && changed == 0) {
-    std::printf("%s: nothing to replace, left as it was\n", path.c_str());
+    std::printf("%s: nothing to replace, left as it was\n", shown_path(path).c_str());
     return EXIT_OK;
   }
+  const std::string shown_out = in_place ? path : out;
   if (in_place) out = matched_path(path);
   if (!write_output(out, encode_map(lvl))) return EXIT_USAGE;
+  written.push_back(shown_out);
   if (in_place)
-    std::printf("%s: %d cells replaced\n", path.c_str(), changed);
+    std::printf("%s: %d cells replaced\n", shown_path(path).c_str(), changed);
   else
-    std::printf("%s: %d cells replaced, written to %s\n", path.c_str(), changed, out.c_str());
+    std::printf("%s: %d cells replaced, written to %s\n", shown_path(path).c_str(), changed, shown_path(out).c_str());
   return EXIT_OK;
 }
 
 }  // namespace
 
 int run_replace_tiles(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(REPLACE_TILES_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(REPLACE_TILES_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(REPLACE_TILES_HELP);
+  write_files_whatever_the_report();
   const std::vector<std::string>& maps = line.words;
   const std::string out = line.value("-o");
   if (!out.empty() && maps.size() > 1) return usage_error("replace-tiles", "-o takes one map");
@@ -104,17 +110,20 @@ int run_replace_tiles(const std::vector<std::string>& args) {
   for (const std::string& map : maps) files.push_back(file_of(map));
   int unreadable = 0;
   int damaged = 0;
+  std::vector<std::string> written;
   for (size_t i = 0; i < maps.size(); i++) {
     const size_t first = static_cast<size_t>(std::find(files.begin(), files.end(), files[i]) - files.begin());
     if (first < i && !files[i].empty()) {
-      std::printf("%s: the same map as %s, replaced once\n", maps[i].c_str(), maps[first].c_str());
+      std::printf("%s: the same map as %s, replaced once\n", shown_path(maps[i]).c_str(),
+                  shown_path(maps[first]).c_str());
       continue;
     }
-    const int status = replace_in_map(maps[i], out, replacement);
+    const int status = replace_in_map(maps[i], out, replacement, written);
     unreadable |= status == EXIT_USAGE;
     damaged |= status == EXIT_PROBLEM;
   }
-  if (!finish_output() || unreadable) return EXIT_USAGE;
+  finish_report("replace-tiles", written);
+  if (unreadable) return EXIT_USAGE;
   return damaged ? EXIT_PROBLEM : EXIT_OK;
 }
 

@@ -57,28 +57,25 @@ int read_stages(const std::string& path, std::string (&objects)[STAGES]) {
 }  // namespace
 
 int run_resolve(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(RESOLVE_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(RESOLVE_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(RESOLVE_HELP);
   MergeOptions options;
   if (const int status = read_report_options("resolve", line, options)) return status;
   options.name = line.words[0];
   options.out = line.words[0];
   std::string objects[STAGES];
   if (!read_stages(options.name, objects)) {
-    say_error(options.name + ": git cannot list the index here");
+    say_error(shown_path(options.name) + ": git cannot list the index here");
     return EXIT_USAGE;
   }
   if (objects[1].empty() && objects[2].empty()) {
-    say_error(options.name + ": not conflicted in git's index");
+    say_error(shown_path(options.name) + ": not conflicted in git's index");
     return EXIT_USAGE;
   }
   for (int i = 1; i < STAGES; i++)
     if (objects[i].empty()) {
-      say_error(options.name + ": " + MERGE_SIDES[i] + " removed the map; keep or remove it with git");
+      say_error(shown_path(options.name) + ": " + MERGE_SIDES[i] + " removed the map; keep or remove it with git");
       return EXIT_USAGE;
     }
   std::vector<uint8_t> images[STAGES];
@@ -86,7 +83,7 @@ int run_resolve(const std::vector<std::string>& args) {
     if (objects[i].empty()) continue;
     std::string blob;
     if (run_git({"cat-file", "blob", objects[i]}, &blob) != 0) {
-      say_error(options.name + ": " + MERGE_SIDES[i] + ": git cannot read it from the index");
+      say_error(shown_path(options.name) + ": " + MERGE_SIDES[i] + ": git cannot read it from the index");
       return EXIT_USAGE;
     }
     images[i].assign(blob.begin(), blob.end());

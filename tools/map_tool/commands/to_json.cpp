@@ -5,8 +5,8 @@
 #include "map_tool/cli/command_line.h"
 #include "map_tool/cli/map_files.h"
 
-#include "map_tool/engine/map_json.h"
 #include "map_tool/commands/map_tool.h"
+#include "map_tool/engine/map_json.h"
 
 namespace grimlot::map_tool {
 namespace {
@@ -23,18 +23,15 @@ constexpr const char* TO_JSON_HELP =
     "Exit status: 0 written, 1 the map is damaged, 2 a usage error, a map that\n"
     "cannot be read or an output that cannot be written.\n";
 
-constexpr Option TO_JSON_OPTIONS[] = {{"-o", "OUT.json"}};
+constexpr Option TO_JSON_OPTIONS[] = {{"-o", "OUT.json", OptionUse::ONCE, WRITES_FILE}};
 constexpr CommandSyntax TO_JSON_SYNTAX("to-json", TO_JSON_OPTIONS, 1, 1, "one map");
 
 }  // namespace
 
 int run_to_json(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(TO_JSON_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(TO_JSON_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(TO_JSON_HELP);
   const std::string& map = line.words[0];
   const std::string out = line.value("-o");
   static Level lvl;

@@ -30,7 +30,7 @@ constexpr const char* TO_TEXT_HELP =
     "(it does not read as a map and holds no control bytes, as a linker's .map)\n"
     "is written out unchanged. In git (see the README's \"Maps in\n"
     "git\", or run grimlot-map git-setup):\n"
-    "  git config diff.grimlot.textconv \"grimlot-map to-text\"\n"
+    "  git config diff.grimlot.textconv \"grimlot-map to-text --\"\n"
     "\n"
     "Exit status: 0 written (a damaged map too), 2 a usage error, a map that\n"
     "cannot be read or an output that cannot be written.\n";
@@ -76,18 +76,15 @@ void print_text(const Level& lvl) {
 }  // namespace
 
 int run_to_text(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(TO_TEXT_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(TO_TEXT_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(TO_TEXT_HELP);
   const std::string& map = line.words[0];
   static Level lvl;
   std::string problem;
   const MapRead read = read_map_path(map, lvl, &problem);
   if (read == MapRead::UNREADABLE) {
-    say_error(map + ": " + problem);
+    say_error(shown_path(map) + ": " + problem);
     return EXIT_USAGE;
   }
   std::vector<uint8_t> text;

@@ -28,9 +28,10 @@ constexpr const char* GIT_SETUP_HELP =
     "    *.MAP merge=grimlot\n"
     "    *.map merge=grimlot\n"
     "  and this clone's config:\n"
-    "    git config merge.grimlot.driver \"grimlot-map merge %O %A %B %P\"\n"
-    "    git config diff.grimlot.textconv \"grimlot-map to-text\"\n"
-    "A line for *.MAP or *.map that says something else is replaced. Each\n"
+    "    git config merge.grimlot.driver \"grimlot-map merge -- %O %A %B %P\"\n"
+    "    git config diff.grimlot.textconv \"grimlot-map to-text --\"\n"
+    "A line for *.MAP or *.map or a setting that says something else is\n"
+    "replaced (so running it again brings an older setup up to date). Each\n"
     "change is printed; running it again changes nothing.\n"
     "\n"
     "  --hook   also write a pre-commit hook that refuses a commit whose staged\n"
@@ -49,8 +50,10 @@ constexpr CommandSyntax GIT_SETUP_SYNTAX("git-setup", GIT_SETUP_OPTIONS, 0, 0, "
 constexpr const char* MAP_PATTERNS[] = {"*.MAP", "*.map"};
 constexpr const char* SHARED_ATTRIBUTES = " -merge diff=grimlot";
 constexpr const char* CLONE_ATTRIBUTES = " merge=grimlot";
-constexpr const char* DRIVER = "grimlot-map merge %O %A %B %P";
-constexpr const char* TEXTCONV = "grimlot-map to-text";
+// "--" ends the options, for git passes a map's path as it stands, and a
+// name may start with '-'.
+constexpr const char* DRIVER = "grimlot-map merge -- %O %A %B %P";
+constexpr const char* TEXTCONV = "grimlot-map to-text --";
 constexpr size_t SETUP_FILE_LIMIT = 1 << 20;
 constexpr mode_t HOOK_MODE = 0755;
 
@@ -124,7 +127,8 @@ int set_attribute_lines(const std::string& path, const std::string& shown, const
         found = true;
         if (line != wanted) {
           text.replace(at, end - at, wanted);
-          std::printf("replaced in %s: %s -> %s\n", shown.c_str(), line.c_str(), wanted.c_str());
+          std::printf("replaced in %s: %s -> %s\n", shown_path(shown).c_str(), shown_path(line).c_str(),
+                      wanted.c_str());
           changed++;
         }
       }
@@ -133,7 +137,7 @@ int set_attribute_lines(const std::string& path, const std::string& shown, const
     if (found) continue;
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += wanted + "\n";
-    std::printf("added to %s: %s\n", shown.c_str(), wanted.c_str());
+    std::printf("added to %s: %s\n", shown_path(shown).c_str(), wanted.c_str());
     changed++;
   }
   if (changed && !write_text(path, text)) return -1;
@@ -158,12 +162,9 @@ std::string absolute_in(const std::string& path) {
 }  // namespace
 
 int run_git_setup(const std::vector<std::string>& args) {
-  if (wants_help(args)) {
-    std::fputs(GIT_SETUP_HELP, stdout);
-    return EXIT_OK;
-  }
   CommandLine line;
   if (const int status = read_command_line(GIT_SETUP_SYNTAX, args, line)) return status;
+  if (line.help) return show_help(GIT_SETUP_HELP);
   const int hook = line.has("--hook");
   const std::string top = git_line({"rev-parse", "--show-toplevel"});
   if (top.empty()) {
@@ -185,10 +186,10 @@ int run_git_setup(const std::vector<std::string>& args) {
     const std::string wanted = std::string(HOOK_HEADER) + HOOK_BODY;
     if (existing.empty() || (existing != wanted && existing.rfind(HOOK_HEADER, 0) == 0)) {
       if (!write_text(path, wanted) || chmod(path.c_str(), HOOK_MODE) != 0) return EXIT_USAGE;
-      std::printf("%s the pre-commit hook: %s\n", existing.empty() ? "wrote" : "updated", path.c_str());
+      std::printf("%s the pre-commit hook: %s\n", existing.empty() ? "wrote" : "updated", shown_path(path).c_str());
       changed++;
     } else if (existing != wanted) {
-      say_error("git-setup: a pre-commit hook of another kind is there, left alone: " + path);
+      say_error("git-setup: a pre-commit hook of another kind is there, left alone: " + shown_path(path));
       status = EXIT_PROBLEM;
     }
   }
