@@ -215,24 +215,38 @@ TEST_F(ThingModeTest, AClickWhilePlacingPutsTheThingAtThePointerWithinItsBounds)
   }
 }
 
-// I from the editing pass: each click while placing is a step of its own.
-TEST_F(ThingModeTest, EachPlacementByClickIsOneStepToUndo) {
-  give_things({thing_at(900)});
+// I from the editing pass: the whole visit, an add placed by clicks among
+// it, is one step to undo, and on either side of it the things are in x
+// order.
+TEST_F(ThingModeTest, AVisitWithAnAddPlacedByClicksIsOneStepToUndo) {
+  give_things({thing_at(50, 1), thing_at(900, 2)});
+  const std::vector<uint8_t> before = encode_map(level);
   add_pass(keys({KEY_I}));
-  place_thing_0(
-      {pointer(100, 150, 0), pointer(100, 150, 1), pointer(120, 170, 0), pointer(120, 170, 1), pointer(120, 170, 0)});
+  add_pass(keys({}));
+  add_pass(keys({KEY_N}));
+  click(on_item(5));  // GEM; placement starts on this pass
+  for (const int x : {100, 10}) {
+    add_pass(pointer(x, 150, 0));
+    add_pass(pointer(x, 150, 1));
+  }
+  add_pass(pointer(10, 150, 0));
+  add_pass(keys({KEY_ENTER_PAD}));
+  add_pass(keys({}));  // the palette chooser sees Enter up
+  add_pass(keys({KEY_ESC}));
   add_pass(keys({KEY_I}));
   add_pass(keys({}));
   editing_pass();
-  EXPECT_EQ(level.things[0].x, 756 + 120);
-  EXPECT_EQ(level.things[0].z, 170);
-  EXPECT_EQ(undo_steps(), 3) << "the centring before the clicks, then one step a click";
+  ASSERT_EQ(level.thing_count, 3);
+  EXPECT_EQ(level.things[0].x, 10);
+  EXPECT_EQ(level.things[0].type, 5);
+  const std::vector<uint8_t> after = encode_map(level);
+  EXPECT_EQ(undo_steps(), 1);
   undo_last_change();
-  EXPECT_STREQ(status_message, "UNDID THING PLACEMENT.");
-  EXPECT_EQ(level.things[0].x, 756 + 100);
-  EXPECT_EQ(level.things[0].z, 150);
-  undo_last_change();
-  EXPECT_EQ(level.things[0].x, 900);
+  EXPECT_STREQ(status_message, "UNDID THING EDITING.");
+  EXPECT_EQ(encode_map(level), before);
+  EXPECT_EQ(undo_steps(), 0);
+  redo_last_change();
+  EXPECT_EQ(encode_map(level), after);
 }
 
 TEST_F(ThingModeTest, PlacementFramesAreUnchangedUntilAClick) {

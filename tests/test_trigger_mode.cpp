@@ -9,10 +9,12 @@
 
 #include "app/editing_pass.h"
 #include "level/level.h"
+#include "level/map_file.h"
 #include "modes/chooser_frame.h"
 #include "modes/trigger_list.h"
 #include "modes/trigger_mode.h"
 #include "shell/editor_state.h"
+#include "shell/undo.h"
 #include "support/fixtures.h"
 
 namespace grimlot::testing {
@@ -376,6 +378,30 @@ TEST_F(TriggerModeTest, AClickPutsTheSelectedEnemyAtThePointer) {
     EXPECT_EQ(tp().enemies[0].x, 0) << "the other entry stays";
     EXPECT_EQ(tp().enemies[0].z, 150);
   }
+}
+
+// E from the editing pass: clicks and keypad steps of one visit are one
+// step to undo.
+TEST_F(TriggerModeTest, AVisitWithClicksIsOneStepToUndo) {
+  number_the_entries(2);
+  const std::vector<uint8_t> before = encode_map(level);
+  hold({KEY_E});
+  hold({});
+  rights(3);
+  for (const int x : {100, 40}) {
+    add_pass(PassInput{{}, x, 170, 1});
+    add_pass(PassInput{{}, x, 170, 0});
+  }
+  tap({KEY_6_PAD});
+  hold({KEY_ESC});
+  hold({});
+  editing_pass();
+  EXPECT_EQ(tp().enemies[0].x, 41);
+  EXPECT_EQ(tp().enemies[0].z, 170);
+  EXPECT_EQ(undo_steps(), 1);
+  undo_last_change();
+  EXPECT_STREQ(status_message, "UNDID TRIGGER POINT EDITING.");
+  EXPECT_EQ(encode_map(level), before);
 }
 
 // Enter opens the enemy chooser; its pick is a press, and the button is

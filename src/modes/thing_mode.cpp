@@ -451,7 +451,7 @@ void place_thing(int index) {
       moved = 1;
     }
     if (clicked_in_view(&presses)) {
-      put_at_pointer(at, scroll_x, thing_ranges().x, THING_EDITING_STEP, THING_PLACEMENT_STEP);
+      put_at_pointer(at, scroll_x, thing_ranges().x);
       moved = 1;
     }
     moved |= step_with_keypad(&at, thing_ranges());

@@ -163,7 +163,7 @@ constexpr StepRanges ENEMY_RANGES = {FIELD_RANGE, HEIGHT_RANGE, FIELD_RANGE};
 void move_entry(TriggerModeState& s) {
   const Coordinates at = coordinates_of(selected_entry(s));
   step_with_keypad(&at, ENEMY_RANGES);
-  if (s.clicked) put_at_pointer(at, 0, ENEMY_RANGES.x, TRIGGER_POINT_EDITING_STEP, ENEMY_PLACEMENT_STEP);
+  if (s.clicked) put_at_pointer(at, 0, ENEMY_RANGES.x);
 }
 
 void centre_entry(TriggerModeState& s) { stand_mid_depth(coordinates_of(selected_entry(s)), KEYPAD_CENTRE_X); }
