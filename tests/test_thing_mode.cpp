@@ -99,25 +99,41 @@ TEST_F(ThingModeTest, AddWithEveryChooserCancelledGivesANothingAtTheViewCentre) 
   EXPECT_STREQ(status_message, "THING EDITING MODE EXITED.");
 }
 
-// The mode shows its list in the side panel but keeps the view width it
-// began with: with the panel hidden, the view centre is 160 columns in.
-// Leaving shows the panel again.
-TEST_F(ThingModeTest, TheModeKeepsTheViewWidthItBeganWithAndShowsThePanelAfter) {
-  for (const bool hidden : {false, true}) {
+// The mode shows its list in the side panel, so entered with the panel
+// hidden its view is still 288 wide: on a 2048-pixel level it scrolls to
+// 1760, the centre is 144 columns in, a click over the panel places
+// nothing, and the level's last column is reached. The panel stays shown.
+TEST_F(ThingModeTest, EnteredWithThePanelHiddenTheViewIsTheNarrowOne) {
+  struct Case {
+    const char* what;
+    int mouse_x;
+    int expected_x;
+  } cases[] = {
+      {"a click over the panel", 300, 1760 + 144},
+      {"a click on the view's last column", 287, 2047},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     reset_world();
     SetUp();
-    panel_hidden = hidden;
-    scroll_x = 200;
+    level.length = 128;
+    panel_hidden = 1;
+    scroll_x = 1760;
     add_pass(keys({KEY_N}));
-    add_pass(keys({KEY_ESC}));
+    add_pass(keys({KEY_ESC}));  // cancels the type; placement begins
+    add_pass(pointer(c.mouse_x, 150, 0));
+    add_pass(pointer(c.mouse_x, 150, 1));
+    add_pass(pointer(c.mouse_x, 150, 0));
     add_pass(keys({KEY_ENTER}));
     add_pass(keys({}));
-    add_pass(keys({KEY_ESC}));
+    add_pass(keys({KEY_ESC}));  // the palette chooser
     run();
-    ASSERT_EQ(level.thing_count, 1) << "hidden " << hidden;
-    EXPECT_EQ(level.things[0].x, 200 + (hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL) / 2) << "hidden " << hidden;
-    EXPECT_EQ(panel_hidden, 0) << "hidden " << hidden;
-    EXPECT_EQ(view_width(), VIEW_WIDTH_WITH_PANEL) << "hidden " << hidden;
+    ASSERT_EQ(level.thing_count, 1);
+    EXPECT_EQ(level.things[0].x, c.expected_x);
+    EXPECT_EQ(level.things[0].z, c.mouse_x < PANEL_X ? 150 : DEPTH_CENTRE);
+    EXPECT_EQ(scroll_x, 1760);
+    EXPECT_EQ(panel_hidden, 0);
+    EXPECT_EQ(view_width(), VIEW_WIDTH_WITH_PANEL);
   }
 }
 
