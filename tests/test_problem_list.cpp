@@ -10,6 +10,7 @@
 
 #include "app/editing_pass.h"
 #include "level/level.h"
+#include "level/map_file.h"
 #include "shell/editor_state.h"
 #include "shell/undo.h"
 #include "support/fixtures.h"
@@ -136,6 +137,41 @@ TEST_F(ProblemListTest, TheRowsFollowTheSelection) {
 
 // A problem of the whole level has no place to go to: the list stays and
 // says so. With no problems F4 says that and shows no list.
+// The list has nothing to click: a click on it, quick or held until the
+// list is left, with either button, never reaches the level beneath.
+TEST_F(ProblemListTest, AClickOnTheListNeverReachesTheLevel) {
+  struct Case {
+    const char* what;
+    std::vector<PassInput> list_passes;
+  };
+  const PassInput quick_left{{}, 100, 100, 0, 0, 0, 0, -1, {1}};
+  const PassInput quick_right{{}, 100, 100, 0, 0, 0, 0, -1, {2}};
+  const PassInput held{{}, 100, 100, 1};
+  const PassInput esc{{KEY_ESC}, 100, 100, 0};
+  const PassInput esc_held{{KEY_ESC}, 100, 100, 1};
+  const Case cases[] = {
+      {"a quick left click", {quick_left, esc}},
+      {"a quick right click", {quick_right, esc}},
+      {"held as Esc goes down", {held, esc_held, esc}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_world();
+    SetUp();
+    level.music = 9;  // a problem, so the list is shown
+    current_tile = 7;
+    const std::vector<uint8_t> before = encode_map(level);
+    add_pass(PassInput{{KEY_F4}, 100, 100, 0});
+    for (const PassInput& p : c.list_passes) add_pass(p);
+    add_passes(3, PassInput{{}, 100, 100, 0});
+    editing_pass();
+    EXPECT_STREQ(status_message, "1 PROBLEM IN THIS LEVEL.");
+    EXPECT_EQ(encode_map(level), before);
+    EXPECT_EQ(undo_steps(), 0);
+    EXPECT_EQ(current_tile, 7) << "no tile taken from the level";
+  }
+}
+
 TEST_F(ProblemListTest, AProblemOfTheWholeLevelStaysInTheListAndNoProblemsShowNoList) {
   level.music = 9;
   add_pass(PassInput{{KEY_F4}});

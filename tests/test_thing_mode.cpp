@@ -99,25 +99,41 @@ TEST_F(ThingModeTest, AddWithEveryChooserCancelledGivesANothingAtTheViewCentre) 
   EXPECT_STREQ(status_message, "THING EDITING MODE EXITED.");
 }
 
-// The mode shows its list in the side panel but keeps the view width it
-// began with: with the panel hidden, the view centre is 160 columns in.
-// Leaving shows the panel again.
-TEST_F(ThingModeTest, TheModeKeepsTheViewWidthItBeganWithAndShowsThePanelAfter) {
-  for (const bool hidden : {false, true}) {
+// The mode shows its list in the side panel, so entered with the panel
+// hidden its view is still 288 wide: on a 2048-pixel level it scrolls to
+// 1760, the centre is 144 columns in, a click over the panel places
+// nothing, and the level's last column is reached. The panel stays shown.
+TEST_F(ThingModeTest, EnteredWithThePanelHiddenTheViewIsTheNarrowOne) {
+  struct Case {
+    const char* what;
+    int mouse_x;
+    int expected_x;
+  } cases[] = {
+      {"a click over the panel", 300, 1760 + 144},
+      {"a click on the view's last column", 287, 2047},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     reset_world();
     SetUp();
-    panel_hidden = hidden;
-    scroll_x = 200;
+    level.length = 128;
+    panel_hidden = 1;
+    scroll_x = 1760;
     add_pass(keys({KEY_N}));
-    add_pass(keys({KEY_ESC}));
+    add_pass(keys({KEY_ESC}));  // cancels the type; placement begins
+    add_pass(pointer(c.mouse_x, 150, 0));
+    add_pass(pointer(c.mouse_x, 150, 1));
+    add_pass(pointer(c.mouse_x, 150, 0));
     add_pass(keys({KEY_ENTER}));
     add_pass(keys({}));
-    add_pass(keys({KEY_ESC}));
+    add_pass(keys({KEY_ESC}));  // the palette chooser
     run();
-    ASSERT_EQ(level.thing_count, 1) << "hidden " << hidden;
-    EXPECT_EQ(level.things[0].x, 200 + (hidden ? FRAME_W : VIEW_WIDTH_WITH_PANEL) / 2) << "hidden " << hidden;
-    EXPECT_EQ(panel_hidden, 0) << "hidden " << hidden;
-    EXPECT_EQ(view_width(), VIEW_WIDTH_WITH_PANEL) << "hidden " << hidden;
+    ASSERT_EQ(level.thing_count, 1);
+    EXPECT_EQ(level.things[0].x, c.expected_x);
+    EXPECT_EQ(level.things[0].z, c.mouse_x < PANEL_X ? 150 : DEPTH_CENTRE);
+    EXPECT_EQ(scroll_x, 1760);
+    EXPECT_EQ(panel_hidden, 0);
+    EXPECT_EQ(view_width(), VIEW_WIDTH_WITH_PANEL);
   }
 }
 
@@ -215,24 +231,38 @@ TEST_F(ThingModeTest, AClickWhilePlacingPutsTheThingAtThePointerWithinItsBounds)
   }
 }
 
-// I from the editing pass: each click while placing is a step of its own.
-TEST_F(ThingModeTest, EachPlacementByClickIsOneStepToUndo) {
-  give_things({thing_at(900)});
+// I from the editing pass: the whole visit, an add placed by clicks among
+// it, is one step to undo, and on either side of it the things are in x
+// order.
+TEST_F(ThingModeTest, AVisitWithAnAddPlacedByClicksIsOneStepToUndo) {
+  give_things({thing_at(50, 1), thing_at(900, 2)});
+  const std::vector<uint8_t> before = encode_map(level);
   add_pass(keys({KEY_I}));
-  place_thing_0(
-      {pointer(100, 150, 0), pointer(100, 150, 1), pointer(120, 170, 0), pointer(120, 170, 1), pointer(120, 170, 0)});
+  add_pass(keys({}));
+  add_pass(keys({KEY_N}));
+  click(on_item(5));  // GEM; placement starts on this pass
+  for (const int x : {100, 10}) {
+    add_pass(pointer(x, 150, 0));
+    add_pass(pointer(x, 150, 1));
+  }
+  add_pass(pointer(10, 150, 0));
+  add_pass(keys({KEY_ENTER_PAD}));
+  add_pass(keys({}));  // the palette chooser sees Enter up
+  add_pass(keys({KEY_ESC}));
   add_pass(keys({KEY_I}));
   add_pass(keys({}));
   editing_pass();
-  EXPECT_EQ(level.things[0].x, 756 + 120);
-  EXPECT_EQ(level.things[0].z, 170);
-  EXPECT_EQ(undo_steps(), 3) << "the centring before the clicks, then one step a click";
+  ASSERT_EQ(level.thing_count, 3);
+  EXPECT_EQ(level.things[0].x, 10);
+  EXPECT_EQ(level.things[0].type, 5);
+  const std::vector<uint8_t> after = encode_map(level);
+  EXPECT_EQ(undo_steps(), 1);
   undo_last_change();
-  EXPECT_STREQ(status_message, "UNDID THING PLACEMENT.");
-  EXPECT_EQ(level.things[0].x, 756 + 100);
-  EXPECT_EQ(level.things[0].z, 150);
-  undo_last_change();
-  EXPECT_EQ(level.things[0].x, 900);
+  EXPECT_STREQ(status_message, "UNDID THING EDITING.");
+  EXPECT_EQ(encode_map(level), before);
+  EXPECT_EQ(undo_steps(), 0);
+  redo_last_change();
+  EXPECT_EQ(encode_map(level), after);
 }
 
 TEST_F(ThingModeTest, PlacementFramesAreUnchangedUntilAClick) {

@@ -9,10 +9,12 @@
 
 #include "app/editing_pass.h"
 #include "level/level.h"
+#include "level/map_file.h"
 #include "modes/chooser_frame.h"
 #include "modes/trigger_list.h"
 #include "modes/trigger_mode.h"
 #include "shell/editor_state.h"
+#include "shell/undo.h"
 #include "support/fixtures.h"
 
 namespace grimlot::testing {
@@ -378,6 +380,30 @@ TEST_F(TriggerModeTest, AClickPutsTheSelectedEnemyAtThePointer) {
   }
 }
 
+// E from the editing pass: clicks and keypad steps of one visit are one
+// step to undo.
+TEST_F(TriggerModeTest, AVisitWithClicksIsOneStepToUndo) {
+  number_the_entries(2);
+  const std::vector<uint8_t> before = encode_map(level);
+  hold({KEY_E});
+  hold({});
+  rights(3);
+  for (const int x : {100, 40}) {
+    add_pass(PassInput{{}, x, 170, 1});
+    add_pass(PassInput{{}, x, 170, 0});
+  }
+  tap({KEY_6_PAD});
+  hold({KEY_ESC});
+  hold({});
+  editing_pass();
+  EXPECT_EQ(tp().enemies[0].x, 41);
+  EXPECT_EQ(tp().enemies[0].z, 170);
+  EXPECT_EQ(undo_steps(), 1);
+  undo_last_change();
+  EXPECT_STREQ(status_message, "UNDID TRIGGER POINT EDITING.");
+  EXPECT_EQ(encode_map(level), before);
+}
+
 // Enter opens the enemy chooser; its pick is a press, and the button is
 // still down as the mode goes on: the entry keeps its place.
 TEST_F(TriggerModeTest, TheClickThatPicksAnEnemyDoesNotPlaceIt) {
@@ -482,6 +508,16 @@ class TriggerModeFrameTest : public TriggerModeTest {
       }
     EXPECT_GT(opaque, 0);
   }
+  // Every opaque pixel of the mirrored right-edge marker at depth z.
+  bool right_marker_at(const ShownFrame& f, int z) {
+    const BITMAP* b = static_cast<BITMAP*>(game_datafile[DATAFILE_MARKER_LEFT].dat);
+    for (int by = 0; by < b->h; by++)
+      for (int bx = 0; bx < b->w; bx++) {
+        const int p = b->line[by][bx];
+        if (p && f.at(288 - 19 + b->w - 1 - bx, z - 5 + by) != p) return false;
+      }
+    return true;
+  }
 };
 
 TEST_F(TriggerModeFrameTest, EnemiesOutOfViewAreMarkedAtTheEdgeOrBelow) {
@@ -494,6 +530,28 @@ TEST_F(TriggerModeFrameTest, EnemiesOutOfViewAreMarkedAtTheEdgeOrBelow) {
   expect_bitmap(f, DATAFILE_MARKER_LEFT, 4, 145, false);
   expect_bitmap(f, DATAFILE_MARKER_LEFT, 288 - 19, 155, true);
   expect_bitmap(f, DATAFILE_MARKER_BELOW, 100 - 7, 178, false);
+}
+
+// With the panel shown the view ends at 288: an enemy standing at 288 or
+// beyond is under the panel and marked at the view's right edge, however
+// much of its sprite would reach back into the view; one left of 0 is
+// marked at the left edge.
+TEST_F(TriggerModeFrameTest, AnEnemyUnderThePanelOrLeftOfTheViewIsMarkedAtThatEdge) {
+  struct Case {
+    int x;
+    bool left_marker;
+    bool right_marker;
+  } cases[] = {{300, false, true}, {288, false, true}, {287, false, false}, {-1, true, false}, {0, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    reset_world();
+    SetUp();
+    tp().enemy_count = 1;
+    tp().enemies[0] = EnemySlot{0, 0, 0, static_cast<int16_t>(c.x), 0, 160};
+    const ShownFrame& f = one_frame();
+    EXPECT_EQ(right_marker_at(f, 160), c.right_marker);
+    if (c.left_marker) expect_bitmap(f, DATAFILE_MARKER_LEFT, 4, 155, false);
+  }
 }
 
 // The panel lists the entry; the view shows nothing of it.

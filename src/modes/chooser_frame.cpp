@@ -15,18 +15,15 @@ FONT* datafile_font() { return static_cast<FONT*>(game_datafile[DATAFILE_FONT].d
 
 int left_button_down() { return platform->mouse_buttons() & LEFT_BUTTON; }
 
-// Picking on release waits the button out, so a click outside the entries
-// is ignored as a whole, as is a button held on entry. 1 when the wait
-// ended in a quit request.
-int release_waited_out() {
-  while (left_button_down()) {
+}  // namespace
+
+int buttons_waited_out(int buttons) {
+  while (platform->mouse_buttons() & buttons) {
     if (keep_work_and_check_quit()) return 1;
     platform->idle();
   }
   return 0;
 }
-
-}  // namespace
 
 PressWatch watch_presses() { return PressWatch{left_button_down()}; }
 
@@ -85,7 +82,9 @@ int run_chooser(const Chooser& chooser) {
     if (chooser.keys && (result = chooser.keys()) != STILL_CHOOSING) break;
     result = -1;
     if (left_button_down()) {
-      if (chooser.pick == PickOn::RELEASE && release_waited_out()) break;
+      // Picking on release waits the button out, so a click outside the
+      // entries is ignored as a whole, as is a button held on entry.
+      if (chooser.pick == PickOn::RELEASE && buttons_waited_out(LEFT_BUTTON)) break;
       // A button already down when the chooser opened (the click that
       // picked in the chooser before) is no press on this one.
       if (pointed != -1 && pressed_here) {

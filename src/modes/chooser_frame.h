@@ -39,6 +39,13 @@ void draw_datafile_text_centre(int x, int y, const char* text);
 // processor busy.
 void show_chooser_frame(int mouse_x, int mouse_y);
 
+constexpr int EITHER_BUTTON = 3;  // the left (bit 0) and the right (bit 1)
+
+// Waits, pass by pass, until none of `buttons` is down: a press made while
+// a chooser is shown is taken up there whole and never reaches what lies
+// beneath. 1 when the wait ended in a quit request.
+int buttons_waited_out(int buttons);
+
 // The left button's presses seen by a loop that reads it once a pass: a
 // button already down when the loop began is no press of its own.
 struct PressWatch {

@@ -70,12 +70,9 @@ void stand_mid_depth(const Coordinates& at, int x) {
   at.z = fit16(walkable_centre_z(level));
 }
 
-void put_at_pointer(const Coordinates& at, int origin_x, StepRange x_range, const UndoStep& so_far,
-                    const UndoStep& placement) {
-  split_change(so_far);
+void put_at_pointer(const Coordinates& at, int origin_x, StepRange x_range) {
   at.x = fit16(std::clamp(origin_x + platform->mouse_x(), x_range.low, x_range.high));
   at.z = fit16(within_depth_band(level, platform->mouse_y() - at.y));
-  split_change(placement);
 }
 
 }  // namespace grimlot

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "modes/chooser_frame.h"
-#include "shell/undo.h"
 
 namespace grimlot {
 
@@ -65,9 +64,8 @@ int16_t ask_coordinate(const char* question);
 int clicked_in_view(PressWatch* presses);
 // A click in the view puts `at` where the pointer is, as it is drawn: x from
 // `origin_x` across, within `x_range`; z down the screen less its height y,
-// which stays, within the walkable band. The click is a step to undo of its
-// own: what came before it is `so_far`, the click itself `placement`.
-void put_at_pointer(const Coordinates& at, int origin_x, StepRange x_range, const UndoStep& so_far,
-                    const UndoStep& placement);
+// which stays, within the walkable band. It is part of the mode's visit,
+// which is one step to undo as a whole.
+void put_at_pointer(const Coordinates& at, int origin_x, StepRange x_range);
 
 }  // namespace grimlot

@@ -9,6 +9,7 @@
 #include "draw/font.h"
 #include "level/level.h"
 #include "level/level_problems.h"
+#include "modes/chooser_frame.h"
 #include "modes/list_keys.h"
 #include "modes/thing_mode.h"
 #include "modes/trigger_mode.h"
@@ -78,14 +79,16 @@ void draw_problems(const ProblemView& v) {
 }
 
 // Passes until Esc, a quit request or Enter on a problem that lies at a
-// trigger point or thing: that problem's index, else -1.
+// trigger point or thing: that problem's index, else -1. The list has
+// nothing to click: a click on it is taken up whole, so none reaches the
+// level once the list is left.
 int choose_problem(const std::vector<LevelProblem>& problems, int* selected) {
   const int count = static_cast<int>(problems.size());
   ProblemView v{problems, std::min(*selected, count - 1), 0};
   for (;;) {
     v.top = std::clamp(v.top, std::max(v.selected - LIST_ROWS + 1, 0), v.selected);
     draw_problems(v);
-    if (keep_work_and_check_quit() || key_pressed_once(KEY_ESC)) break;
+    if (buttons_waited_out(EITHER_BUTTON) || keep_work_and_check_quit() || key_pressed_once(KEY_ESC)) break;
     v.selected = move_in_list(v.selected, count, LIST_ROWS);
     if (!(key_pressed_once(KEY_ENTER) | key_pressed_once(KEY_ENTER_PAD))) continue;
     if (problems[v.selected].place != ProblemPlace::LEVEL) {

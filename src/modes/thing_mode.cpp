@@ -410,9 +410,10 @@ void stage_thing_actors() {
 
 void thing_editing_mode() { edit_thing(0); }
 
-// The mode draws its list in the side panel but keeps the view width it
-// began with; the panel is shown again once it ends.
+// The mode draws its list in the side panel, so its view is the narrow one
+// from the start, and the panel stays shown once it ends.
 void edit_thing(int index) {
+  panel_hidden = 0;
   clear_panel();
   mode_line[0] = 0;
   visit = ThingVisit{index, 0, -1, NOWHERE, false};
@@ -428,7 +429,6 @@ void edit_thing(int index) {
     centre_new_selection();
   }
   sort_things(0, level.thing_count - 1);
-  panel_hidden = 0;
   status_message = "THING EDITING MODE EXITED.";
 }
 
@@ -451,7 +451,7 @@ void place_thing(int index) {
       moved = 1;
     }
     if (clicked_in_view(&presses)) {
-      put_at_pointer(at, scroll_x, thing_ranges().x, THING_EDITING_STEP, THING_PLACEMENT_STEP);
+      put_at_pointer(at, scroll_x, thing_ranges().x);
       moved = 1;
     }
     moved |= step_with_keypad(&at, thing_ranges());

@@ -25,7 +25,7 @@ constexpr KeyHelpRow thing_mode_key_rows[] = {
     {"Move", "Keypad 8 / 2, R / F", "move back / forward while held", "one step a press"},
     {"Move", "Keypad - / +, U / J", "move up / down while held (not below the floor)", "one step a press"},
     {"Move", "Keypad 5, S", "put it at the view centre", ""},
-    {"Move", "Click", "while placing: put it at the pointer (one step to undo)", ""},
+    {"Move", "Click", "while placing: put it at the pointer", ""},
     {"Move", "Left / Right", "scroll 1 pixel", "scroll 10 pixels (left Shift)"},
     {"Other", "Click / Esc", "in the item and palette choosers: pick / cancel", ""},
     {"Other", "F1", "show these keys", ""},

@@ -163,7 +163,7 @@ constexpr StepRanges ENEMY_RANGES = {FIELD_RANGE, HEIGHT_RANGE, FIELD_RANGE};
 void move_entry(TriggerModeState& s) {
   const Coordinates at = coordinates_of(selected_entry(s));
   step_with_keypad(&at, ENEMY_RANGES);
-  if (s.clicked) put_at_pointer(at, 0, ENEMY_RANGES.x, TRIGGER_POINT_EDITING_STEP, ENEMY_PLACEMENT_STEP);
+  if (s.clicked) put_at_pointer(at, 0, ENEMY_RANGES.x);
 }
 
 void centre_entry(TriggerModeState& s) { stand_mid_depth(coordinates_of(selected_entry(s)), KEYPAD_CENTRE_X); }
@@ -270,28 +270,34 @@ void change_trigger_point(TriggerModeState& s) {
 }
 
 // The things first, then the wave, so with 30 things in view the wave
-// shows only when the things are hidden.
-void stage_mode_actors(const TriggerModeState& s) {
+// shows only when the things are hidden. Returns where the wave begins in
+// the pool.
+int stage_mode_actors(const TriggerModeState& s) {
   int i = 0;
   if (s.show_things) {
     stage_thing_actors();
     while (i < ACTOR_POOL_SIZE && actor_pool[i].frame != -1) actor_pool[i++].is_selected = 0;
   }
+  const int first_enemy = i;
   const TriggerPoint& tp = trigger();
   for (int k = 0; k < tp.enemy_count && i < ACTOR_POOL_SIZE; k++, i++) {
     actor_pool[i] = enemy_actor(tp.enemies[k], scroll_x);
     actor_pool[i].is_selected = k == s.selected_enemy;
   }
   for (; i < ACTOR_POOL_SIZE; i++) hide_actor(&actor_pool[i]);
+  return first_enemy;
 }
 
 BITMAP* datafile_bitmap(int index) { return static_cast<BITMAP*>(game_datafile[index].dat); }
 
-// Where an enemy that shows nothing in the view stands: beyond the left or
-// right edge at its depth, or below the view. The column is worked out in
-// 16 bits, as the actor drawing does, so long levels mark the right side.
+// The column of an actor in the view, worked out in 16 bits as the actor
+// drawing does, so long levels mark the right side.
+int view_column(const Actor& actor) { return static_cast<int16_t>(actor.x - scroll_x); }
+
+// Where an actor that shows nothing in the view stands: beyond the left or
+// right edge at its depth, or below the view.
 void mark_off_view(const Actor& actor) {
-  const int column = static_cast<int16_t>(actor.x - scroll_x);
+  const int column = view_column(actor);
   if (column < 0)
     draw_sprite(double_buffer, datafile_bitmap(DATAFILE_MARKER_LEFT), LEFT_MARKER_X, actor.z - MARKER_RISE);
   else if (column >= view_width())
@@ -299,6 +305,15 @@ void mark_off_view(const Actor& actor) {
                        actor.z - MARKER_RISE);
   else if (actor.z > LOWEST_ON_SCREEN)
     draw_sprite(double_buffer, datafile_bitmap(DATAFILE_MARKER_BELOW), column - BOTTOM_MARKER_SHIFT, BOTTOM_MARKER_Y);
+}
+
+// An enemy standing beside the view is marked at that edge even where part
+// of its sprite would reach into the view or lie under the side panel; any
+// other actor is drawn, and marked only when nothing of it shows.
+void draw_or_mark(const Actor& actor, bool enemy) {
+  const int column = view_column(actor);
+  const bool beside = column < 0 || column >= view_width();
+  if ((enemy && beside) || !draw_actor(&actor)) mark_off_view(actor);
 }
 
 void draw_side_panel(const TriggerModeState& s) {
@@ -322,14 +337,14 @@ void draw_side_panel(const TriggerModeState& s) {
 }
 
 void draw_mode_frame(const TriggerModeState& s) {
-  stage_mode_actors(s);
+  const Actor* first_enemy = actor_pool + stage_mode_actors(s);
   compute_depth_keys();
   sort_actors(actor_order, 0, ACTOR_POOL_SIZE - 1);
   draw_level_view_full(scroll_x);
   const bool blink_hidden = s.blink_counter >= BLINK_PERIOD / 2;
   for (const Actor* actor : actor_order) {
     if (blink_hidden && actor->is_selected) continue;
-    if (!draw_actor(actor)) mark_off_view(*actor);
+    draw_or_mark(*actor, actor >= first_enemy);
   }
   draw_text(0, text_line(0), "TRIGGER POINT EDITING MODE");
   draw_text(0, text_line(1), TRIGGER_NUMBER_LABEL);

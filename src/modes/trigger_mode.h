@@ -23,7 +23,7 @@ constexpr KeyHelpRow trigger_mode_key_rows[] = {
     {"Enemies", "Keypad 8 / 2, R / F", "move back / forward while held", "one step a press"},
     {"Enemies", "Keypad - / +, U / J", "move up / down while held (not below the floor)", "one step a press"},
     {"Enemies", "Keypad 5, S", "put it mid-screen on the floor", ""},
-    {"Enemies", "Click", "put the selected enemy at the pointer, in the walkable depth band (one step to undo)", ""},
+    {"Enemies", "Click", "put the selected enemy at the pointer, in the walkable depth band", ""},
     {"Enemies", "Insert",
      "a blank entry at the selected one: the entries after it move down one place and the wave's last entry drops off",
      ""},

@@ -27,9 +27,8 @@ struct UndoStep {
 constexpr UndoStep PAINT_STEP{"PAINT", 0};
 constexpr UndoStep FILL_STEP{"FILL", 0};
 constexpr UndoStep REPLACE_STEP{"REPLACE", 0};
-constexpr UndoStep THING_PLACEMENT_STEP{"THING PLACEMENT", 0};
-constexpr UndoStep ENEMY_PLACEMENT_STEP{"ENEMY PLACEMENT", 0};
-// The steps of the mode keys, also recorded by a mode before a placement.
+// The steps of the mode keys, also recorded for each mode visit the
+// problem list opens.
 constexpr UndoStep THING_EDITING_STEP{"THING EDITING", 0};
 constexpr UndoStep TRIGGER_POINT_EDITING_STEP{"TRIGGER POINT EDITING", 0};
 // The step of a key whose commands change nothing of the level: undo and
@@ -40,8 +39,8 @@ constexpr UndoStep NO_STEP{nullptr, 0};
 // before it, end_change records the command's step when something changed.
 void begin_change();
 void end_change(const UndoStep& step);
-// Inside a command that makes changes a designer undoes one by one (a
-// placement by click in a mode): what it changed so far becomes a step
+// Inside a command that makes changes a designer undoes one by one (each
+// mode visit from the problem list): what it changed so far becomes a step
 // named `so_far`, and a fresh change begins. Nothing outside a change.
 void split_change(const UndoStep& so_far);
 // Follows the left button pass by pass: a stroke runs from the button
